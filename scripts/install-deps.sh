@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs. Idempotent.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config git
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 mesa-utils-bin
+  libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev sqlite3 libzip-dev zipcmp zipmerge ziptool
+  libflatbuffers-dev flatbuffers-compiler libxnnpack-dev libpthreadpool-dev
+  libcpp-httplib-dev libssl-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libstb-dev
+  fonts-noto-core fonts-dejavu-core fonts-wqy-microhei
+  sox libsox-fmt-all
+  python3-torch python3-numpy
+  xvfb xauth imagemagick
+)
+
+missing=()
+# Node.js may come from elsewhere on the machine; only install Debian's when none is on PATH.
+command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs npm)
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update
+  $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,1 @@
+// Service stand-ins library anchor.

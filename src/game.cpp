@@ -1,0 +1,1 @@
+// Game library anchor.
