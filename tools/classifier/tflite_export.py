@@ -259,7 +259,7 @@ def main():
     ck = torch.load(src)
     state = {k: v.numpy() for k, v in ck['model'].items()}
     n = len(ck['labels'])
-    data = serialise(graph_from_state(state, n, DoodleNet.CHANNELS))
+    data = serialise(graph_from_state(state, n, tuple(ck.get('channels', DoodleNet.CHANNELS))))
     with open(dst, 'wb') as f:
         f.write(data)
     print(f'{dst}: {len(data)} bytes, {n} classes')

@@ -23,13 +23,14 @@ class DoodleNet(nn.Module):
     """conv3x3 (+BN, ReLU, 2x2 max pool) x4 -> fc 256 -> fc classes.
     Input [N, 1, 64, 64]: -1 for white, 0 for ink."""
 
-    CHANNELS = (24, 48, 96, 128)
+    CHANNELS = (16, 32, 64, 128)
 
-    def __init__(self, n_classes, fc=256):
+    def __init__(self, n_classes, channels=CHANNELS, fc=256):
         super().__init__()
+        self.channels = tuple(channels)
         layers = []
         cin = 1
-        for c in self.CHANNELS:
+        for c in self.channels:
             layers += [nn.Conv2d(cin, c, 3, padding=1, bias=False), nn.BatchNorm2d(c), nn.ReLU(inplace=True),
                        nn.MaxPool2d(2)]
             cin = c
@@ -77,6 +78,7 @@ def main():
     ap.add_argument('--lr', type=float, default=2e-3)
     ap.add_argument('--out', default=None)
     ap.add_argument('--seed', type=int, default=1)
+    ap.add_argument('--channels', default=','.join(map(str, DoodleNet.CHANNELS)))
     a = ap.parse_args()
     torch.set_num_threads(a.threads)
     torch.manual_seed(a.seed)
@@ -91,7 +93,8 @@ def main():
     test = np.load(os.path.join(ds, 'test.npz'))
     tx, ty = test['x'], test['y'].astype(np.int64)
 
-    model = DoodleNet(n)
+    channels = tuple(int(c) for c in a.channels.split(','))
+    model = DoodleNet(n, channels)
     opt = torch.optim.Adam(model.parameters(), lr=a.lr, weight_decay=1e-5)
     sizes = [len(np.load(r)['y']) for r in rounds]
     steps_total = sum(sizes[e % len(rounds)] // a.batch for e in range(a.epochs))
@@ -101,7 +104,8 @@ def main():
     history = []
     if os.path.exists(ck):
         state = torch.load(ck)
-        if state.get('labels') == labels and state.get('epochs') == a.epochs:
+        if state.get('labels') == labels and state.get('epochs') == a.epochs and \
+                tuple(state.get('channels', ())) == channels:
             model.load_state_dict(state['model'])
             opt.load_state_dict(state['opt'])
             sched.load_state_dict(state['sched'])
@@ -138,12 +142,14 @@ def main():
         print(f'epoch {epoch}: loss {h["loss"]:.3f} held-out top1 {top1:.4f} top3 {top3:.4f} '
               f'({h["seconds"]:.0f} s)', flush=True)
         torch.save({'model': model.state_dict(), 'opt': opt.state_dict(), 'sched': sched.state_dict(),
-                    'epoch': epoch, 'epochs': a.epochs, 'labels': labels, 'history': history},
+                    'epoch': epoch, 'epochs': a.epochs, 'labels': labels, 'history': history,
+                    'channels': channels},
                    ck + '.tmp')
         os.replace(ck + '.tmp', ck)
     top1, top3, per = evaluate(model, tx, ty, n)
-    torch.save({'model': model.state_dict(), 'labels': labels}, os.path.join(out, 'model.pt'))
-    json.dump({'labels': labels, 'params': params, 'test_sets': meta['test_sets'],
+    torch.save({'model': model.state_dict(), 'labels': labels, 'channels': channels},
+               os.path.join(out, 'model.pt'))
+    json.dump({'labels': labels, 'params': params, 'channels': channels, 'test_sets': meta['test_sets'],
                'top1': top1, 'top3': top3, 'test_samples': int(len(ty)),
                'per_label': {labels[c]: {'n': v[0], 'top1': v[1], 'top3': v[2]} for c, v in per.items()},
                'history': history, 'train_seconds': time.time() - t_start,

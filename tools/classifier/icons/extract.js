@@ -10,6 +10,7 @@ const fs = require('fs');
 const path = require('path');
 const { iconToStrokes } = require('./svgstrokes');
 const LABELS = require('./labels');
+const HANDMADE = require('./handmade');
 
 const ALLOWED_LICENCES = new Set(['MIT', 'ISC', 'Apache-2.0', 'CC-BY-4.0', 'Unlicense']);
 const STYLE_WORDS = new Set(['outline', 'outlined', 'linear', 'line', 'light', 'regular', 'thin', 'stroke', 'alt',
@@ -95,6 +96,18 @@ function main() {
     }
     sets.push(Object.assign({}, set, { dir: undefined, used, filledSkipped: filled }));
   }
+
+  let own = 0;
+  for (const [label, paths] of Object.entries(HANDMADE)) {
+    if (!drawings[label]) continue;
+    paths.forEach((d, i) => {
+      const r = iconToStrokes(`<path fill="none" stroke="currentColor" d="${d}"/>`, 24, 24, 0, 0, 0.5);
+      drawings[label].push({ set: 'handmade', name: `${slug(label)}-${i + 1}`, strokes: r.strokes });
+      own++;
+    });
+  }
+  sets.push({ prefix: 'handmade', name: 'Marrowick handmade drawings', licence: 'project', author: 'Marrowick',
+    url: '', version: '', used: own, filledSkipped: 0 });
 
   fs.mkdirSync(path.join(outDir, 'icons'), { recursive: true });
   const counts = {};
