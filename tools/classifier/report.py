@@ -59,9 +59,11 @@ def main():
            f"Model: `assets/Resources/models/model_middle.tflite`, {size} bytes, "
            f"{met['params']} parameters, float32, input [1, 64, 64, 1] (-1 white, 0 ink), "
            f"output [1, {len(labels)}] softmax scores in the order of `labels.txt`.", '',
-           f"Training: {len(hist)} epochs of {met['train_samples_per_epoch'][0]} rendered samples "
+           f"Training: {len(hist)} epochs of about {met['train_samples_per_epoch'][0]} rendered samples "
            f"each (a fresh augmentation per round), {met['train_seconds'] / 60:.1f} min on "
-           f"{met['threads']} threads.", '',
+           f"{met['threads']} threads" + (f" (the last {len(hist) - len(met.get('init_history', []))} "
+           f"epochs fine-tuning `{os.path.basename(os.path.dirname(met['init']))}`'s model on the current data)"
+           if met.get('init') else '') + '.', '',
            '## Held-out test', '',
            f"Whole icon sets held out from training: {', '.join(sorted(test_sets))}. "
            f"{met['test_samples']} rendered test samples from "
@@ -69,8 +71,8 @@ def main():
            f"- top-1 accuracy: {met['top1'] * 100:.1f} %",
            f"- top-3 accuracy: {met['top3'] * 100:.1f} %", '',
            'Per epoch (held-out top-1 / top-3):', '']
-    for h in hist:
-        rep.append(f"- epoch {h['epoch'] + 1}: loss {h['loss']:.3f}, {h['top1'] * 100:.1f} % / "
+    for i, h in enumerate(hist):
+        rep.append(f"- epoch {i + 1}: loss {h['loss']:.3f}, {h['top1'] * 100:.1f} % / "
                    f"{h['top3'] * 100:.1f} %, {h['seconds']:.0f} s")
     worst = sorted(met['per_label'].items(), key=lambda kv: (kv[1]['top1'], kv[1]['top3']))[:10]
     rep += ['', '### Worst ten labels on the held-out sets', '', '| Label | Test samples | Top-1 | Top-3 |',

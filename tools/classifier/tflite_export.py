@@ -7,6 +7,7 @@ Lite flatbuffer format (schema version 3).
 
     python3 tflite_export.py <model.pt> <out.tflite>
 """
+import os
 import sys
 
 import flatbuffers
@@ -252,17 +253,35 @@ def reference_forward(state, channels, x, fc=256):
     return (z / z.sum())[0]
 
 
+def export_bytes(ck, use_project_writer=True):
+    """Model bytes of a DoodleNet checkpoint: through the project's writer
+    (tools/tflite/tflite_writer.py) when it is there, else through this file's."""
+    import torch.nn as nn
+    from train import DoodleNet
+    channels = tuple(ck.get('channels', DoodleNet.CHANNELS))
+    n = len(ck['labels'])
+    writer = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tflite')
+    if use_project_writer and os.path.exists(os.path.join(writer, 'tflite_writer.py')):
+        sys.path.insert(0, writer)
+        import tflite_writer as tw
+        net = DoodleNet(n, channels)
+        net.load_state_dict(ck['model'])
+        seq = nn.Sequential(*net.features, nn.Flatten(), net.fc1, nn.ReLU(), net.fc2).eval()
+        layers = tw.layers_from_torch(seq, (1, 64, 64, 1))
+        layers.append({'type': 'softmax'})
+        return tw.build_model(layers, (1, 64, 64, 1), description='Marrowick doodle classifier'), 'tools/tflite'
+    state = {k: v.numpy() for k, v in ck['model'].items()}
+    return serialise(graph_from_state(state, n, channels)), 'tools/classifier'
+
+
 def main():
     import torch
-    from train import DoodleNet
     src, dst = sys.argv[1:3]
     ck = torch.load(src)
-    state = {k: v.numpy() for k, v in ck['model'].items()}
-    n = len(ck['labels'])
-    data = serialise(graph_from_state(state, n, tuple(ck.get('channels', DoodleNet.CHANNELS))))
+    data, how = export_bytes(ck)
     with open(dst, 'wb') as f:
         f.write(data)
-    print(f'{dst}: {len(data)} bytes, {n} classes')
+    print(f'{dst}: {len(data)} bytes, {len(ck["labels"])} classes (writer: {how})')
 
 
 if __name__ == '__main__':

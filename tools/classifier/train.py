@@ -79,6 +79,7 @@ def main():
     ap.add_argument('--out', default=None)
     ap.add_argument('--seed', type=int, default=1)
     ap.add_argument('--channels', default=','.join(map(str, DoodleNet.CHANNELS)))
+    ap.add_argument('--init', default=None, help='model.pt to start from (fine-tuning)')
     a = ap.parse_args()
     torch.set_num_threads(a.threads)
     torch.manual_seed(a.seed)
@@ -95,6 +96,15 @@ def main():
 
     channels = tuple(int(c) for c in a.channels.split(','))
     model = DoodleNet(n, channels)
+    init_history = []
+    if a.init:
+        init = torch.load(a.init)
+        assert init['labels'] == labels and tuple(init['channels']) == channels, 'init model does not fit'
+        model.load_state_dict(init['model'])
+        init_history = init.get('history', [])
+        prev = os.path.join(os.path.dirname(a.init), 'metrics.json')
+        if not init_history and os.path.exists(prev):
+            init_history = json.load(open(prev))['history']
     opt = torch.optim.Adam(model.parameters(), lr=a.lr, weight_decay=1e-5)
     sizes = [len(np.load(r)['y']) for r in rounds]
     steps_total = sum(sizes[e % len(rounds)] // a.batch for e in range(a.epochs))
@@ -147,12 +157,14 @@ def main():
                    ck + '.tmp')
         os.replace(ck + '.tmp', ck)
     top1, top3, per = evaluate(model, tx, ty, n)
-    torch.save({'model': model.state_dict(), 'labels': labels, 'channels': channels},
-               os.path.join(out, 'model.pt'))
+    torch.save({'model': model.state_dict(), 'labels': labels, 'channels': channels,
+                'history': init_history + history}, os.path.join(out, 'model.pt'))
     json.dump({'labels': labels, 'params': params, 'channels': channels, 'test_sets': meta['test_sets'],
                'top1': top1, 'top3': top3, 'test_samples': int(len(ty)),
                'per_label': {labels[c]: {'n': v[0], 'top1': v[1], 'top3': v[2]} for c, v in per.items()},
-               'history': history, 'train_seconds': time.time() - t_start,
+               'history': init_history + history,
+               'train_seconds': time.time() - t_start + sum(h['seconds'] for h in init_history),
+               'init': a.init, 'init_history': init_history,
                'train_samples_per_epoch': sizes, 'threads': a.threads},
               open(os.path.join(out, 'metrics.json'), 'w'), indent=1)
     print(f'done: held-out top1 {top1:.4f} top3 {top3:.4f}', flush=True)
