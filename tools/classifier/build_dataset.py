@@ -98,7 +98,9 @@ def main():
         for r in range(a.rounds):
             t0 = time.time()
             x, y, src = run(train_jobs, drawings, 100 + r, pool)
-            np.savez(os.path.join(out, f'train_{r}.npz'), x=x, y=y, src=src)
+            part = os.path.join(out, f'.partial_train_{r}.npz')
+            np.savez(part, x=x, y=y, src=src)
+            os.replace(part, os.path.join(out, f'train_{r}.npz'))   # a trainer may be polling
             print(f'train round {r}: {len(y)} samples from {len(train_jobs)} drawings '
                   f'({time.time() - t0:.0f} s)', flush=True)
 

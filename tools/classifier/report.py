@@ -69,7 +69,9 @@ def main():
            f"{met['test_samples']} rendered test samples from "
            f"{sum(per_label_test.values())} held-out drawings covering {len(met['per_label'])} labels.", '',
            f"- top-1 accuracy: {met['top1'] * 100:.1f} %",
-           f"- top-3 accuracy: {met['top3'] * 100:.1f} %", '',
+           f"- top-3 accuracy: {met['top3'] * 100:.1f} %", ''] + [
+               f"- {g}: {v['n']} samples, top-1 {v['top1'] * 100:.1f} %, top-3 {v['top3'] * 100:.1f} %"
+               for g, v in sorted(met.get('per_set', {}).items())] + ['',
            'Per epoch (held-out top-1 / top-3):', '']
     for i, h in enumerate(hist):
         rep.append(f"- epoch {i + 1}: loss {h['loss']:.3f}, {h['top1'] * 100:.1f} % / "

@@ -50,7 +50,7 @@ def unpack(xb):
     return torch.from_numpy(bits.astype(np.float32) - 1.0)
 
 
-def evaluate(model, x, y, n_classes, batch=1024):
+def evaluate(model, x, y, n_classes, batch=1024, groups=None):
     model.eval()
     top1 = np.zeros(len(y), bool)
     top3 = np.zeros(len(y), bool)
@@ -66,6 +66,10 @@ def evaluate(model, x, y, n_classes, batch=1024):
         m = y == c
         if m.any():
             per[c] = (int(m.sum()), float(top1[m].mean()), float(top3[m].mean()))
+    if groups is not None:
+        return float(top1.mean()), float(top3.mean()), per, {
+            g: (int((groups == g).sum()), float(top1[groups == g].mean()), float(top3[groups == g].mean()))
+            for g in np.unique(groups)}
     return float(top1.mean()), float(top3.mean()), per
 
 
@@ -106,8 +110,9 @@ def main():
         if not init_history and os.path.exists(prev):
             init_history = json.load(open(prev))['history']
     opt = torch.optim.Adam(model.parameters(), lr=a.lr, weight_decay=1e-5)
-    sizes = [len(np.load(r)['y']) for r in rounds]
-    steps_total = sum(sizes[e % len(rounds)] // a.batch for e in range(a.epochs))
+    # rounds are equal in size; a round that appears while training runs is used too
+    sizes = [len(np.load(rounds[0])['y'])]
+    steps_total = a.epochs * (sizes[0] // a.batch)
     sched = torch.optim.lr_scheduler.OneCycleLR(opt, max_lr=a.lr, total_steps=steps_total, pct_start=0.15)
     start_epoch = 0
     ck = os.path.join(out, 'last.pt')
@@ -127,12 +132,14 @@ def main():
     t_start = time.time() - sum(h['seconds'] for h in history)
     for epoch in range(start_epoch, a.epochs):
         t0 = time.time()
+        rounds = sorted(glob.glob(os.path.join(ds, 'train_*.npz')))
         d = np.load(rounds[epoch % len(rounds)])
+        print(f'epoch {epoch}: {os.path.basename(rounds[epoch % len(rounds)])}', flush=True)
         x, y = d['x'], d['y'].astype(np.int64)
         order = rng.permutation(len(y))
         model.train()
         seen, loss_sum = 0, 0.0
-        for b in range(len(y) // a.batch):
+        for b in range(min(len(y), sizes[0]) // a.batch):
             idx = np.sort(order[b * a.batch:(b + 1) * a.batch])
             xb, yb = unpack(x[idx]), torch.from_numpy(y[idx])
             loss = F.cross_entropy(model(xb), yb, label_smoothing=0.1)
@@ -156,11 +163,13 @@ def main():
                     'channels': channels},
                    ck + '.tmp')
         os.replace(ck + '.tmp', ck)
-    top1, top3, per = evaluate(model, tx, ty, n)
+    test_set_of = np.array([meta['drawings'][int(i)]['set'] for i in test['src']])
+    top1, top3, per, per_set = evaluate(model, tx, ty, n, groups=test_set_of)
     torch.save({'model': model.state_dict(), 'labels': labels, 'channels': channels,
                 'history': init_history + history}, os.path.join(out, 'model.pt'))
     json.dump({'labels': labels, 'params': params, 'channels': channels, 'test_sets': meta['test_sets'],
                'top1': top1, 'top3': top3, 'test_samples': int(len(ty)),
+               'per_set': {g: {'n': v[0], 'top1': v[1], 'top3': v[2]} for g, v in per_set.items()},
                'per_label': {labels[c]: {'n': v[0], 'top1': v[1], 'top3': v[2]} for c, v in per.items()},
                'history': init_history + history,
                'train_seconds': time.time() - t_start + sum(h['seconds'] for h in init_history),

@@ -14,7 +14,7 @@ const HANDMADE = require('./handmade');
 
 const ALLOWED_LICENCES = new Set(['MIT', 'ISC', 'Apache-2.0', 'CC-BY-4.0', 'Unlicense']);
 const STYLE_WORDS = new Set(['outline', 'outlined', 'linear', 'line', 'light', 'regular', 'thin', 'stroke', 'alt',
-  'rounded', 'round', 'sharp', 'remix', 'simple', 'o']);
+  'rounded', 'round', 'sharp', 'remix', 'simple']);
 const VARIANT_WORDS = new Set(['solid', 'fill', 'filled', 'bold', 'duotone', 'twotone', 'off', 'slash', 'broken',
   'dashed', 'loop', 'transition', 'dotted', 'half']);
 
