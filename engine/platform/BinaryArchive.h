@@ -327,13 +327,15 @@ template <class T> void BinaryArchive::Field(T& v) {
     } else if constexpr (IsNullable<T>::value) {
         using Inner = std::remove_cvref_t<decltype(*v)>;
         if (writing_) {
-            if (!v) { PutTag(Tag::Null); return; }
-            Field(*v);
+            if (Inner* p = v ? &*v : nullptr)
+                Field(*p);
+            else
+                PutTag(Tag::Null);
             return;
         }
         if (PeekTag() == Tag::Null) {
             TakeTag();
-            v = T{};
+            v.reset();
             return;
         }
         if constexpr (std::is_same_v<T, std::optional<Inner>>) v.emplace();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "ZipMaker.h"
 #include "engine/platform/Bundle.h"
@@ -131,4 +132,23 @@ TEST_F(BundleTest, CacheKeysByAddressAndVersionAndDropsOldVersions) {
     cache.Store("other", 1, bytes);
     cache.ClearAll();
     EXPECT_FALSE(cache.IsCached("other", 1));
+}
+
+TEST_F(BundleTest, RandomDamageGivesBundleErrorsOrReadableAssets) {
+    const std::vector<uint8_t> good = testzip::Bytes(dir / "g", testzip::SampleBundle());
+    std::mt19937 rng(99);
+    int rejected = 0;
+    for (int round = 0; round < 1500; ++round) {
+        std::vector<uint8_t> bad = good;
+        const int flips = 1 + static_cast<int>(rng() % 3);
+        for (int f = 0; f < flips; ++f) bad[rng() % bad.size()] = static_cast<uint8_t>(rng());
+        if (rng() % 4 == 0) bad.resize(rng() % bad.size());
+        try {
+            auto b = Bundle::LoadFromMemory(bad);
+            for (const auto& name : b->GetAllAssetNames()) b->LoadAsset(name);
+        } catch (const BundleError&) {
+            ++rejected;
+        }
+    }
+    EXPECT_GT(rejected, 500);
 }
