@@ -48,10 +48,10 @@ TEST_F(BundleTest, AsyncLoadCompletesOnPollAndUnloadRunsReleaseHooks) {
     auto b = Bundle::LoadFromMemory(testzip::Bytes(dir / "z", testzip::SampleBundle()));
     auto ok = b->LoadAssetAsync("hello");
     auto missing = b->LoadAssetAsync("missing");
-    EXPECT_FALSE(ok->IsDone());
+    EXPECT_FALSE(ok->isDone());
     ok->Poll();
     missing->Poll();
-    ASSERT_TRUE(ok->IsDone());
+    ASSERT_TRUE(ok->isDone());
     ASSERT_NE(ok->Asset(), nullptr);
     EXPECT_EQ(ok->Asset()->Text(), "Hello, bundle");
     EXPECT_EQ(missing->Asset(), nullptr);

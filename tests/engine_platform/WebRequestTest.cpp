@@ -63,8 +63,8 @@ private:
 bool RunToEnd(WebRequest& r, int seconds = 10) {
     if (!r.IsSent()) r.SendWebRequest();
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!r.IsDone() && std::chrono::steady_clock::now() < end) WebRequestManager::Instance().Poll(10);
-    return r.IsDone();
+    while (!r.isDone() && std::chrono::steady_clock::now() < end) WebRequestManager::Instance().Poll(10);
+    return r.isDone();
 }
 
 std::vector<uint8_t> MakePng(const fs::path& file) {
@@ -86,13 +86,13 @@ TEST(WebRequest, GetSendsHeadersAndReadsBodyStatusAndResponseHeaders) {
     auto r = WebRequest::Get(srv.Url("/hello"));
     r->SetRequestHeader("Quillfen-Token", "abc");
     r->SendWebRequest();
-    EXPECT_FALSE(r->IsDone()) << "never completes inside Send";
+    EXPECT_FALSE(r->isDone()) << "never completes inside Send";
     ASSERT_TRUE(RunToEnd(*r));
     EXPECT_EQ(r->Result(), WebRequestResult::Success) << r->Error();
     EXPECT_EQ(r->ResponseCode(), 200);
     EXPECT_EQ(r->Text(), "hello world");
     EXPECT_EQ(r->GetResponseHeader("x-token-seen"), "abc");
-    EXPECT_EQ(r->Progress(), 1.0f);
+    EXPECT_EQ(r->progress(), 1.0f);
     EXPECT_EQ(WebRequestManager::Instance().ActiveCount(), 0u);
 }
 
@@ -265,9 +265,9 @@ TEST(WebRequest, LocalFilesAreReadAsynchronously) {
         SCOPED_TRACE(c.url);
         auto r = WebRequest::Get(c.url);
         r->SendWebRequest();
-        EXPECT_FALSE(r->IsDone());
+        EXPECT_FALSE(r->isDone());
         WebRequestManager::Instance().Poll();
-        ASSERT_TRUE(r->IsDone());
+        ASSERT_TRUE(r->isDone());
         EXPECT_EQ(r->Result(), c.result) << r->Error();
         EXPECT_EQ(r->Text(), c.text);
         EXPECT_EQ(r->ResponseCode(), c.result == WebRequestResult::Success ? 200 : 0);
@@ -279,11 +279,11 @@ TEST(WebRequest, LocalFilesAreReadAsynchronously) {
     auto big = WebRequest::Get((dir / "big.bin").string());
     big->SendWebRequest();
     WebRequestManager::Instance().Poll();
-    EXPECT_FALSE(big->IsDone());
-    EXPECT_NEAR(big->Progress(), 0.4f, 0.01f);
+    EXPECT_FALSE(big->isDone());
+    EXPECT_NEAR(big->progress(), 0.4f, 0.01f);
     WebRequestManager::Instance().Poll();
     WebRequestManager::Instance().Poll();
-    ASSERT_TRUE(big->IsDone());
+    ASSERT_TRUE(big->isDone());
     EXPECT_EQ(big->Data().size(), size);
 
     // A packaged bundle through the bundle handler, without a cache.
