@@ -127,6 +127,8 @@ void DownloadHandlerTexture::CompleteContent() {
 void DownloadHandlerBundle::CompleteContent() {
     try {
         if (cache_ && !url_.empty()) {
+            // Checked before storing: storing drops the older versions of the address.
+            Bundle::LoadFromMemory(data_, url_);
             const fs::path stored = cache_->Store(url_, version_, data_);
             data_.clear();
             data_.shrink_to_fit();
@@ -447,7 +449,11 @@ WebRequestManager::WebRequestManager() {
 }
 
 WebRequestManager::~WebRequestManager() {
-    for (auto& r : active_) r->curl_.reset();  // before the multi handle goes
+    for (auto& r : active_)  // detach transfers before the multi handle goes
+        if (r->curl_) {
+            curl_multi_remove_handle(static_cast<CURLM*>(multi_), r->curl_->easy);
+            r->curl_.reset();
+        }
     active_.clear();
     curl_multi_cleanup(static_cast<CURLM*>(multi_));
     multi_ = nullptr;

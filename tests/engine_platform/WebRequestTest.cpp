@@ -245,6 +245,18 @@ TEST(WebRequest, BundleDownloadsGoThroughTheVersionedCache) {
     ASSERT_TRUE(RunToEnd(*broken));
     EXPECT_EQ(broken->Result(), WebRequestResult::DataProcessingError);
     EXPECT_FALSE(cache.IsCached(srv.Url("/broken.level"), 1));
+
+    // A damaged new version keeps the good cached one.
+    srv.server.Get("/flaky.level", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(zip.begin(), zip.begin() + 40), "application/octet-stream");
+    });
+    const std::string flaky = srv.Url("/flaky.level");
+    cache.Store(flaky, 1, zip);
+    auto bad2 = WebRequest::GetAssetBundle(flaky, 2, &cache);
+    ASSERT_TRUE(RunToEnd(*bad2));
+    EXPECT_EQ(bad2->Result(), WebRequestResult::DataProcessingError);
+    EXPECT_TRUE(cache.IsCached(flaky, 1));
+    EXPECT_FALSE(cache.IsCached(flaky, 2));
 }
 
 TEST(WebRequest, LocalFilesAreReadAsynchronously) {
