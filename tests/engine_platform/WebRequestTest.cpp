@@ -306,3 +306,45 @@ TEST(WebRequest, LocalFilesAreReadAsynchronously) {
     ASSERT_EQ(bundle->Result(), WebRequestResult::Success) << bundle->Error();
     EXPECT_EQ(bundle->Handler<engine::DownloadHandlerBundle>()->GetBundle()->Name(), "episode1.level");
 }
+
+TEST(WebRequest, ProgressFollowsTheBytesReceived) {
+    TestServer srv;
+    constexpr size_t kSize = 200000;
+    srv.server.Get("/half", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(kSize, "application/octet-stream", [&](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset >= kSize / 2) srv.Hold();  // the second half waits until shutdown
+            const std::string half(kSize / 2, 'h');
+            sink.write(half.data(), half.size());
+            return true;
+        });
+    });
+    auto r = WebRequest::Get(srv.Url("/half"));
+    r->SendWebRequest();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (r->progress() < 0.5f && std::chrono::steady_clock::now() < end) WebRequestManager::Instance().Poll(10);
+    EXPECT_FLOAT_EQ(r->progress(), 0.5f);
+    EXPECT_FALSE(r->isDone());
+    EXPECT_EQ(r->GetDownloadHandler()->Expected(), static_cast<int64_t>(kSize));
+    r->Abort();
+}
+
+TEST(WebRequest, HttpsWithAnUntrustedCertificateIsAConnectionError) {
+    engine::ScopedTempFolder dir;
+    const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " +
+                            (dir / "key.pem").string() + " -out " + (dir / "cert.pem").string() + " >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "no openssl command";
+    httplib::SSLServer server((dir / "cert.pem").c_str(), (dir / "key.pem").c_str());
+    server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    auto r = WebRequest::Get("https://127.0.0.1:" + std::to_string(port) + "/");
+    r->SetTimeout(5);
+    ASSERT_TRUE(RunToEnd(*r));
+    EXPECT_EQ(r->Result(), WebRequestResult::ConnectionError);
+    EXPECT_NE(r->Error().find("certificate"), std::string::npos) << r->Error();
+    EXPECT_EQ(r->Text(), "");
+    server.stop();
+    thread.join();
+}
