@@ -259,6 +259,8 @@ TEST_F(Routines, DisablingTheBehaviourKeepsItsRoutinesRunning) {
     engine.Step(0.1f);
     EXPECT_EQ(resumed, 2);
     EXPECT_EQ(destroyed, 0);
+    host->StopAllRoutines();  // before the counters above go out of scope
+    EXPECT_EQ(destroyed, 1);
 }
 
 Routine StopsItself(Behaviour* b, RoutineHandle* self, int* after) {
