@@ -279,10 +279,15 @@ ComponentRegistry::ComponentRegistry() {
 
 TypeDesc& ComponentRegistry::Slot(const std::string& name, std::type_index t) {
     auto it = byName_.find(name);
-    if (it == byName_.end()) it = byName_.emplace(name, std::make_unique<TypeDesc>()).first;
+    if (it != byName_.end()) {
+        // Lists already loaded keep pointing into the old description.
+        if (byType_[it->second->type] == it->second.get()) byType_.erase(it->second->type);
+        retired_.push_back(std::move(it->second));
+        it->second = std::make_unique<TypeDesc>();
+    } else {
+        it = byName_.emplace(name, std::make_unique<TypeDesc>()).first;
+    }
     TypeDesc& d = *it->second;
-    if (d.type != std::type_index(typeid(void)) && d.type != t) byType_.erase(d.type);
-    d = TypeDesc{};
     d.name = name;
     d.type = t;
     byType_[t] = &d;

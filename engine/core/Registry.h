@@ -294,6 +294,7 @@ private:
     TypeDesc& Slot(const std::string& name, std::type_index t);
     std::map<std::string, std::unique_ptr<TypeDesc>, std::less<>> byName_;
     std::map<std::type_index, TypeDesc*> byType_;
+    std::vector<std::unique_ptr<TypeDesc>> retired_;
 };
 
 }  // namespace engine
