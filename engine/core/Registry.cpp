@@ -421,18 +421,12 @@ bool LoadPersistentCalls(const json& j, LoadContext& ctx, std::type_index invoke
             const json& a = e["arg"];
             call.hasFixedArg = true;
             bool good = true;
-            switch (m->kind) {
-                case ArgKind::Bool: good = a.is_boolean(); if (good) call.fixedArg = a.get<bool>(); break;
-                case ArgKind::Int: good = a.is_number_integer(); if (good) call.fixedArg = a.get<int>(); break;
-                case ArgKind::Float: good = a.is_number(); if (good) call.fixedArg = a.get<float>(); break;
-                case ArgKind::String: good = a.is_string(); if (good) call.fixedArg = a.get<std::string>(); break;
-                case ArgKind::Object: {
-                    GameObject* ref = ResolveObjectRef(a, ctx);
-                    good = ref != nullptr || a.is_null();
-                    call.fixedObject = Ref<GameObject>(ref);
-                    break;
-                }
-                default: good = false; break;
+            if (m->kind == ArgKind::Object) {
+                GameObject* ref = ResolveObjectRef(a, ctx);
+                good = ref != nullptr || a.is_null();
+                call.fixedObject = Ref<GameObject>(ref);
+            } else {
+                good = m->parseArg && m->parseArg(a, ctx, call.fixedArg);
             }
             if (!good) {
                 ctx.Error("argument " + a.dump() + " does not fit method '" + method + "'");
