@@ -167,7 +167,7 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent, Scene*
     go->SetName(std::move(name));
     go->constructing_ = constructing;
     if (parent && !parent->IsAlive()) parent = nullptr;
-    go->scene_ = parent ? parent->gameObject()->scene() : (scene ? scene : scenes_->activeScene());
+    go->scene_ = parent ? parent->gameObject()->scene() : (scene ? scene : (scenes_ ? scenes_->activeScene() : nullptr));
     objects_.push_back(std::move(owned));
     go->AddComponent<Transform>();
     if (parent) {
