@@ -95,6 +95,9 @@ public:
     // OnApplicationQuit to every component, then quitRequested() turns true.
     void Quit();
     bool quitRequested() const { return quitRequested_; }
+    // True while the engine destroys everything on its way out (singletons should
+    // not create new objects then).
+    bool tearingDown() const { return tearingDown_; }
 
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }

@@ -156,6 +156,10 @@ std::shared_ptr<SceneUnloadOperation> SceneSystem::UnloadSceneAsync(Scene* scene
         CoreError("UnloadSceneAsync: the scene is not loaded");
         return nullptr;
     }
+    if (loadedScenes().size() == 1) {
+        CoreError("UnloadSceneAsync: the last loaded scene '" + scene->name_ + "' cannot be unloaded");
+        return nullptr;
+    }
     auto op = std::make_shared<SceneUnloadOperation>();
     op->target_ = scene;
     op->requestFrame_ = engine_.time().frameCount;

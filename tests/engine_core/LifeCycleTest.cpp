@@ -38,9 +38,9 @@ TEST_F(LifeCycle, ActiveObjectRunsTheWholeCycleInOrder) {
     EXPECT_TRUE(rec) << "destruction waits for the end of the frame";
     EXPECT_TRUE(go->IsDestroyPending());
     engine.Step(0.1f);
-    EXPECT_EQ(Take(), (Strings{"A.Update", "A.LateUpdate", "A.OnDisable", "A.OnDestroy"}));
+    EXPECT_EQ(Take(), (Strings{"A.OnDisable", "A.OnDestroy"}));
     EXPECT_FALSE(rec);
-    EXPECT_EQ(rec.Get(), nullptr);
+    EXPECT_TRUE(rec == nullptr);
     engine.Step(0.1f);
     EXPECT_TRUE(Take().empty());
 }
@@ -144,10 +144,10 @@ TEST_F(LifeCycle, ComponentAddedDuringUpdateStartsNextFrameAndDestroyIsDeferred)
     GameObject* s = GameObject::Create("S");
     s->AddComponent<Spawner>()->victim = v;
     engine.Step(0.1f);
-    // V was created first, so it updates before the spawner destroys it; it still
-    // gets its LateUpdate, then goes at the end of the frame.
-    EXPECT_EQ(Take(), (Strings{"V.Awake", "V.OnEnable", "V.Start", "V.Update", "S.Awake", "S.OnEnable", "V.LateUpdate",
-                               "V.OnDisable", "V.OnDestroy"}));
+    // V was created first, so it updates before the spawner destroys it; once
+    // destroyed it gets no more updates and goes at the end of the frame.
+    EXPECT_EQ(Take(), (Strings{"V.Awake", "V.OnEnable", "V.Start", "V.Update", "S.Awake", "S.OnEnable", "V.OnDisable",
+                               "V.OnDestroy"}));
     engine.Step(0.1f);
     EXPECT_EQ(Take(), (Strings{"S.Start", "S.Update", "S.LateUpdate"}));
 }

@@ -78,6 +78,7 @@ TEST_F(Scenes, SingleLoadReplacesScenesButKeepsPersistentObjects) {
     EXPECT_EQ(FindObjectsOfType<Keeper>().size(), 1u);
     Strings ev = Take();
     EXPECT_NE(std::find(ev.begin(), ev.end(), "Menu.OnDestroy"), ev.end()) << "the duplicate went with its object";
+    EXPECT_EQ(std::find(ev.begin(), ev.end(), "Menu.Start"), ev.end()) << "an object destroyed in Awake never starts";
 }
 
 TEST_F(Scenes, SingleLoadDestroysObjectsOfTheOldScene) {
@@ -111,6 +112,9 @@ TEST_F(Scenes, AdditiveLoadKeepsTheOthersAndUnloadWaitsAFrame) {
     EXPECT_EQ(GameObject::Find("Hud"), nullptr);
     EXPECT_NE(GameObject::Find("Level"), nullptr);
     EXPECT_EQ(SceneManager::sceneCount(), 1);
+    coretest::LogCapture log;
+    EXPECT_EQ(SceneManager::UnloadSceneAsync("Level"), nullptr);
+    EXPECT_TRUE(log.Contains("last loaded scene"));
 }
 
 Routine LoadAndRecord(std::shared_ptr<SceneLoadOperation> op, std::vector<float>* progress, int* doneFrame) {

@@ -59,6 +59,8 @@ public:
     void SetFlag(bool b) { calls.push_back(std::string("SetFlag ") + (b ? "true" : "false")); }
     void SetSpeed(float f) { calls.push_back("SetSpeed " + std::to_string(static_cast<int>(f * 10))); }
     void Follow(GameObject* g) { calls.push_back(std::string("Follow ") + (g ? g->name() : "null")); }
+    void UseSettings(Settings* s) { calls.push_back("UseSettings " + std::string(s ? s->title : "null")); }
+    void SetMood(Mood m) { calls.push_back("SetMood " + std::to_string(static_cast<int>(m))); }
     void FollowProbe(Probe* p) { calls.push_back(std::string("FollowProbe ") + (p ? p->gameObject()->name() : "null")); }
 };
 
@@ -92,7 +94,9 @@ protected:
             .Method("SetFlag", &Probe::SetFlag)
             .Method("SetSpeed", &Probe::SetSpeed)
             .Method("Follow", &Probe::Follow)
-            .Method("FollowProbe", &Probe::FollowProbe);
+            .Method("FollowProbe", &Probe::FollowProbe)
+            .Method("UseSettings", &Probe::UseSettings)
+            .Method("SetMood", &Probe::SetMood);
         ComponentRegistry::Instance()
             .Register<Settings>("Settings")
             .Field("hearts", &Settings::hearts)
@@ -210,6 +214,17 @@ TEST_F(Registered, CallbackListCallsMethodsByNameWithFixedAndInvokedArguments) {
     p->onPress.Invoke();
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_EQ(p->onPress.GetRuntimeListenerCount(), 0u);
+}
+
+TEST_F(Registered, FixedArgumentsOfAnyReadableType) {
+    engine.assets().Register(json{{"name", "GameSettings"}, {"type", "Settings"}, {"fields", {{"title", "main"}}}});
+    GameObject* g = Template::Instantiate(json::parse(R"({"name":"A","components":[{"type":"Probe","fields":{"onPress":[
+        {"target":".","method":"UseSettings","arg":"GameSettings"},
+        {"target":".","method":"SetMood","arg":2},
+        {"target":".","method":"SetSpeed","arg":3}]}}]})"));
+    auto* p = g->GetComponent<Probe>();
+    p->onPress.Invoke();
+    EXPECT_EQ(p->calls, (std::vector<std::string>{"UseSettings main", "SetMood 2", "SetSpeed 30"}));
 }
 
 TEST_F(Registered, RuntimeListenerWithAnOwnerStopsWhenTheOwnerGoes) {
