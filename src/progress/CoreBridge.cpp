@@ -3,46 +3,37 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <map>
 #include <optional>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
 
 namespace Marrowick::bridge {
 namespace {
-std::map<std::string, std::string>& Store() {
-    static std::map<std::string, std::string> store;
-    return store;
-}
+engine::Preferences& Store() { return engine::Preferences::Instance(); }
 std::optional<DateTime>& FixedNow() {
     static std::optional<DateTime> now;
     return now;
 }
-std::function<void(const std::string&, const std::string&)>& Sink() {
-    static std::function<void(const std::string&, const std::string&)> sink;
-    return sink;
-}
-void Emit(const char* level, const std::string& line) {
-    if (Sink()) Sink()(level, line);
-    else std::fprintf(stderr, "%s %s\n", level, line.c_str());
-}
 }  // namespace
 
-bool ContainsKey(const std::string& key) { return Store().count(key) > 0; }
-void ClearKey(const std::string& key) { Store().erase(key); }
+bool ContainsKey(const std::string& key) { return Store().HasKey(key); }
+void ClearKey(const std::string& key) { Store().DeleteKey(key); }
 std::string GetString(const std::string& key, const std::string& defaultValue) {
-    auto it = Store().find(key);
-    return key.empty() || it == Store().end() ? defaultValue : it->second;
+    return key.empty() ? defaultValue : Store().GetString(key, defaultValue);
 }
 void SetString(const std::string& key, const std::string& value) {
     if (key.empty()) {
         LogError("QuillfenOfflineData - SetString: Key can't null", "[Quillfen]");
         return;
     }
-    Store()[key] = value;
+    Store().SetString(key, value);
 }
 
-void LogInfo(const std::string& message, const std::string& tag) { Emit("info", tag + message); }
-void LogWarning(const std::string& message, const std::string& tag) { Emit("warning", tag + message); }
-void LogError(const std::string& message, const std::string& tag) { Emit("error", tag + message); }
+// Informational and warning lines are switched off in this build.
+void LogInfo(const std::string&, const std::string&) {}
+void LogWarning(const std::string&, const std::string&) {}
+void LogError(const std::string& message, const std::string& tag) { engine::Log::Error(tag + message); }
 
 DateTime Now() {
     if (FixedNow()) return *FixedNow();
@@ -103,8 +94,6 @@ void SetNow(const DateTime* now) {
     if (now) FixedNow() = *now;
     else FixedNow().reset();
 }
-void ResetStore() { Store().clear(); }
-void SetLogCapture(std::function<void(const std::string&, const std::string&)> sink) { Sink() = std::move(sink); }
 }  // namespace testing
 
 }  // namespace Marrowick::bridge

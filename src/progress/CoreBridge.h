@@ -49,6 +49,4 @@ int FacebookFriendCount();
 // Stand-ins used until the core services are merged in.
 namespace Marrowick::bridge::testing {
 void SetNow(const DateTime* now);                 // null: the real clock
-void ResetStore();
-void SetLogCapture(std::function<void(const std::string& level, const std::string& line)> sink);
 }  // namespace Marrowick::bridge::testing
