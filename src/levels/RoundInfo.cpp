@@ -5,10 +5,15 @@
 #include <stdexcept>
 
 #include "levels/GameSettings.h"
-#include "progress/CoreBridge.h"
+#include "core/Logger.h"
+#include "core/OfflineData.h"
 #include "progress/SaveGameData.h"
+#include "progress/ServiceHooks.h"
 
 namespace Marrowick {
+using Quillfen::Utilities::Logger;
+using Quillfen::Utilities::OfflineData;
+
 namespace {
 bool IsBlank(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
@@ -72,7 +77,7 @@ void RoundInfo::SetLevel(int level) {
 }
 
 std::string RoundInfo::DisplayItemName(const std::string& itemName) {
-    if (bridge::CurrentLanguageCode() == "ZH") {
+    if (ServiceHooks::CurrentLanguageCode() == "ZH") {
         std::string lower = Lower(itemName);
         if (lower == "facebook") return "weibo";
         if (lower == "twitter") return "wechat";
@@ -93,8 +98,8 @@ std::string RoundInfo::ResultItemAssetName(const std::string& itemName) {
 }
 
 std::string RoundInfo::PrefixedItemName(const LevelInfoParams& level) {
-    std::string text = bridge::Localize(ItemTextKey(level.ItemName));
-    if (bridge::CurrentLanguageCode() == "EN" && !IsBlank(level.Prefix)) return level.Prefix + " " + text;
+    std::string text = ServiceHooks::Localize(ItemTextKey(level.ItemName));
+    if (ServiceHooks::CurrentLanguageCode() == "EN" && !IsBlank(level.Prefix)) return level.Prefix + " " + text;
     return text;
 }
 
@@ -125,19 +130,19 @@ void RoundInfo::RequestingResultItem(ResultItemCallback callbackDone) const {
 
 void RoundInfo::InitItemsColor() {
     if (!gameData) {
-        bridge::LogError("No save game to load the item colours from", "[LoadSaveColors]");
+        Logger::Error("No save game to load the item colours from", "[LoadSaveColors]");
         return;
     }
     SyncGameData& record = gameData->LocalData();
-    if (bridge::ContainsKey(ITEMS_COLOR)) {
-        std::string old = bridge::GetString(ITEMS_COLOR, "");
+    if (OfflineData::ContainsKey(ITEMS_COLOR)) {
+        std::string old = OfflineData::GetString(ITEMS_COLOR, "");
         record.ColorStrings = old;
-        bridge::ClearKey(ITEMS_COLOR);
-        bridge::LogInfo("Load old color data: " + old, "[OldData]");
+        OfflineData::ClearKey(ITEMS_COLOR);
+        Logger::Info("Load old color data: " + old, "[OldData]");
         gameData->SaveLocal();
     }
     const std::string& saved = record.ColorStrings;
-    bridge::LogWarning("saveItemColors: " + saved, "[RoundInfo]");
+    Logger::Warning("saveItemColors: " + saved, "[RoundInfo]");
     coloringItems.clear();
     if (!IsBlank(saved)) {
         size_t start = 0;
@@ -147,7 +152,7 @@ void RoundInfo::InitItemsColor() {
             if (!piece.empty()) {
                 size_t comma = piece.find(',');
                 if (comma == std::string::npos) {
-                    bridge::LogError("Unreadable item colour \"" + piece + "\"", "[LoadSaveColors]");
+                    Logger::Error("Unreadable item colour \"" + piece + "\"", "[LoadSaveColors]");
                 } else {
                     std::string key = piece.substr(0, comma);
                     size_t next = piece.find(',', comma + 1);
@@ -161,7 +166,7 @@ void RoundInfo::InitItemsColor() {
             start = semi + 1;
         }
     }
-    bridge::LogWarning("ItemCount: " + std::to_string(coloringItems.size()), "[RoundInfo]");
+    Logger::Warning("ItemCount: " + std::to_string(coloringItems.size()), "[RoundInfo]");
 }
 
 int RoundInfo::GetItemColor(const std::string& itemName) const {
@@ -182,9 +187,9 @@ void RoundInfo::SetItemColor(const std::string& itemName, int colorIndex) {
         gameData->LocalData().ColorStrings = s;
         gameData->SaveLocal();
     } else {
-        bridge::LogError("No save game to keep the item colours in", "[RoundInfo]");
+        Logger::Error("No save game to keep the item colours in", "[RoundInfo]");
     }
-    bridge::LogInfo("Save new colors data: " + s, "[RoundInfo]");
+    Logger::Info("Save new colors data: " + s, "[RoundInfo]");
 }
 
 }  // namespace Marrowick

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DataAsset.h"
 #include "levels/LevelInfoParams.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ namespace Marrowick {
 
 class SaveGameData;
 
-class RoundInfo {
+class RoundInfo : public engine::DataAsset {
 public:
     static constexpr const char* ITEMS_COLOR = "items_color";
     static constexpr const char* LEVEL_NOT_INITIALIZED =

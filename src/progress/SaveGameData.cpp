@@ -7,26 +7,32 @@
 
 #include "levels/GameSettings.h"
 #include "levels/RoundInfo.h"
-#include "progress/CoreBridge.h"
+#include "core/Logger.h"
+#include "core/OfflineData.h"
+#include "progress/LocalClock.h"
+#include "progress/ServiceHooks.h"
 #include "progress/ShopData.h"
 
 namespace Marrowick {
+using Quillfen::Utilities::Logger;
+using Quillfen::Utilities::OfflineData;
+
 namespace {
 constexpr const char* kTag = "[SaveGameData]";
 }
 
 void SaveGameData::LoadLocal() {
-    if (!bridge::ContainsKey(SAVE_GAME_DATA_KEY)) {
+    if (!OfflineData::ContainsKey(SAVE_GAME_DATA_KEY)) {
         gameData = SyncGameData();
     } else {
-        std::string text = bridge::GetString(SAVE_GAME_DATA_KEY, "");
+        std::string text = OfflineData::GetString(SAVE_GAME_DATA_KEY, "");
         std::string error;
         SyncGameData record;
         if (SyncGameData::FromJson(text, record, &error)) {
             gameData = std::move(record);
         } else {
-            bridge::SetString(SAVE_GAME_DATA_BACKUP_KEY, text);
-            bridge::LogError("Stored save record is unreadable (" + error + "); kept under " +
+            OfflineData::SetString(SAVE_GAME_DATA_BACKUP_KEY, text);
+            Logger::Error("Stored save record is unreadable (" + error + "); kept under " +
                                  SAVE_GAME_DATA_BACKUP_KEY + ", starting a new record",
                              kTag);
             gameData = SyncGameData();
@@ -37,7 +43,7 @@ void SaveGameData::LoadLocal() {
 }
 
 void SaveGameData::SaveLocal() {
-    bridge::SetString(SAVE_GAME_DATA_KEY, gameData.ToJson());
+    OfflineData::SetString(SAVE_GAME_DATA_KEY, gameData.ToJson());
     if (shopData) shopData->SaveLocal();
 }
 
@@ -90,7 +96,7 @@ int SaveGameData::GetTargetProgress(TargetGroup group) const {
         case TargetGroup::FINISH_LEVEL: return gameData.LevelsUnlocked;
         case TargetGroup::WATCH_STORY: return gameData.WatchStoryCount;
         case TargetGroup::SEND_GIFT: return gameData.GiftsSent;
-        case TargetGroup::HAVE_FRIENDS: return bridge::FacebookFriendCount();
+        case TargetGroup::HAVE_FRIENDS: return ServiceHooks::FacebookFriendCount();
         case TargetGroup::ENTER_DAILY: return gameData.RetentionDay;
         case TargetGroup::ALWAYS_UNLOCKED: return 1;
         case TargetGroup::NONE: return 0;
@@ -120,19 +126,19 @@ void SaveGameData::AddHearts(int additional) {
     if (gameData.Hearts >= cap) {
         countDown.clear();
     } else {
-        const bridge::DateTime now = bridge::Now();
+        const DateTime now = LocalNow();
         try {
-            bridge::DateTime moment;
-            if (countDown.empty() || !bridge::TryParseDateTimeExact(countDown, moment)) {
-                countDown = bridge::ConvertDateTimeToString(bridge::AddSeconds(now, interval));
+            DateTime moment;
+            if (countDown.empty() || !TryParseLongDate(countDown, moment)) {
+                countDown = ToLongDateString(AddSeconds(now, interval));
             } else {
-                double d = bridge::SecondsBetween(now, moment);
+                double d = SecondsBetween(now, moment);
                 if (d <= 0 || d > tolerance)
-                    countDown = bridge::ConvertDateTimeToString(bridge::AddSeconds(moment, d + interval));
+                    countDown = ToLongDateString(AddSeconds(moment, d + interval));
             }
         } catch (const std::exception& e) {
-            bridge::LogError(e.what(), "[Hearts]");
-            countDown = bridge::ConvertDateTimeToString(bridge::AddSeconds(now, interval));
+            Logger::Error(e.what(), "[Hearts]");
+            countDown = ToLongDateString(AddSeconds(now, interval));
         }
     }
     RaiseHeartChanged();
@@ -148,15 +154,15 @@ void SaveGameData::RefreshHeart() {
         return;
     }
     const int interval = std::max(1, GameSettings::BonusHeartTime);
-    const bridge::DateTime now = bridge::Now();
-    bridge::DateTime moment = now;
+    const DateTime now = LocalNow();
+    DateTime moment = now;
     float t = 0;
     try {
-        if (bridge::TryParseDateTimeExact(countDown, moment)) t = static_cast<float>(bridge::SecondsBetween(now, moment));
+        if (TryParseLongDate(countDown, moment)) t = static_cast<float>(SecondsBetween(now, moment));
         else moment = now;
         if (t > 0 && t <= static_cast<float>(GameSettings::HeartClockTolerance())) return;
     } catch (const std::exception& e) {
-        bridge::LogError(e.what(), "[DateTimeParser]");
+        Logger::Error(e.what(), "[DateTimeParser]");
         moment = now;
         t = 0;
     }
@@ -166,7 +172,7 @@ void SaveGameData::RefreshHeart() {
     const int64_t hearts = std::min<int64_t>(static_cast<int64_t>(gameData.Hearts) + n + 1, cap);
     gameData.Hearts = static_cast<int>(hearts);
     if (gameData.Hearts < cap)
-        countDown = bridge::ConvertDateTimeToString(bridge::AddSeconds(moment, static_cast<double>(n + 1) * interval));
+        countDown = ToLongDateString(AddSeconds(moment, static_cast<double>(n + 1) * interval));
     else
         countDown.clear();
     RaiseHeartChanged();

@@ -2,8 +2,8 @@
 // The player's progress while the game runs, kept under "SAVE_GAME_DATA".
 #include <string>
 
-#include "core/events/BasicEvent.h"
-#include "core/events/IntEvent.h"
+#include "core/events/Channels.h"
+#include "engine/core/DataAsset.h"
 #include "progress/SyncGameData.h"
 #include "progress/TargetGroup.h"
 
@@ -12,7 +12,7 @@ namespace Marrowick {
 class ShopData;
 class RoundInfo;
 
-class SaveGameData {
+class SaveGameData : public engine::DataAsset {
 public:
     static constexpr const char* SAVE_GAME_DATA_KEY = "SAVE_GAME_DATA";
     // Holds the latest stored record that could not be read, so it is never lost.

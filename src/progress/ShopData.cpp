@@ -5,10 +5,15 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "progress/CoreBridge.h"
+#include "core/Logger.h"
+#include "core/OfflineData.h"
 #include "progress/SaveGameData.h"
+#include "progress/ServiceHooks.h"
 
 namespace Marrowick {
+using Quillfen::Utilities::Logger;
+using Quillfen::Utilities::OfflineData;
+
 namespace {
 constexpr const char* kTag = "[ShopData]";
 
@@ -57,7 +62,7 @@ bool ShopData::LoadCatalogue(const nlohmann::json& data) {
         colorItems = std::move(items);
         return true;
     } catch (const std::exception& e) {
-        bridge::LogError(std::string("Colour catalogue not loaded: ") + e.what(), kTag);
+        Logger::Error(std::string("Colour catalogue not loaded: ") + e.what(), kTag);
         return false;
     }
 }
@@ -65,12 +70,12 @@ bool ShopData::LoadCatalogue(const nlohmann::json& data) {
 bool ShopData::LoadCatalogueFile(const std::filesystem::path& path) {
     std::ifstream in(path);
     if (!in) {
-        bridge::LogError("Colour catalogue not found: " + path.string(), kTag);
+        Logger::Error("Colour catalogue not found: " + path.string(), kTag);
         return false;
     }
     auto data = nlohmann::json::parse(in, nullptr, false);
     if (data.is_discarded()) {
-        bridge::LogError("Colour catalogue is not JSON: " + path.string(), kTag);
+        Logger::Error("Colour catalogue is not JSON: " + path.string(), kTag);
         return false;
     }
     return LoadCatalogue(data);
@@ -78,7 +83,7 @@ bool ShopData::LoadCatalogueFile(const std::filesystem::path& path) {
 
 void ShopData::LoadLocal() {
     pickerItems.clear();
-    std::string text = bridge::GetString(COLOR_PICKER_KEY, "");
+    std::string text = OfflineData::GetString(COLOR_PICKER_KEY, "");
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
         pickerItems.push_back(0);
         return;
@@ -89,14 +94,14 @@ void ShopData::LoadLocal() {
         std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         int id = 0;
         if (TryParseInt(part, id)) AddColorIndexToPicker(id);
-        else bridge::LogError("Unreadable picker entry \"" + part + "\" in \"" + text + "\"", kTag);
+        else Logger::Error("Unreadable picker entry \"" + part + "\" in \"" + text + "\"", kTag);
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
     if (pickerItems.empty()) pickerItems.push_back(0);
 }
 
-void ShopData::SaveLocal() const { bridge::SetString(COLOR_PICKER_KEY, GetPickerItemString()); }
+void ShopData::SaveLocal() const { OfflineData::SetString(COLOR_PICKER_KEY, GetPickerItemString()); }
 
 std::string ShopData::GetPickerItemString() const {
     std::string s;
@@ -177,7 +182,7 @@ int ShopData::NewItemsCount() const {
 
 void ShopData::TriggerTutorialRewarded() {
     unlockedItem.type = RewardType::HEARTS;
-    bridge::ShowPopup(POPUP_UNLOCKED);
+    ServiceHooks::ShowPopup(POPUP_UNLOCKED);
 }
 
 std::string ShopData::ToHexString(engine::Color color) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DataAsset.h"
 #include "engine/core/Math.h"
 #include "progress/TargetGroup.h"
 
@@ -34,7 +35,7 @@ struct UnlockItem {
     int itemIndex = 0;
 };
 
-class ShopData {
+class ShopData : public engine::DataAsset {
 public:
     static constexpr int MAX_PICKER_COLORS = 4;
     static constexpr const char* COLOR_PICKER_KEY = "COLOR_PICKER";

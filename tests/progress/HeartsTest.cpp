@@ -8,6 +8,7 @@
 
 namespace Marrowick {
 namespace {
+using testsupport::OfflineData;
 using testsupport::BasicProbe;
 using testsupport::IntProbe;
 
@@ -23,9 +24,9 @@ protected:
     // Seconds from now to the stored countdown moment; nothing when it is empty.
     std::optional<double> CountDownOffset() const {
         if (save.CountDownTime().empty()) return std::nullopt;
-        bridge::DateTime m;
-        EXPECT_TRUE(bridge::TryParseDateTimeExact(save.CountDownTime(), m)) << save.CountDownTime();
-        return bridge::SecondsBetween(now, m);
+        DateTime m;
+        EXPECT_TRUE(TryParseLongDate(save.CountDownTime(), m)) << save.CountDownTime();
+        return SecondsBetween(now, m);
     }
 
     SaveGameData save;
@@ -110,7 +111,7 @@ TEST_F(HeartsTest, AddHeartsKeepsOrRestartsTheRefillClock) {
         EXPECT_EQ(changedProbe.count, 1);
         EXPECT_EQ(addedProbe.values, c.additional > 0 ? std::vector<int>{c.additional} : std::vector<int>{});
     }
-    EXPECT_FALSE(bridge::ContainsKey(SaveGameData::SAVE_GAME_DATA_KEY)) << "heart operations do not save";
+    EXPECT_FALSE(OfflineData::ContainsKey(SaveGameData::SAVE_GAME_DATA_KEY)) << "heart operations do not save";
 }
 
 TEST_F(HeartsTest, CheatModeIgnoresLossesButStillNotifies) {

@@ -1,73 +1,68 @@
 #pragma once
 // Shared set-up for the progress tests: a fresh preferences store, built-in settings,
-// a fixed wall clock, captured log lines and counting event listeners.
+// a pinned wall clock, captured log lines and counting event listeners.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "core/events/BasicEvent.h"
-#include "core/events/IntEvent.h"
+#include "core/Logger.h"
+#include "core/OfflineData.h"
+#include "core/events/Channels.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
 #include "levels/GameSettings.h"
-#include "progress/CoreBridge.h"
+#include "progress/LocalClock.h"
+#include "progress/ServiceHooks.h"
 
 namespace Marrowick::testsupport {
+using Quillfen::Utilities::OfflineData;
 
 // Records the order of notifications across listeners.
 struct Recorder {
     std::vector<std::string> calls;
 };
 
-struct BasicProbe : EventChannelListener<> {
-    std::string name;
+struct BasicProbe : BasicEventListener {
+    std::string label;
     Recorder* recorder = nullptr;
     int count = 0;
-    std::function<void()> onRaise;
     void OnEventRaised() override {
         ++count;
-        if (recorder) recorder->calls.push_back(name);
-        if (onRaise) onRaise();
+        if (recorder) recorder->calls.push_back(label);
     }
 };
 
-struct IntProbe : EventChannelListener<int> {
+struct IntProbe : GameEventListenerBase<int> {
     std::vector<int> values;
     void OnEventRaised(int value) override { values.push_back(value); }
 };
-
-// 23 December 2026, 12:00:00 local time.
-inline bridge::DateTime FixedMoment() {
-    using namespace std::chrono;
-    return bridge::DateTime{local_days{year{2026} / December / 23}} + hours{12};
-}
 
 class ProgressTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GameSettings::ResetToDefaults();
-        bridge::GetHooks() = {};
-        SetNow(FixedMoment());
+        ServiceHooks::Get() = {};
+        // 23 December 2026 around noon.
+        engine::WallClock::Set(engine::WallClock::TimePoint{std::chrono::seconds{1798027200}});
+        now = LocalNow();
     }
     void TearDown() override {
-        bridge::testing::SetNow(nullptr);
-        bridge::GetHooks() = {};
+        engine::WallClock::Reset();
+        ServiceHooks::Get() = {};
         GameSettings::ResetToDefaults();
         engine::Preferences::CloseInstance();
     }
 
-    void SetNow(bridge::DateTime t) {
-        now = t;
-        bridge::testing::SetNow(&now);
+    void Advance(double seconds) {
+        engine::WallClock::Advance(std::chrono::milliseconds{static_cast<long long>(seconds * 1000)});
+        now = LocalNow();
     }
-    void Advance(double seconds) { SetNow(bridge::AddSeconds(now, seconds)); }
     // The long stored form of now + offset seconds.
-    std::string At(double offsetSeconds) const {
-        return bridge::ConvertDateTimeToString(bridge::AddSeconds(now, offsetSeconds));
-    }
+    std::string At(double offsetSeconds) const { return ToLongDateString(AddSeconds(now, offsetSeconds)); }
 
     size_t ErrorsContaining(const std::string& part) const {
         engine::LogLevel level = engine::LogLevel::Error;
@@ -76,7 +71,7 @@ protected:
 
     engine::ScopedDataRoots roots;
     engine::LogCapture log;
-    bridge::DateTime now{};
+    DateTime now{};
 };
 
 }  // namespace Marrowick::testsupport

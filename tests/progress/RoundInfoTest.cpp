@@ -8,19 +8,20 @@
 
 namespace Marrowick {
 namespace {
+using testsupport::OfflineData;
 
 class RoundInfoTest : public testsupport::ProgressTest {
 protected:
     void SetUp() override {
         ProgressTest::SetUp();
         round.gameData = &save;
-        bridge::GetHooks().languageCode = [this] { return language; };
-        bridge::GetHooks().localize = [](const std::string& key) { return "<" + key + ">"; };
+        ServiceHooks::Get().languageCode = [this] { return language; };
+        ServiceHooks::Get().localize = [](const std::string& key) { return "<" + key + ">"; };
     }
     void UseLevels(std::vector<LevelInfoParams> levels) { GameSettings::Levels = std::move(levels); }
     std::string StoredColorStrings() {
         SyncGameData r;
-        EXPECT_TRUE(SyncGameData::FromJson(bridge::GetString(SaveGameData::SAVE_GAME_DATA_KEY, "{}"), r));
+        EXPECT_TRUE(SyncGameData::FromJson(OfflineData::GetString(SaveGameData::SAVE_GAME_DATA_KEY, "{}"), r));
         return r.ColorStrings;
     }
 
@@ -164,20 +165,20 @@ TEST_F(RoundInfoTest, ColourMapSkipsBadPiecesAndKeepsTheFirstEntry) {
 
 TEST_F(RoundInfoTest, LegacyColourKeyMovesIntoTheSaveRecord) {
     save.gameData.ColorStrings = "book,1;";
-    bridge::SetString(RoundInfo::ITEMS_COLOR, "clock,4;apple,2;");
+    OfflineData::SetString(RoundInfo::ITEMS_COLOR, "clock,4;apple,2;");
     round.currentLevel = 7;
     round.Initialize();
     EXPECT_EQ(round.CurrentLevel(), 0);
-    EXPECT_FALSE(bridge::ContainsKey("items_color"));
+    EXPECT_FALSE(OfflineData::ContainsKey("items_color"));
     EXPECT_EQ(save.LocalData().ColorStrings, "clock,4;apple,2;");
     EXPECT_EQ(StoredColorStrings(), "clock,4;apple,2;");
     EXPECT_EQ(round.GetItemColor("clock"), 4);
     EXPECT_EQ(round.GetItemColor("book"), -1);
 
     // Without the legacy key the record's own map is used and nothing is written.
-    bridge::ClearKey(SaveGameData::SAVE_GAME_DATA_KEY);
+    OfflineData::ClearKey(SaveGameData::SAVE_GAME_DATA_KEY);
     round.InitItemsColor();
-    EXPECT_FALSE(bridge::ContainsKey(SaveGameData::SAVE_GAME_DATA_KEY));
+    EXPECT_FALSE(OfflineData::ContainsKey(SaveGameData::SAVE_GAME_DATA_KEY));
     EXPECT_EQ(round.GetItemColor("apple"), 2);
 }
 

@@ -7,6 +7,7 @@
 
 namespace Marrowick {
 namespace {
+using testsupport::OfflineData;
 using testsupport::BasicProbe;
 using testsupport::IntProbe;
 using testsupport::ProgressTest;
@@ -121,13 +122,13 @@ protected:
         heartChanged.RegisterListener(&heartProbe);
         syncLevel.RegisterListener(&syncProbe);
         unlocked.RegisterListener(&unlockProbe);
-        heartProbe.name = "heart";
-        syncProbe.name = "sync";
+        heartProbe.label = "heart";
+        syncProbe.label = "sync";
         heartProbe.recorder = syncProbe.recorder = &order;
-        bridge::GetHooks().showPopup = [this](int type) { popups.push_back(type); };
+        ServiceHooks::Get().showPopup = [this](int type) { popups.push_back(type); };
     }
 
-    std::string Stored() const { return bridge::GetString(SaveGameData::SAVE_GAME_DATA_KEY, ""); }
+    std::string Stored() const { return OfflineData::GetString(SaveGameData::SAVE_GAME_DATA_KEY, ""); }
 
     ShopData shop;
     RoundInfo round;
@@ -147,23 +148,23 @@ TEST_F(SaveGameDataTest, FreshInstallStartsANewRecordAndWritesNothing) {
     EXPECT_EQ(save.LevelsUnlock(), 0);
     EXPECT_EQ(save.ColorIndex(), 0);
     EXPECT_EQ(shop.pickerItems, std::vector<int>{0});
-    EXPECT_FALSE(bridge::ContainsKey(SaveGameData::SAVE_GAME_DATA_KEY));
-    EXPECT_FALSE(bridge::ContainsKey(ShopData::COLOR_PICKER_KEY));
+    EXPECT_FALSE(OfflineData::ContainsKey(SaveGameData::SAVE_GAME_DATA_KEY));
+    EXPECT_FALSE(OfflineData::ContainsKey(ShopData::COLOR_PICKER_KEY));
     EXPECT_EQ(heartProbe.count, 0);
 }
 
 TEST_F(SaveGameDataTest, DamagedRecordIsLoggedKeptAsideAndReplacedByANewRecord) {
     const std::string damaged = R"({"Hearts":3,"LevelsUnlocked":)";
-    bridge::SetString(SaveGameData::SAVE_GAME_DATA_KEY, damaged);
+    OfflineData::SetString(SaveGameData::SAVE_GAME_DATA_KEY, damaged);
     save.LoadLocal();
     EXPECT_TRUE(save.LocalData() == SyncGameData());
     EXPECT_EQ(ErrorsContaining("[SaveGameData]"), 1u);
-    EXPECT_EQ(bridge::GetString(SaveGameData::SAVE_GAME_DATA_BACKUP_KEY, ""), damaged);
+    EXPECT_EQ(OfflineData::GetString(SaveGameData::SAVE_GAME_DATA_BACKUP_KEY, ""), damaged);
 
     // Saving the new record does not lose the damaged text.
     save.AddHearts(-1);
     save.SaveLocal();
-    EXPECT_EQ(bridge::GetString(SaveGameData::SAVE_GAME_DATA_BACKUP_KEY, ""), damaged);
+    EXPECT_EQ(OfflineData::GetString(SaveGameData::SAVE_GAME_DATA_BACKUP_KEY, ""), damaged);
     SaveGameData reread;
     reread.LoadLocal();
     EXPECT_EQ(reread.Hearts(), 4);
@@ -210,7 +211,7 @@ TEST_F(SaveGameDataTest, UnlockCheckRaisesTheEventAndSelectsTheNewColour) {
     ASSERT_TRUE(SyncGameData::FromJson(Stored(), stored));
     EXPECT_EQ(stored.LevelsUnlocked, 3);
     EXPECT_EQ(stored.ColorIndex, 21);
-    EXPECT_EQ(bridge::GetString(ShopData::COLOR_PICKER_KEY, ""), "0,21");
+    EXPECT_EQ(OfflineData::GetString(ShopData::COLOR_PICKER_KEY, ""), "0,21");
 
     save.FinishWatchStory();
     EXPECT_EQ(unlockProbe.values, (std::vector<int>{1, 2}));
@@ -248,7 +249,7 @@ TEST_F(SaveGameDataTest, CountersCheckTheirOwnGroupFromOldToNewValue) {
 }
 
 TEST_F(SaveGameDataTest, TargetProgressOfTheFixedGroups) {
-    bridge::GetHooks().facebookFriendCount = [] { return 7; };
+    ServiceHooks::Get().facebookFriendCount = [] { return 7; };
     EXPECT_EQ(save.GetTargetProgress(TargetGroup::NONE), 0);
     EXPECT_EQ(save.GetTargetProgress(TargetGroup::ALWAYS_UNLOCKED), 1);
     EXPECT_EQ(save.GetTargetProgress(TargetGroup::HAVE_FRIENDS), 7);
@@ -279,7 +280,7 @@ TEST_F(SaveGameDataTest, InvitedFriendIdsAreJoinedAndSubstringsSkipped) {
     save.AddInvitedFriend("12");
     save.AddInvitedFriend("1234");
     EXPECT_EQ(save.FriendsInvited(), "1234-555");
-    EXPECT_FALSE(bridge::ContainsKey(SaveGameData::SAVE_GAME_DATA_KEY));
+    EXPECT_FALSE(OfflineData::ContainsKey(SaveGameData::SAVE_GAME_DATA_KEY));
 }
 
 TEST_F(SaveGameDataTest, ConflictOnlyWhenANonDefaultRecordDiffersInHeartsOrLevels) {

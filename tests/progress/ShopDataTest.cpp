@@ -11,6 +11,7 @@
 
 namespace Marrowick {
 namespace {
+using testsupport::OfflineData;
 
 ColorItem Colour(int id, TargetGroup group, int amount, const char* hex = "#102030") {
     ColorItem c;
@@ -38,8 +39,8 @@ TEST_F(ShopDataTest, PickerTextLoadsAndSavesAsCommaSeparatedIds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.value_or("<absent>"));
-        bridge::ClearKey(ShopData::COLOR_PICKER_KEY);
-        if (c.stored) bridge::SetString(ShopData::COLOR_PICKER_KEY, *c.stored);
+        OfflineData::ClearKey(ShopData::COLOR_PICKER_KEY);
+        if (c.stored) OfflineData::SetString(ShopData::COLOR_PICKER_KEY, *c.stored);
         log.Clear();
         shop.pickerItems = {99};
         shop.LoadLocal();
@@ -48,7 +49,7 @@ TEST_F(ShopDataTest, PickerTextLoadsAndSavesAsCommaSeparatedIds) {
     }
     shop.pickerItems = {12, 0, 5};
     shop.SaveLocal();
-    EXPECT_EQ(bridge::GetString(ShopData::COLOR_PICKER_KEY, "?"), "12,0,5");
+    EXPECT_EQ(OfflineData::GetString(ShopData::COLOR_PICKER_KEY, "?"), "12,0,5");
     shop.pickerItems.clear();
     EXPECT_EQ(shop.GetPickerItemString(), "");
 }
@@ -122,7 +123,7 @@ TEST_F(ShopDataTest, UnlockAppendsWhileThereIsRoomElsePushesToTheFront) {
 
 TEST_F(ShopDataTest, HeartRewardOpensTheUnlockPopup) {
     std::vector<int> popups;
-    bridge::GetHooks().showPopup = [&](int type) { popups.push_back(type); };
+    ServiceHooks::Get().showPopup = [&](int type) { popups.push_back(type); };
     shop.unlockedItem.type = RewardType::COLOR;
     shop.TriggerTutorialRewarded();
     EXPECT_EQ(shop.unlockedItem.type, RewardType::HEARTS);
