@@ -34,7 +34,9 @@ bool TryParseInt(const std::string& text, int& value) {
     }
 }
 
-ColorItem ReadColorItem(const nlohmann::json& j) {
+}  // namespace
+
+ColorItem ShopData::ReadColorItem(const nlohmann::json& j) {
     if (!j.is_object()) throw std::runtime_error("a colour item is not an object");
     ColorItem item;
     item.name = j.value("name", std::string());
@@ -53,12 +55,12 @@ ColorItem ReadColorItem(const nlohmann::json& j) {
     item.targetAmount = j.at("targetAmount").get<int>();
     return item;
 }
-}  // namespace
 
 bool ShopData::LoadCatalogue(const nlohmann::json& data) {
     try {
         std::vector<ColorItem> items;
-        for (const auto& j : data.at("colorItems")) items.push_back(ReadColorItem(j));
+        const auto& fields = data.contains("fields") ? data.at("fields") : data;
+        for (const auto& j : fields.at("colorItems")) items.push_back(ReadColorItem(j));
         colorItems = std::move(items);
         return true;
     } catch (const std::exception& e) {

@@ -47,7 +47,8 @@ public:
     bool hasNewItem = false;
 
     // Catalogue from its designed data: {"colorItems":[{"name","ID","color":"#RRGGBB",
-    // "paintColor","paintMaterial","material","texture","targetGroup","targetAmount"}...]}.
+    // "paintColor","paintMaterial","material","texture","targetGroup","targetAmount"}...]},
+    // bare or as the asset description's "fields". targetGroup is a name or its value.
     // On bad data logs the reason, keeps the catalogue it had and returns false.
     bool LoadCatalogue(const nlohmann::json& data);
     bool LoadCatalogueFile(const std::filesystem::path& path);
@@ -80,6 +81,8 @@ public:
     // "#RRGGBB" of a colour, upper case.
     static std::string ToHexString(engine::Color color);
     static bool TryParseHexColor(const std::string& text, engine::Color& color);
+    // One catalogue entry; throws std::exception with the reason on bad data.
+    static ColorItem ReadColorItem(const nlohmann::json& item);
 };
 
 }  // namespace Marrowick
