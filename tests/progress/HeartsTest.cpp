@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "ProgressFixture.h"
+#include "engine/platform/Culture.h"
 #include "progress/HeartHUD.h"
 #include "progress/SaveGameData.h"
 
@@ -140,6 +141,28 @@ TEST_F(HeartsTest, SpentHeartComesBackAfterTheIntervalAcrossARestart) {
     later.RefreshHeart();
     EXPECT_EQ(later.Hearts(), 10);
     EXPECT_EQ(later.CountDownTime(), "");
+}
+
+TEST_F(HeartsTest, CountdownFollowsTheRegionalSeparators) {
+    engine::CultureInfo dotted{"de-DE", ".", ":"};
+    {
+        engine::ScopedCulture culture(dotted);
+        save.gameData.Hearts = 10;
+        save.AddHearts(-1);
+        EXPECT_NE(save.CountDownTime().find('.'), std::string::npos) << save.CountDownTime();
+        Advance(300);
+        save.RefreshHeart();
+        EXPECT_EQ(save.Hearts(), 10);
+    }
+    // A countdown written under another culture does not parse: it counts as now.
+    {
+        engine::ScopedCulture culture(dotted);
+        save.gameData.Hearts = 3;
+        save.gameData.CountDownTime = At(1000);
+    }
+    save.RefreshHeart();
+    EXPECT_EQ(save.Hearts(), 4);
+    EXPECT_EQ(CountDownOffset(), 300.0);
 }
 
 TEST_F(HeartsTest, ConfiguredValuesSetCapIntervalAndTolerance) {
