@@ -20,7 +20,7 @@ std::string Describe(Component* c) {
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(options), startReal_(std::chrono::steady_clock::now()) {
-    if (g_current) CoreError("a second Engine was created; the newest one is now current");
+    previous_ = g_current;  // engines nest: the newest is current until it goes
     g_current = this;
     routines_ = std::make_unique<RoutineScheduler>(&time_);
     assets_ = std::make_unique<AssetDatabase>();
@@ -29,7 +29,7 @@ Engine::Engine(EngineOptions options) : options_(options), startReal_(std::chron
 
 Engine::~Engine() {
     TearDown();
-    if (g_current == this) g_current = nullptr;
+    if (g_current == this) g_current = previous_;
 }
 
 void Engine::TearDown() {

@@ -1,5 +1,5 @@
 #pragma once
-// The frame loop. One Engine exists at a time (Engine::Get()).
+// The frame loop. Engine::Get() is the newest living Engine.
 //
 // Order of one frame (Step or RunFrame):
 //   1. time advances (frameCount, deltaTime, time, realtimeSinceStartup)
@@ -143,6 +143,7 @@ private:
     void TearDown();
 
     EngineOptions options_;
+    Engine* previous_ = nullptr;
     TimeState time_;
     std::chrono::steady_clock::time_point startReal_;
     double virtualNow_ = 0;
