@@ -31,7 +31,8 @@ void SaveGameData::LoadLocal() {
         if (SyncGameData::FromJson(text, record, &error)) {
             gameData = std::move(record);
         } else {
-            OfflineData::SetString(SAVE_GAME_DATA_BACKUP_KEY, text);
+            // An empty text (a value of another kind) has nothing to keep; an older backup stays.
+            if (!text.empty()) OfflineData::SetString(SAVE_GAME_DATA_BACKUP_KEY, text);
             Logger::Error("Stored save record is unreadable (" + error + "); kept under " +
                                  SAVE_GAME_DATA_BACKUP_KEY + ", starting a new record",
                              kTag);

@@ -168,6 +168,12 @@ TEST_F(SaveGameDataTest, DamagedRecordIsLoggedKeptAsideAndReplacedByANewRecord) 
     SaveGameData reread;
     reread.LoadLocal();
     EXPECT_EQ(reread.Hearts(), 4);
+
+    // A value of another kind reads as no text: a new record, and the older backup stays.
+    OfflineData::SetInt(SaveGameData::SAVE_GAME_DATA_KEY, 12);
+    reread.LoadLocal();
+    EXPECT_EQ(reread.LocalData(), SyncGameData());
+    EXPECT_EQ(OfflineData::GetString(SaveGameData::SAVE_GAME_DATA_BACKUP_KEY, ""), damaged);
 }
 
 TEST_F(SaveGameDataTest, RecordSurvivesARestartWithEveryField) {
