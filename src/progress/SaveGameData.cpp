@@ -19,7 +19,17 @@ using Quillfen::Utilities::OfflineData;
 
 namespace {
 constexpr const char* kTag = "[SaveGameData]";
+
+// The stored form of a countdown moment; one outside the readable date range (a re-based
+// moment far in the past or future) restarts the countdown from now instead.
+std::string CountDownText(DateTime moment, DateTime now, int interval) {
+    std::string text = ToLongDateString(moment);
+    DateTime check;
+    if (TryParseLongDate(text, check)) return text;
+    Logger::Error("Countdown moment " + text + " is out of range; restarting from now", "[Hearts]");
+    return ToLongDateString(AddSeconds(now, interval));
 }
+}  // namespace
 
 void SaveGameData::LoadLocal() {
     if (!OfflineData::ContainsKey(SAVE_GAME_DATA_KEY)) {
@@ -135,7 +145,7 @@ void SaveGameData::AddHearts(int additional) {
             } else {
                 double d = SecondsBetween(now, moment);
                 if (d <= 0 || d > tolerance)
-                    countDown = ToLongDateString(AddSeconds(moment, d + interval));
+                    countDown = CountDownText(AddSeconds(moment, d + interval), now, interval);
             }
         } catch (const std::exception& e) {
             Logger::Error(e.what(), "[Hearts]");
@@ -173,7 +183,7 @@ void SaveGameData::RefreshHeart() {
     const int64_t hearts = std::min<int64_t>(static_cast<int64_t>(gameData.Hearts) + n + 1, cap);
     gameData.Hearts = static_cast<int>(hearts);
     if (gameData.Hearts < cap)
-        countDown = ToLongDateString(AddSeconds(moment, static_cast<double>(n + 1) * interval));
+        countDown = CountDownText(AddSeconds(moment, static_cast<double>(n + 1) * interval), now, interval);
     else
         countDown.clear();
     RaiseHeartChanged();

@@ -66,6 +66,7 @@ TEST_F(HeartsTest, RefreshCreditsTheIntervalsThatElapsed) {
         {"at the cap the countdown is dropped", 10, {100.0}, 10, none, false},
         {"unreadable moment counts as now", 3, {none, "23.12.2026 12:00:00"}, 4, 300.0, true},
         {"negative hearts are not clamped", -2, {-10.0}, -1, 290.0, true},
+        {"last representable moment", 4, {none, "12/31/9999 23:59:59"}, 10, none, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,6 +99,7 @@ TEST_F(HeartsTest, AddHeartsKeepsOrRestartsTheRefillClock) {
         {"past moment is re-based", 5, {-100.0}, -1, 4, 100.0},       // M + d + 300 with d = -100
         {"moment far ahead is re-based", 5, {2000.0}, -1, 4, 4300.0},  // M + d + 300 with d = 2000
         {"unreadable moment restarts", 5, {none, "garbage"}, -1, 4, 300.0},
+        {"midnight of the first day", 5, {none, "01/01/0001 00:00:00"}, -1, 4, 300.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
