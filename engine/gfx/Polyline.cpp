@@ -122,7 +122,10 @@ void Polyline::BuildMesh(Mesh& out) const {
         float sweep = std::atan2(o1.y, o1.x) - a0;
         while (sweep > kPi) sweep -= 2 * kPi;
         while (sweep < -kPi) sweep += 2 * kPi;
-        b.Fan(Vector2(pts[i]), pts[i].z, half[i], a0, sweep, corner, {u[i], 0.5f}, col[i]);
+        // numCornerVertices spans a half turn; gentler turns get their share, so the rounding
+        // has the same angular step everywhere.
+        const int steps = static_cast<int>(std::ceil(corner * std::fabs(sweep) / kPi));
+        b.Fan(Vector2(pts[i]), pts[i].z, half[i], a0, sweep, std::max(0, steps - 1), {u[i], 0.5f}, col[i]);
     }
     // Round caps: half discs behind the start and past the end.
     if (numCapVertices > 0) {

@@ -38,7 +38,7 @@ struct Polyline {
     WidthCurve widthCurve = WidthCurve::Constant(1);
     float widthMultiplier = 1;
     Color startColor = Color::White(), endColor = Color::White();
-    int numCornerVertices = 0;  // extra vertices rounding each join (0 = bevel)
+    int numCornerVertices = 0;  // vertices rounding a half-turn join, fewer for gentler turns (0 = bevel)
     int numCapVertices = 0;     // extra vertices rounding each end (0 = flat)
     LineTextureMode textureMode = LineTextureMode::Stretch;
 
