@@ -77,7 +77,7 @@ BENCHMARK(BM_CropScaleReadback)->Arg(300)->Arg(600)->Unit(benchmark::kMicrosecon
 // quads into the 540 x 960 screen, with a 1-pixel read so the GPU work is waited for.
 void BM_Frame(benchmark::State& state) {
     GraphicsDevice& dev = Dev();
-    Renderer& r = dev.GetRenderer();
+    RenderSystem& r = dev.GetRenderSystem();
     Image art(128, 128, TextureFormat::RGBA32);
     art.Fill({200, 120, 40, 255});
     auto tex = std::make_shared<Texture2D>(art);
@@ -113,7 +113,7 @@ void BM_Frame(benchmark::State& state) {
         lineMeshes.push_back(std::make_shared<Mesh>());
         lines[l].BuildMesh(*lineMeshes.back());
     }
-    Camera cam;
+    CameraView cam;
     cam.orthographicSize = 12;
     Texture2D px(1, 1);
     int frame = 0;

@@ -18,7 +18,7 @@ bool Graphics::Blit(Texture& src, RenderTexture& dst, Material* material) {
     } else {
         glDisable(GL_BLEND);
     }
-    dev->GetRenderer().DrawNow(dev->FullScreenQuad(), material ? *material : dev->BlitMaterial(), Matrix4x4::Identity(),
+    dev->GetRenderSystem().DrawNow(dev->FullScreenQuad(), material ? *material : dev->BlitMaterial(), Matrix4x4::Identity(),
                                Matrix4x4::Identity(), Color::White(), &src);
     return gl::CheckErrors("Blit");
 }
@@ -27,7 +27,7 @@ void Graphics::DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4x4& world, std:
                         int layer, int sortingLayer, int sortingOrder) {
     GraphicsDevice* dev = GraphicsDevice::Current();
     if (!dev) return;
-    dev->GetRenderer().DrawMesh(std::move(mesh), world, std::move(material), layer, sortingLayer, sortingOrder);
+    dev->GetRenderSystem().DrawMesh(std::move(mesh), world, std::move(material), layer, sortingLayer, sortingOrder);
 }
 
 bool Graphics::ReadPixels(RenderTexture* source, Rect rect, Texture2D& dest, int destX, int destY) {

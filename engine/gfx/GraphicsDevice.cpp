@@ -106,7 +106,7 @@ void GraphicsDevice::SetScreenSize(int width, int height) {
     screenW_ = std::max(1, width);
     screenH_ = std::max(1, height);
     screen_ = RenderTexture::Create(screenW_, screenH_, 24);
-    Camera::SetScreenSize(screenW_, screenH_);
+    CameraView::SetScreenSize(screenW_, screenH_);
 }
 
 Rect GraphicsDevice::ContentRect() const {

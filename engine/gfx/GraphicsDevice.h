@@ -6,7 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/Mesh.h"
-#include "engine/gfx/Renderer.h"
+#include "engine/gfx/RenderSystem.h"
 #include "engine/gfx/Texture.h"
 
 struct SDL_Window;
@@ -35,7 +35,7 @@ public:
     void SetScreenSize(int width, int height);  // recreates the screen image
     // The frame that cameras without a target draw into; Present() shows it letterboxed.
     RenderTexture* ScreenTarget() { return screen_.get(); }
-    Renderer& GetRenderer() { return renderer_; }
+    RenderSystem& GetRenderSystem() { return renderer_; }
 
     // Draws the screen image into the window, keeping its aspect (black bars), and swaps.
     void Present();
@@ -70,7 +70,7 @@ private:
     std::shared_ptr<Texture2D> white_, black_;
     std::shared_ptr<Mesh> fullQuad_;
     std::shared_ptr<Material> blit_;
-    Renderer renderer_;
+    RenderSystem renderer_;
 };
 
 }  // namespace engine

@@ -27,15 +27,15 @@ bool Covered(const Image& img, int x, int y) { return img.GetPixel(x, y) != kBla
 // An L-shaped stroke 8 units wide with a round corner covers its path and the rounded outer corner only.
 TEST_F(GfxTest, PolylineCoversItsPathAndNothingElse) {
     auto rt = RenderTexture::Create(64, 64);
-    Camera cam = PixelCamera(rt);
+    CameraView cam = PixelCamera(rt);
     Polyline line;
     line.positions = {{10, 10, 0}, {50, 10, 0}, {50, 50, 0}};
     line.SetWidth(8, 8);
     line.numCornerVertices = 8;
     auto render = [&] {
-        dev->GetRenderer().EndFrame();
-        dev->GetRenderer().Submit(LineItem(line));
-        dev->GetRenderer().RenderCamera(cam);
+        dev->GetRenderSystem().EndFrame();
+        dev->GetRenderSystem().Submit(LineItem(line));
+        dev->GetRenderSystem().RenderCamera(cam);
         return rt->ReadImage();
     };
     Image img = render();
@@ -67,14 +67,14 @@ TEST_F(GfxTest, PolylineCoversItsPathAndNothingElse) {
 // Width follows the curve along the length; colour runs from start to end.
 TEST_F(GfxTest, PolylineWidthCurveAndGradient) {
     auto rt = RenderTexture::Create(64, 64);
-    Camera cam = PixelCamera(rt);
+    CameraView cam = PixelCamera(rt);
     Polyline line;
     line.positions = {{4, 32, 0}, {34, 32, 0}, {60, 32, 0}};
     line.widthCurve = WidthCurve({{0, 2}, {1, 14}});
     line.startColor = {1, 0, 0, 1};
     line.endColor = {0, 0, 1, 1};
-    dev->GetRenderer().Submit(LineItem(line));
-    dev->GetRenderer().RenderCamera(cam);
+    dev->GetRenderSystem().Submit(LineItem(line));
+    dev->GetRenderSystem().RenderCamera(cam);
     Image img = rt->ReadImage();
     // half width at x = 8.5: (2 + 12 * 4.5/56) / 2 = 1.5; at x = 56.5: (2 + 12 * 52.5/56) / 2 = 6.6
     EXPECT_TRUE(Covered(img, 8, 32));
@@ -125,9 +125,9 @@ TEST_F(GfxTest, SortingAndCullingMask) {
     const int back = SortingLayer::NameToID("Background");
     EXPECT_EQ(SortingLayer::NameToID("NoSuchLayer"), 0);
     auto rt = RenderTexture::Create(8, 8);
-    Camera cam = PixelCamera(rt);
+    CameraView cam = PixelCamera(rt);
     auto draw = [&](std::vector<DrawItem> items) {
-        Renderer& r = dev->GetRenderer();
+        RenderSystem& r = dev->GetRenderSystem();
         r.EndFrame();
         for (auto& it : items) r.Submit(it);
         r.RenderCamera(cam);
@@ -159,8 +159,8 @@ TEST_F(GfxTest, SortingAndCullingMask) {
 // Cameras render by depth: a later camera over the same image draws on top, and its viewport limits it.
 TEST_F(GfxTest, CamerasRenderInDepthOrderWithinTheirViewport) {
     auto rt = RenderTexture::Create(16, 16);
-    Camera under = PixelCamera(rt, CameraClearFlags::SolidColor, {0, 0, 1, 1});
-    Camera over = PixelCamera(rt, CameraClearFlags::Depth);
+    CameraView under = PixelCamera(rt, CameraClearFlags::SolidColor, {0, 0, 1, 1});
+    CameraView over = PixelCamera(rt, CameraClearFlags::Depth);
     over.rect = {0.5f, 0, 0.5f, 1};  // right half only
     over.orthographicSize = 8;
     over.position = {4, 8, -10};  // its 8-unit-wide view maps onto the right half
@@ -171,8 +171,8 @@ TEST_F(GfxTest, CamerasRenderInDepthOrderWithinTheirViewport) {
     over.cullingMask = 1u << 1;
     DrawItem it = Rect(0, 0, 100, 100, red);
     it.layer = 1;
-    dev->GetRenderer().Submit(it);
-    dev->GetRenderer().RenderCameras({&over, &under});
+    dev->GetRenderSystem().Submit(it);
+    dev->GetRenderSystem().RenderCameras({&over, &under});
     Image img = rt->ReadImage();
     EXPECT_EQ(img.GetPixel(3, 8), kBlue);
     EXPECT_EQ(img.GetPixel(12, 8), kRed);
@@ -186,13 +186,13 @@ TEST_F(GfxTest, SpriteQuadUsesRectPivotAndPixelsPerUnit) {
     tex->SetFilterMode(FilterMode::Point);
     auto sprite = Sprite::Create(tex, {3, 0, 1, 2}, {0, 0}, 0.25f);  // 4 x 8 world units, pivot bottom-left
     auto rt = RenderTexture::Create(16, 16);
-    Camera cam = PixelCamera(rt);
+    CameraView cam = PixelCamera(rt);
     DrawItem it;
     it.mesh = sprite->GetMesh();
     it.mainTexture = sprite->texture();
     it.world = Matrix4x4::TRS({2, 3, 0}, 0, {1, 1, 1});
-    dev->GetRenderer().Submit(it);
-    dev->GetRenderer().RenderCamera(cam);
+    dev->GetRenderSystem().Submit(it);
+    dev->GetRenderSystem().RenderCamera(cam);
     Image img = rt->ReadImage();
     EXPECT_EQ(img.GetPixel(2, 3), kRed);
     EXPECT_EQ(img.GetPixel(5, 10), kRed);
@@ -253,12 +253,12 @@ TEST_F(GfxTest, MaterialShadersTable) {
     }
 
     auto rt = RenderTexture::Create(8, 8);
-    Camera cam = PixelCamera(rt);
+    CameraView cam = PixelCamera(rt);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dev->GetRenderer().EndFrame();
-        dev->GetRenderer().Submit(Rect(0, 0, 8, 8, c.material));
-        dev->GetRenderer().RenderCamera(cam);
+        dev->GetRenderSystem().EndFrame();
+        dev->GetRenderSystem().Submit(Rect(0, 0, 8, 8, c.material));
+        dev->GetRenderSystem().RenderCamera(cam);
         EXPECT_TRUE(Near(rt->ReadImage().GetPixel(5, 5), c.want, 2));
     }
     EXPECT_EQ(Shader::Find("No/Such/Shader"), nullptr);

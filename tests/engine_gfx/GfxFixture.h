@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/gfx/Camera.h"
+#include "engine/gfx/CameraView.h"
 #include "engine/gfx/GraphicsDevice.h"
 #include "engine/gfx/Material.h"
 #include "engine/gfx/Mesh.h"
-#include "engine/gfx/Renderer.h"
+#include "engine/gfx/RenderSystem.h"
 
 namespace gfxtest {
 
@@ -32,18 +32,18 @@ protected:
         std::string error;
         dev = Device(&error);
         ASSERT_NE(dev, nullptr) << "headless GLES context could not be created: " << error;
-        dev->GetRenderer().EndFrame();
+        dev->GetRenderSystem().EndFrame();
     }
     void TearDown() override {
-        if (dev) dev->GetRenderer().EndFrame();
+        if (dev) dev->GetRenderSystem().EndFrame();
         engine::RenderTexture::SetActive(nullptr);
     }
 
     // A camera on rt where one world unit is one pixel and world (0, 0) is the bottom-left corner.
-    static engine::Camera PixelCamera(std::shared_ptr<engine::RenderTexture> rt,
+    static engine::CameraView PixelCamera(std::shared_ptr<engine::RenderTexture> rt,
                                       engine::CameraClearFlags clear = engine::CameraClearFlags::SolidColor,
                                       engine::Color background = engine::Color::Black()) {
-        engine::Camera c;
+        engine::CameraView c;
         c.targetTexture = rt;
         c.orthographicSize = rt->Height() / 2.0f;
         c.position = {rt->Width() / 2.0f, rt->Height() / 2.0f, -10};

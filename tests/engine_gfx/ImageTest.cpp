@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/gfx/Camera.h"
+#include "engine/gfx/CameraView.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/Texture.h"
 
@@ -106,7 +106,7 @@ TEST(ImageScale, NearestNeighbourTakesFlooredSourcePixel) {
 }
 
 TEST(CameraMath, WorldScreenViewportConversions) {
-    Camera cam;
+    CameraView cam;
     cam.orthographicSize = 12;
     cam.position = {1, 2, -10};
     const Vector2 screen{540, 960};  // half width 12 * 540 / 960 = 6.75

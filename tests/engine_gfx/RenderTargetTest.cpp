@@ -24,8 +24,8 @@ TEST_F(GfxTest, DeviceIsGLES3Headless) {
 // Bottom half red, top half blue: row 0 of every read-back is the bottom.
 TEST_F(GfxTest, ReadBackIsBottomUpAndClipped) {
     auto rt = RenderTexture::Create(32, 32);
-    Camera cam = PixelCamera(rt);
-    Renderer& r = dev->GetRenderer();
+    CameraView cam = PixelCamera(rt);
+    RenderSystem& r = dev->GetRenderSystem();
     r.Submit(Rect(0, 0, 32, 16, Solid({1, 0, 0, 1})));
     r.Submit(Rect(0, 16, 32, 32, Solid({0, 0, 1, 1})));
     r.RenderCamera(cam);
@@ -140,8 +140,8 @@ TEST_F(GfxTest, OneFrameStampsAccumulateOnlyWithDepthClear) {
         SCOPED_TRACE(static_cast<int>(c.clear));
         auto canvas = RenderTexture::Create(64, 64);
         ASSERT_TRUE(Graphics::Blit(dev->WhiteTexture(), *canvas));  // the blank canvas
-        Camera cam = PixelCamera(canvas, c.clear, Color::White());
-        Renderer& r = dev->GetRenderer();
+        CameraView cam = PixelCamera(canvas, c.clear, Color::White());
+        RenderSystem& r = dev->GetRenderSystem();
         r.AddCamera(&cam);
         auto brush = Material::Create(ShaderNames::Brush);
         brush->SetColor({0, 0, 0, 1});
@@ -175,13 +175,13 @@ TEST_F(GfxTest, BrushMaskShapesTheStamp) {
     for (bool hasMask : {true, false}) {
         SCOPED_TRACE(hasMask);
         auto canvas = RenderTexture::Create(32, 32);
-        Camera cam = PixelCamera(canvas, CameraClearFlags::SolidColor, Color::White());
+        CameraView cam = PixelCamera(canvas, CameraClearFlags::SolidColor, Color::White());
         auto brush = Material::Create(ShaderNames::Brush);
         brush->SetMainTexture(maskTex);
         brush->SetColor({0, 1, 0, 1});
         if (hasMask) brush->EnableKeyword("HAS_MASK");
-        dev->GetRenderer().Submit(Rect(0, 0, 32, 32, brush));
-        dev->GetRenderer().RenderCamera(cam);
+        dev->GetRenderSystem().Submit(Rect(0, 0, 32, 32, brush));
+        dev->GetRenderSystem().RenderCamera(cam);
         Image img = canvas->ReadImage();
         EXPECT_EQ(img.GetPixel(16, 16), (Color32{0, 255, 0, 255}));
         EXPECT_EQ(img.GetPixel(1, 1), hasMask ? kWhite : (Color32{0, 255, 0, 255}));
@@ -193,11 +193,11 @@ TEST_F(GfxTest, BrushMaskShapesTheStamp) {
 TEST_F(GfxTest, CanvasDisplayReplacesMaskColourWithBrushTexture) {
     auto canvas = RenderTexture::Create(16, 16);
     {
-        Camera cam = PixelCamera(canvas);
-        dev->GetRenderer().Submit(Rect(0, 0, 8, 16, Solid({0, 1, 0, 1})));   // mask colour on the left
-        dev->GetRenderer().Submit(Rect(8, 0, 16, 16, Solid({1, 0, 0, 1})));  // red on the right
-        dev->GetRenderer().RenderCamera(cam);
-        dev->GetRenderer().EndFrame();
+        CameraView cam = PixelCamera(canvas);
+        dev->GetRenderSystem().Submit(Rect(0, 0, 8, 16, Solid({0, 1, 0, 1})));   // mask colour on the left
+        dev->GetRenderSystem().Submit(Rect(8, 0, 16, 16, Solid({1, 0, 0, 1})));  // red on the right
+        dev->GetRenderSystem().RenderCamera(cam);
+        dev->GetRenderSystem().EndFrame();
     }
     canvas->SetFilterMode(FilterMode::Point);
     // 2 x 2 checker, each cell 2 world units once scaled by 0.25.
@@ -214,11 +214,11 @@ TEST_F(GfxTest, CanvasDisplayReplacesMaskColourWithBrushTexture) {
     display->SetTexture("_BrushTex", brushTex);
     display->SetVector("_BrushTex_ST", {0.25f, 0.25f, 0, 0});
     auto out = RenderTexture::Create(16, 16);
-    Camera cam = PixelCamera(out);
+    CameraView cam = PixelCamera(out);
     auto show = [&] {
-        dev->GetRenderer().Submit(Rect(0, 0, 16, 16, display));
-        dev->GetRenderer().RenderCamera(cam);
-        dev->GetRenderer().EndFrame();
+        dev->GetRenderSystem().Submit(Rect(0, 0, 16, 16, display));
+        dev->GetRenderSystem().RenderCamera(cam);
+        dev->GetRenderSystem().EndFrame();
         return out->ReadImage();
     };
     Image img = show();
@@ -235,12 +235,12 @@ TEST_F(GfxTest, CanvasDisplayReplacesMaskColourWithBrushTexture) {
 }
 
 TEST_F(GfxTest, ScreenshotWritesTheFrameAsPng) {
-    Camera cam;
+    CameraView cam;
     cam.orthographicSize = 12;
     cam.position = {0, 0, -10};
     cam.backgroundColor = {0, 0, 1, 1};
-    dev->GetRenderer().Submit(Rect(-100, -100, 100, 0, Solid({1, 0, 0, 1})));  // lower half of the screen
-    dev->GetRenderer().RenderCamera(cam);
+    dev->GetRenderSystem().Submit(Rect(-100, -100, 100, 0, Solid({1, 0, 0, 1})));  // lower half of the screen
+    dev->GetRenderSystem().RenderCamera(cam);
     dev->Present();
     const std::string path = ::testing::TempDir() + "gfx_shot.png";
     ASSERT_TRUE(dev->SaveScreenshot(path));

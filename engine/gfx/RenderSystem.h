@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/gfx/Camera.h"
+#include "engine/gfx/CameraView.h"
 #include "engine/gfx/Material.h"
 #include "engine/gfx/Mesh.h"
 
@@ -35,9 +35,9 @@ struct RenderStats {
     int drawCalls = 0;
 };
 
-class Renderer {
+class RenderSystem {
 public:
-    Renderer();
+    RenderSystem();
 
     // Draw once: drawn by every camera rendering until EndFrame().
     void Submit(DrawItem item) { frameItems_.push_back(std::move(item)); }
@@ -46,15 +46,15 @@ public:
 
     void AddSource(DrawSource* s);
     void RemoveSource(DrawSource* s);
-    void AddCamera(Camera* c);
-    void RemoveCamera(Camera* c);
-    const std::vector<Camera*>& Cameras() const { return cameras_; }
+    void AddCamera(CameraView* c);
+    void RemoveCamera(CameraView* c);
+    const std::vector<CameraView*>& Cameras() const { return cameras_; }
 
     // Renders one camera now over the current items (a camera rendered on demand).
-    void RenderCamera(const Camera& camera);
+    void RenderCamera(const CameraView& camera);
     // Renders the enabled registered cameras in depth order (ties keep registration order), then EndFrame().
     void RenderFrame();
-    void RenderCameras(std::vector<Camera*> cameras);
+    void RenderCameras(std::vector<CameraView*> cameras);
     // Drops the one-frame items.
     void EndFrame() { frameItems_.clear(); }
 
@@ -68,7 +68,7 @@ public:
 private:
     std::vector<DrawItem> frameItems_;
     std::vector<DrawSource*> sources_;
-    std::vector<Camera*> cameras_;
+    std::vector<CameraView*> cameras_;
     std::vector<DrawItem> scratch_;
     std::shared_ptr<Material> defaultMaterial_;
     RenderStats stats_;

@@ -1,4 +1,4 @@
-#include "engine/gfx/Camera.h"
+#include "engine/gfx/CameraView.h"
 
 #include <cmath>
 
@@ -8,29 +8,29 @@ namespace {
 Vector2 g_screen{540, 960};
 }
 
-Vector2 Camera::ScreenSize() { return g_screen; }
-void Camera::SetScreenSize(int width, int height) {
+Vector2 CameraView::ScreenSize() { return g_screen; }
+void CameraView::SetScreenSize(int width, int height) {
     g_screen = {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
 }
 
-Vector2 Camera::TargetSize() const {
+Vector2 CameraView::TargetSize() const {
     if (targetTexture) return {static_cast<float>(targetTexture->Width()), static_cast<float>(targetTexture->Height())};
     return g_screen;
 }
 
-Rect Camera::PixelRect(Vector2 t) const {
+Rect CameraView::PixelRect(Vector2 t) const {
     // Clamp the viewport to the target like GL scissoring would.
     const float x0 = std::clamp(rect.x, 0.0f, 1.0f), y0 = std::clamp(rect.y, 0.0f, 1.0f);
     const float x1 = std::clamp(rect.x + rect.width, 0.0f, 1.0f), y1 = std::clamp(rect.y + rect.height, 0.0f, 1.0f);
     return {x0 * t.x, y0 * t.y, std::max(0.0f, x1 - x0) * t.x, std::max(0.0f, y1 - y0) * t.y};
 }
 
-float Camera::Aspect(Vector2 t) const {
+float CameraView::Aspect(Vector2 t) const {
     const Rect r = PixelRect(t);
     return r.height > 0 ? r.width / r.height : 1;
 }
 
-Matrix4x4 Camera::ViewProjection(Vector2 t) const {
+Matrix4x4 CameraView::ViewProjection(Vector2 t) const {
     const float h = orthographicSize, w = orthographicSize * Aspect(t);
     // Looking down +z from the camera: distance d = z - position.z maps near..far to -1..1.
     Matrix4x4 m;
@@ -44,23 +44,23 @@ Matrix4x4 Camera::ViewProjection(Vector2 t) const {
     return m;
 }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 p, Vector2 t) const {
+Vector3 CameraView::WorldToViewportPoint(Vector3 p, Vector2 t) const {
     const float h = orthographicSize, w = orthographicSize * Aspect(t);
     return {(p.x - position.x) / (2 * w) + 0.5f, (p.y - position.y) / (2 * h) + 0.5f, p.z - position.z};
 }
 
-Vector3 Camera::ViewportToWorldPoint(Vector3 v, Vector2 t) const {
+Vector3 CameraView::ViewportToWorldPoint(Vector3 v, Vector2 t) const {
     const float h = orthographicSize, w = orthographicSize * Aspect(t);
     return {position.x + (v.x - 0.5f) * 2 * w, position.y + (v.y - 0.5f) * 2 * h, position.z + v.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 p, Vector2 t) const {
+Vector3 CameraView::WorldToScreenPoint(Vector3 p, Vector2 t) const {
     const Vector3 v = WorldToViewportPoint(p, t);
     const Rect r = PixelRect(t);
     return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
 }
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 s, Vector2 t) const {
+Vector3 CameraView::ScreenToWorldPoint(Vector3 s, Vector2 t) const {
     const Rect r = PixelRect(t);
     const Vector3 v{r.width > 0 ? (s.x - r.x) / r.width : 0.5f, r.height > 0 ? (s.y - r.y) / r.height : 0.5f, s.z};
     return ViewportToWorldPoint(v, t);

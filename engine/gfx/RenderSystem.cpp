@@ -1,4 +1,4 @@
-#include "engine/gfx/Renderer.h"
+#include "engine/gfx/RenderSystem.h"
 
 #include <algorithm>
 
@@ -8,9 +8,9 @@
 
 namespace engine {
 
-Renderer::Renderer() : defaultMaterial_(Material::Create(ShaderNames::Sprite)) {}
+RenderSystem::RenderSystem() : defaultMaterial_(Material::Create(ShaderNames::Sprite)) {}
 
-void Renderer::DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4x4& world, std::shared_ptr<Material> material,
+void RenderSystem::DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4x4& world, std::shared_ptr<Material> material,
                         int layer, int sortingLayer, int sortingOrder) {
     DrawItem item;
     item.mesh = std::move(mesh);
@@ -22,16 +22,16 @@ void Renderer::DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4x4& world, std:
     Submit(std::move(item));
 }
 
-void Renderer::AddSource(DrawSource* s) {
+void RenderSystem::AddSource(DrawSource* s) {
     if (s && std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
 }
-void Renderer::RemoveSource(DrawSource* s) { sources_.erase(std::remove(sources_.begin(), sources_.end(), s), sources_.end()); }
-void Renderer::AddCamera(Camera* c) {
+void RenderSystem::RemoveSource(DrawSource* s) { sources_.erase(std::remove(sources_.begin(), sources_.end(), s), sources_.end()); }
+void RenderSystem::AddCamera(CameraView* c) {
     if (c && std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
 }
-void Renderer::RemoveCamera(Camera* c) { cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end()); }
+void RenderSystem::RemoveCamera(CameraView* c) { cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end()); }
 
-void Renderer::DrawNow(Mesh& mesh, Material& material, const Matrix4x4& mvp, const Matrix4x4& world, Color tint,
+void RenderSystem::DrawNow(Mesh& mesh, Material& material, const Matrix4x4& mvp, const Matrix4x4& world, Color tint,
                        Texture* mainTexture) {
     GraphicsDevice* dev = GraphicsDevice::Current();
     if (!dev) return;
@@ -85,7 +85,7 @@ void Renderer::DrawNow(Mesh& mesh, Material& material, const Matrix4x4& mvp, con
     ++stats_.drawCalls;
 }
 
-void Renderer::RenderCamera(const Camera& cam) {
+void RenderSystem::RenderCamera(const CameraView& cam) {
     GraphicsDevice* dev = GraphicsDevice::Current();
     if (!dev) return;
     RenderTexture* target = cam.targetTexture ? cam.targetTexture.get() : dev->ScreenTarget();
@@ -146,13 +146,13 @@ void Renderer::RenderCamera(const Camera& cam) {
     scratch_.clear();
 }
 
-void Renderer::RenderCameras(std::vector<Camera*> cams) {
-    cams.erase(std::remove_if(cams.begin(), cams.end(), [](Camera* c) { return !c || !c->enabled; }), cams.end());
-    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    for (Camera* c : cams) RenderCamera(*c);
+void RenderSystem::RenderCameras(std::vector<CameraView*> cams) {
+    cams.erase(std::remove_if(cams.begin(), cams.end(), [](CameraView* c) { return !c || !c->enabled; }), cams.end());
+    std::stable_sort(cams.begin(), cams.end(), [](const CameraView* a, const CameraView* b) { return a->depth < b->depth; });
+    for (CameraView* c : cams) RenderCamera(*c);
 }
 
-void Renderer::RenderFrame() {
+void RenderSystem::RenderFrame() {
     stats_ = {};
     RenderCameras(cameras_);
     EndFrame();

@@ -14,7 +14,7 @@ enum class CameraClearFlags {
     Nothing,
 };
 
-class Camera {
+class CameraView {
 public:
     float orthographicSize = 5;          // half-height of the view in world units
     Vector3 position{0, 0, -10};
