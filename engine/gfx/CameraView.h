@@ -25,7 +25,6 @@ public:
     Color backgroundColor{0, 0, 0, 1};
     Rect rect{0, 0, 1, 1};  // viewport, normalised within the target
     float nearClipPlane = 0.3f, farClipPlane = 1000;
-    bool enabled = true;
 
     // Pixel size of the target: the target texture, else the screen.
     Vector2 TargetSize() const;

@@ -147,7 +147,7 @@ void RenderSystem::RenderCamera(const CameraView& cam) {
 }
 
 void RenderSystem::RenderCameras(std::vector<CameraView*> cams) {
-    cams.erase(std::remove_if(cams.begin(), cams.end(), [](CameraView* c) { return !c || !c->enabled; }), cams.end());
+    cams.erase(std::remove_if(cams.begin(), cams.end(), [](CameraView* c) { return !c; }), cams.end());
     std::stable_sort(cams.begin(), cams.end(), [](const CameraView* a, const CameraView* b) { return a->depth < b->depth; });
     for (CameraView* c : cams) RenderCamera(*c);
 }

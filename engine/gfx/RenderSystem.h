@@ -52,7 +52,7 @@ public:
 
     // Renders one camera now over the current items (a camera rendered on demand).
     void RenderCamera(const CameraView& camera);
-    // Renders the enabled registered cameras in depth order (ties keep registration order), then EndFrame().
+    // Renders the registered cameras in depth order (ties keep registration order), then EndFrame().
     void RenderFrame();
     void RenderCameras(std::vector<CameraView*> cameras);
     // Drops the one-frame items.
