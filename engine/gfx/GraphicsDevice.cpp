@@ -129,6 +129,12 @@ Vector2 GraphicsDevice::WindowToScreen(Vector2 p) const {
     return {(px - c.x) * screenW_ / c.width, (py - c.y) * screenH_ / c.height};
 }
 
+Vector2 GraphicsDevice::NormalisedWindowToScreen(Vector2 n) const {
+    int ww = screenW_, wh = screenH_;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    return WindowToScreen({n.x * ww, n.y * wh});
+}
+
 void GraphicsDevice::Present() {
     if (!window_) return;
     int dw = 0, dh = 0;

@@ -43,6 +43,8 @@ public:
     Rect ContentRect() const;
     // Window point (SDL mouse coordinates: top-left origin) to screen pixels (bottom-left origin).
     Vector2 WindowToScreen(Vector2 windowPoint) const;
+    // Touch-device point normalised to the window (0..1, top-left origin) to screen pixels.
+    Vector2 NormalisedWindowToScreen(Vector2 normalised) const;
 
     // The last rendered frame (RGBA, bottom row first) and its PNG file.
     Image CaptureScreen();

@@ -6,6 +6,8 @@
 #include "GfxFixture.h"
 #include "engine/gfx/Graphics.h"
 
+#include <SDL.h>
+
 using namespace engine;
 using gfxtest::GfxTest;
 using gfxtest::Near;
@@ -250,4 +252,21 @@ TEST_F(GfxTest, ScreenshotWritesTheFrameAsPng) {
     EXPECT_EQ(shot.Height(), 960);
     EXPECT_EQ(shot.GetPixel(270, 100), kRed);
     EXPECT_EQ(shot.GetPixel(270, 900), kBlue);
+}
+
+// A window wider than the portrait screen shows it centred between bars; window points map back.
+TEST_F(GfxTest, LetterboxedWindowMapsPointsToTheScreen) {
+    SDL_SetWindowSize(dev->Window(), 1080, 960);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(dev->Window(), &w, &h);
+    ASSERT_EQ(w, 1080) << "the window did not resize";
+    const engine::Rect c = dev->ContentRect();
+    EXPECT_EQ(c, (engine::Rect{270, 0, 540, 960}));
+    const Vector2 topLeft = dev->WindowToScreen({270, 0});
+    EXPECT_NEAR(topLeft.x, 0, 1e-3);
+    EXPECT_NEAR(topLeft.y, 960, 1e-3);
+    const Vector2 mid = dev->NormalisedWindowToScreen({0.5f, 0.75f});
+    EXPECT_NEAR(mid.x, 270, 1e-3);
+    EXPECT_NEAR(mid.y, 240, 1e-3);
+    SDL_SetWindowSize(dev->Window(), 540, 960);
 }
