@@ -1,6 +1,7 @@
 #include "engine/gfx/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/gfx/GL.h"
 #include "engine/gfx/GraphicsDevice.h"
@@ -82,6 +83,11 @@ void RenderSystem::DrawNow(Mesh& mesh, Material& material, const Matrix4x4& mvp,
     }
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
+    // Leave no image bound for sampling: one may be the next draw's target.
+    for (int u = 0; u < unit; ++u) {
+        glActiveTexture(GL_TEXTURE0 + u);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
     ++stats_.drawCalls;
 }
 
@@ -137,8 +143,22 @@ void RenderSystem::RenderCamera(const CameraView& cam) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const Matrix4x4 vp = cam.ViewProjection(size);
+    bool clipped = false;
     for (const Entry& e : visible) {
         const DrawItem& it = *e.item;
+        if (it.clipRect || clipped) {
+            // The item's clip rectangle within the camera's viewport.
+            GLint x0 = vx, y0 = vy, x1 = vx + vw, y1 = vy + vh;
+            if (it.clipRect) {
+                x0 = std::max(x0, static_cast<GLint>(std::floor(it.clipRect->x)));
+                y0 = std::max(y0, static_cast<GLint>(std::floor(it.clipRect->y)));
+                x1 = std::min(x1, static_cast<GLint>(std::ceil(it.clipRect->xMax())));
+                y1 = std::min(y1, static_cast<GLint>(std::ceil(it.clipRect->yMax())));
+                if (x1 <= x0 || y1 <= y0) continue;
+            }
+            glScissor(x0, y0, x1 - x0, y1 - y0);
+            clipped = it.clipRect.has_value();
+        }
         Material& mat = it.material ? *it.material : *defaultMaterial_;
         DrawNow(*it.mesh, mat, vp * it.world, it.world, it.tint, it.mainTexture.get());
     }

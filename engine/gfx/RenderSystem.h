@@ -3,6 +3,7 @@
 // for each camera. No scene objects here: components feed items through DrawSource or Submit.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -21,6 +22,8 @@ struct DrawItem {
     int sortingOrder = 0;
     Color tint = Color::White();          // multiplies the vertex colours
     std::shared_ptr<Texture> mainTexture;  // overrides the material's "_MainTex" when set
+    // Pixels of the target (bottom-left origin) outside this rectangle are left alone (UI masks).
+    std::optional<Rect> clipRect;
 };
 
 // Something that has draw items every time a camera renders (renderer components).

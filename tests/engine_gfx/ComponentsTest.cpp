@@ -5,6 +5,7 @@
 #include "engine/core/Registry.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/GfxAssets.h"
+#include "engine/gfx/Graphics.h"
 #include "engine/gfx/Renderers.h"
 #include "engine/gfx/Rendering.h"
 #include "engine/gfx/SortingLayer.h"
@@ -156,4 +157,55 @@ TEST_F(ComponentsTest, MaterialCopyIsPerRenderer) {
     EXPECT_NE(a->material(), shared);
     EXPECT_EQ(b->sharedMaterial->GetFloat("_GreyScaleValue"), 0);
     EXPECT_EQ(a->material()->GetShader(), shared->GetShader());
+}
+
+// The recognition canvas set-up: stamps on the brush layer reach only the canvas camera's image,
+// stay there, and the display on screen shows the brush texture where the mask colour was stamped.
+TEST_F(ComponentsTest, CanvasCameraKeepsStampsThatTheDisplayShows) {
+    const int brushLayer = 8;
+    auto canvas = GfxAssets::GetRenderTexture("canvas", 64, 64);
+    ASSERT_TRUE(Graphics::Blit(dev->WhiteTexture(), *canvas));
+
+    GameObject* canvasCamGo = GameObject::Create("CanvasCamera");
+    canvasCamGo->transform()->SetPosition({100, 0, -10});  // away from the scene
+    auto* canvasCam = canvasCamGo->AddComponent<Camera>();
+    canvasCam->orthographicSize = 2;  // 16 canvas pixels per world unit
+    canvasCam->targetTexture = canvas;
+    canvasCam->clearFlags = CameraClearFlags::Depth;
+    canvasCam->cullingMask = 1u << brushLayer;
+
+    GameObject* mainGo = GameObject::Create("Main");
+    mainGo->SetTag("MainCamera");
+    mainGo->transform()->SetPosition({0, 0, -10});
+    auto* mainCam = mainGo->AddComponent<Camera>();
+    mainCam->orthographicSize = 4;
+    mainCam->cullingMask = ~(1u << brushLayer);
+    mainCam->depth = 1;
+
+    GameObject* display = GameObject::Create("Display");
+    display->AddComponent<MeshFilter>()->mesh = Mesh::Quad(2, 2);
+    auto* mr = display->AddComponent<MeshRenderer>();
+    mr->SetMaterial(Material::Create(ShaderNames::CanvasDisplay));
+    mr->material()->SetMainTexture(canvas);
+    mr->material()->SetTexture("_BrushTex", Texture2D::Solid({0, 0, 255, 255}));
+
+    auto brush = Material::Create(ShaderNames::Brush);
+    brush->SetColor({0, 1, 0, 1});  // the mask colour
+    auto stamp = Mesh::Disc(0.25f, 16);
+    for (float x : {-1.0f, 1.0f}) {  // two frames, one stamp each, left and right of the canvas centre
+        Graphics::DrawMesh(stamp, Matrix4x4::TRS({100 + x, 0, 0}, 0, {1, 1, 1}), brush, brushLayer);
+        engine_->Step(0.016f);
+    }
+    EXPECT_EQ(Camera::main(), mainCam);
+    Image cv = canvas->ReadImage();
+    EXPECT_EQ(cv.GetPixel(16, 32), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(cv.GetPixel(48, 32), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(cv.GetPixel(32, 32), (Color32{255, 255, 255, 255}));
+
+    // On screen (540 x 960, 120 pixels per unit) the 2 x 2 display sits in the middle.
+    Image screen = dev->CaptureScreen();
+    EXPECT_EQ(screen.GetPixel(270 - 60, 480), (Color32{0, 0, 255, 255}));  // stamp: brush texture
+    EXPECT_EQ(screen.GetPixel(270 + 60, 480), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(screen.GetPixel(270, 480), (Color32{255, 255, 255, 255}));     // blank canvas
+    EXPECT_EQ(screen.GetPixel(270, 700), (Color32{0, 0, 0, 255}));           // background outside it
 }

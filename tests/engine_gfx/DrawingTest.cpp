@@ -148,6 +148,19 @@ TEST_F(GfxTest, SortingAndCullingMask) {
     blue.sortingOrder = 5;
     EXPECT_EQ(draw({red, blue}), kBlue);  // ties keep submission order
 
+    // A clip rectangle limits one item only.
+    {
+        DrawItem clippedBlue = blue;
+        clippedBlue.clipRect = engine::Rect{0, 0, 4, 8};
+        dev->GetRenderSystem().EndFrame();
+        dev->GetRenderSystem().Submit(clippedBlue);
+        dev->GetRenderSystem().Submit(Rect(6, 0, 8, 8, Solid({0, 1, 0, 1})));
+        dev->GetRenderSystem().RenderCamera(cam);
+        Image img = rt->ReadImage();
+        EXPECT_EQ(img.GetPixel(3, 4), kBlue);
+        EXPECT_EQ(img.GetPixel(4, 4), kBlack);
+        EXPECT_EQ(img.GetPixel(7, 4), (Color32{0, 255, 0, 255}));
+    }
     blue.layer = 3;
     cam.cullingMask = ~(1u << 3);
     EXPECT_EQ(draw({red, blue}), kRed);
