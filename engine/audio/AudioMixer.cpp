@@ -23,6 +23,18 @@ AudioMixer::AudioMixer(std::string rootName) {
     index_[rootName] = 0;
 }
 
+int AudioMixer::AddListener(std::function<void()> callback) {
+    listeners_[nextListener_] = std::move(callback);
+    return nextListener_++;
+}
+
+void AudioMixer::RemoveListener(int id) { listeners_.erase(id); }
+
+void AudioMixer::Changed() {
+    for (auto& [id, callback] : listeners_)
+        if (callback) callback();
+}
+
 int AudioMixer::Find(const std::string& name) const {
     auto it = index_.find(name);
     return it == index_.end() ? -1 : it->second;

@@ -52,8 +52,10 @@ public:
     bool SetFloat(const std::string& parameter, float decibels);
     bool GetFloat(const std::string& parameter, float& decibels) const;
 
-    // Called after any level or tree change (the audio system re-applies volumes).
-    void SetOnChanged(std::function<void()> callback) { onChanged_ = std::move(callback); }
+    // Listeners called after any level or tree change (the audio system
+    // re-applies channel volumes through one). Returns an id for RemoveListener.
+    int AddListener(std::function<void()> callback);
+    void RemoveListener(int id);
 
 private:
     struct Group {
@@ -62,14 +64,13 @@ private:
         float decibels = 0;
     };
     int Find(const std::string& name) const;
-    void Changed() {
-        if (onChanged_) onChanged_();
-    }
+    void Changed();
 
     std::vector<Group> groups_;
     std::map<std::string, int> index_;
     std::map<std::string, std::string> exposed_;
-    std::function<void()> onChanged_;
+    std::map<int, std::function<void()>> listeners_;
+    int nextListener_ = 1;
 };
 
 }  // namespace engine

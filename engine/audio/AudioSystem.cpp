@@ -32,7 +32,7 @@ bool AudioSystem::TryOpen(const char* driver) {
 }
 
 AudioSystem::AudioSystem(AudioConfig config) : config_(std::move(config)) {
-    mixer_.SetOnChanged([this] { ApplyAllVolumes(); });
+    mixer_.AddListener([this] { ApplyAllVolumes(); });
     if (g_deviceInUse) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "[Audio] An audio system is already open");
     } else {

@@ -95,7 +95,7 @@ TEST(AudioMixer, EffectiveGainIsTheProductUpToTheRoot) {
 
     // Exposed parameters set the group's level, clamped.
     int changes = 0;
-    mixer.SetOnChanged([&] { ++changes; });
+    const int listener = mixer.AddListener([&] { ++changes; });
     EXPECT_TRUE(mixer.SetFloat("MusicVolume", -40.0f));
     float db = 0;
     EXPECT_TRUE(mixer.GetFloat("MusicVolume", db));
@@ -105,6 +105,9 @@ TEST(AudioMixer, EffectiveGainIsTheProductUpToTheRoot) {
     EXPECT_FLOAT_EQ(db, -80.0f);
     EXPECT_FALSE(mixer.SetFloat("Nope", 0.0f));
     EXPECT_FALSE(mixer.GetFloat("Nope", db));
+    EXPECT_EQ(changes, 2);
+    mixer.RemoveListener(listener);
+    mixer.SetFloat("MusicVolume", 0.0f);
     EXPECT_EQ(changes, 2);
     EXPECT_FALSE(mixer.AddGroup("SFX", "Master"));
     EXPECT_FALSE(mixer.AddGroup("Menu", "Missing"));

@@ -91,9 +91,12 @@ TEST(Text, EveryLanguageRendersWithoutMissingGlyphs) {
         {"KO", "이 장면에 필요한 물건을 그려 주세요. 시작합니다!", true},
         {"RU", "Нарисуй предмет, который нужен этой сцене. Съешь же ещё!", false},
     };
+    for (const bool bold : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
-        const TextLayout layout = LayoutText(c.text, Style());
+        SCOPED_TRACE(std::string(c.code) + (bold ? " bold" : ""));
+        TextStyle style = Style();
+        style.bold = bold;
+        const TextLayout layout = LayoutText(c.text, style);
         EXPECT_TRUE(layout.missingGlyphs.empty()) << "first missing U+" << std::hex
                                                   << (layout.missingGlyphs.empty() ? 0 : layout.missingGlyphs[0]);
         ASSERT_EQ(layout.lines.size(), 1u);
