@@ -65,9 +65,9 @@ std::shared_ptr<FontFace> FontFace::FromMemory(std::vector<uint8_t> bytes, std::
     return face;
 }
 
-TTF_Font* FontFace::At(int pixelSize, bool syntheticBold) const {
-    if (pixelSize <= 0) return nullptr;
-    const auto key = std::make_pair(pixelSize, syntheticBold);
+TTF_Font* FontFace::At(int pixelSize, bool syntheticBold, int outline) const {
+    if (pixelSize <= 0 || outline < 0) return nullptr;
+    const auto key = std::make_tuple(pixelSize, syntheticBold, outline);
     auto it = sizes_.find(key);
     if (it != sizes_.end()) return it->second;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes_->data(), static_cast<int>(bytes_->size()));
@@ -75,6 +75,7 @@ TTF_Font* FontFace::At(int pixelSize, bool syntheticBold) const {
     TTF_Font* font = TTF_OpenFontIndexRW(rw, 1, pixelSize, faceIndex_);
     if (!font) return nullptr;
     if (syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    if (outline > 0) TTF_SetFontOutline(font, outline);
     sizes_.emplace(key, font);
     return font;
 }
@@ -103,6 +104,8 @@ std::shared_ptr<Font> Font::Single(std::shared_ptr<FontFace> face, std::shared_p
 }
 
 std::shared_ptr<Font> Font::SystemDefault() {
+    static std::weak_ptr<Font> shared;
+    if (auto font = shared.lock()) return font;
     std::vector<Entry> entries;
     const std::string latin = FontLocator::LatinRegular();
     auto regular = latin.empty() ? nullptr : FontFace::FromFile(latin);
@@ -118,7 +121,9 @@ std::shared_ptr<Font> Font::SystemDefault() {
     } else {
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "[Text] No CJK font found; Chinese, Japanese and Korean will show boxes");
     }
-    return std::make_shared<Font>(std::move(entries));
+    auto font = std::make_shared<Font>(std::move(entries));
+    shared = font;
+    return font;
 }
 
 int Font::PickFace(char32_t cp, int previous) const {

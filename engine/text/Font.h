@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -35,16 +36,17 @@ public:
     // characters are not checked.
     std::vector<char32_t> MissingGlyphs(std::string_view utf8) const;
 
-    // An SDL2_ttf instance at `pixelSize`; `syntheticBold` applies TTF_STYLE_BOLD.
-    // nullptr when the size cannot be opened.
-    TTF_Font* At(int pixelSize, bool syntheticBold = false) const;
+    // An SDL2_ttf instance at `pixelSize`; `syntheticBold` applies TTF_STYLE_BOLD,
+    // `outline` (pixels) makes it draw glyph outlines. nullptr when the size
+    // cannot be opened.
+    TTF_Font* At(int pixelSize, bool syntheticBold = false, int outline = 0) const;
 
 private:
     FontFace(std::shared_ptr<const std::vector<uint8_t>> bytes, std::string name, int faceIndex);
     std::shared_ptr<const std::vector<uint8_t>> bytes_;
     std::string name_;
     int faceIndex_ = 0;
-    mutable std::map<std::pair<int, bool>, TTF_Font*> sizes_;
+    mutable std::map<std::tuple<int, bool, int>, TTF_Font*> sizes_;
 };
 
 // An ordered list of faces. Each text run uses the first face that has its
@@ -61,7 +63,8 @@ public:
     static std::shared_ptr<Font> Single(std::shared_ptr<FontFace> face, std::shared_ptr<FontFace> bold = nullptr);
     // Noto Sans (or DejaVu Sans) for Latin, Vietnamese and Cyrillic, then
     // WenQuanYi Micro Hei for Chinese, Japanese and Korean. nullptr when no
-    // Latin face can be found.
+    // Latin face can be found. Shared: later calls return the same object
+    // while it is alive.
     static std::shared_ptr<Font> SystemDefault();
 
     const std::vector<Entry>& Faces() const { return faces_; }

@@ -188,7 +188,8 @@ TextLayout LayoutText(std::string_view input, const TextStyle& style) {
     std::vector<Atom> atoms = BuildAtoms(font, spans, layout.missingGlyphs);
     for (Atom& a : atoms) a.width = a.kind == Kind::Newline ? 0 : m.Width(a.face, a.span, a.text);
 
-    const int wrapWidth = style.wrap && style.boxWidth > 0 ? style.boxWidth : INT_MAX;
+    const int outline = std::clamp(style.outline, 0, baseSize);
+    const int wrapWidth = style.wrap && style.boxWidth > 0 ? std::max(1, style.boxWidth - 2 * outline) : INT_MAX;
     LineBuilder lb{m, wrapWidth};
     for (size_t i = 0; i < atoms.size();) {
         if (atoms[i].kind == Kind::Newline) {
@@ -271,6 +272,14 @@ TextLayout LayoutText(std::string_view input, const TextStyle& style) {
     if (atoms.empty()) layout.lines.clear();
     layout.contentHeight = y;
     if (layout.lines.empty()) layout.contentHeight = 0;
+    // An outline reaches `outline` pixels beyond the glyphs on every side.
+    layout.outline = outline;
+    layout.outlineColor = style.outlineColor;
+    if (outline > 0 && !layout.lines.empty()) {
+        layout.contentWidth += 2 * outline;
+        layout.contentHeight += 2 * outline;
+        for (TextLine& line : layout.lines) line.top += outline;
+    }
 
     layout.imageWidth = style.boxWidth > 0 ? style.boxWidth : layout.contentWidth;
     layout.imageHeight = style.boxHeight > 0 ? style.boxHeight : layout.contentHeight;
@@ -278,8 +287,10 @@ TextLayout LayoutText(std::string_view input, const TextStyle& style) {
     if (style.vertical == VerticalAlign::Middle) offsetY = (layout.imageHeight - layout.contentHeight) / 2;
     else if (style.vertical == VerticalAlign::Bottom) offsetY = layout.imageHeight - layout.contentHeight;
     for (TextLine& line : layout.lines) {
-        if (style.horizontal == HorizontalAlign::Center) line.x = (layout.imageWidth - line.width) / 2;
-        else if (style.horizontal == HorizontalAlign::Right) line.x = layout.imageWidth - line.width;
+        const int outer = line.width + 2 * outline;
+        line.x = outline;
+        if (style.horizontal == HorizontalAlign::Center) line.x = (layout.imageWidth - outer) / 2 + outline;
+        else if (style.horizontal == HorizontalAlign::Right) line.x = layout.imageWidth - outer + outline;
         line.top += offsetY;
         for (TextRun& r : line.runs) {
             r.x += line.x;

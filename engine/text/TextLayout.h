@@ -28,6 +28,8 @@ struct TextStyle {
     bool wrap = true;                   // wrap words at boxWidth (when boxWidth > 0)
     bool richText = true;               // interpret <color>, <size>, <b>
     float lineSpacing = 1.0f;           // multiplier of each line's height
+    int outline = 0;                    // outline width in pixels, 0: none
+    Color32 outlineColor{0, 0, 0, 255};
 };
 
 // One piece of a line drawn with one face, size, weight and colour.
@@ -56,6 +58,8 @@ struct TextLayout {
     int contentHeight = 0;  // all lines
     int imageWidth = 0;     // boxWidth or contentWidth
     int imageHeight = 0;    // boxHeight or contentHeight
+    int outline = 0;        // drawn around each run's glyphs, included in the content size
+    Color32 outlineColor;
     // Code points drawn with a face that has no glyph for them (shown as boxes).
     std::vector<char32_t> missingGlyphs;
 };

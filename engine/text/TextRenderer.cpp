@@ -60,6 +60,14 @@ TextImage TextRenderer::RenderLayout(const TextLayout& layout, const Font& font)
             if (run.utf8.empty() || run.face >= static_cast<int>(font.Faces().size())) continue;
             TTF_Font* f = font.Face(run.face, run.bold).At(run.size, font.SyntheticBold(run.face, run.bold));
             if (!f) continue;
+            if (layout.outline > 0) {
+                // SDL2_ttf's outline surface is `outline` pixels larger on each side.
+                TTF_Font* o = font.Face(run.face, run.bold).At(run.size, font.SyntheticBold(run.face, run.bold), layout.outline);
+                if (SDL_Surface* s = o ? TTF_RenderUTF8_Blended(o, run.utf8.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr) {
+                    Composite(image, s, run.x - layout.outline, run.top - layout.outline, layout.outlineColor);
+                    SDL_FreeSurface(s);
+                }
+            }
             SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.utf8.c_str(), SDL_Color{255, 255, 255, 255});
             if (!s) continue;  // e.g. a run of spaces only
             Composite(image, s, run.x, run.top, run.color);
@@ -84,6 +92,8 @@ std::string TextRenderer::Key(std::string_view text, const TextStyle& s) {
     add(s.wrap);
     add(s.richText);
     add(s.lineSpacing);
+    add(s.outline);
+    add(s.outlineColor);
     key.append(text);
     return key;
 }

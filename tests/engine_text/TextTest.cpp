@@ -302,7 +302,10 @@ TEST(TextRenderer, CacheReturnsTheSameImageUntilSomethingChanges) {
     EXPECT_EQ(renderer.GetStats().renders, 4u);
 
     // A small cache drops the least recently used image.
-    TextRenderer small(first->pixels.size() * 2 + 100);
+    TextRenderer probe;
+    probe.Render("Score: 10", s);
+    probe.Render("Score: 11", s);
+    TextRenderer small(probe.GetStats().bytes + 1000);  // room for two images, not three
     auto a = small.Render("Score: 10", s);
     small.Render("Score: 11", s);
     small.Render("Score: 10", s);   // touch a
@@ -323,4 +326,31 @@ TEST(Utf8, MalformedBytesDecodeAsReplacement) {
     EXPECT_EQ(DecodeUtf8("\xC0\xAF"), U"\uFFFD");          // overlong
     EXPECT_EQ(EncodeUtf8(U"中😀"), "中😀");
     EXPECT_TRUE(LayoutText("\xFF\xFE", Style()).lines.size() == 1);
+}
+
+TEST(Text, OutlineSurroundsTheGlyphsInsideTheImage) {
+    TextStyle s = Style(32);
+    s.color = {255, 255, 255, 255};
+    const TextImage plain = TextRenderer::RenderLayout(LayoutText("Hello", s), *s.font);
+    s.outline = 3;
+    s.outlineColor = {0, 0, 255, 255};
+    const TextLayout layout = LayoutText("Hello", s);
+    const TextImage outlined = TextRenderer::RenderLayout(layout, *s.font);
+    EXPECT_EQ(outlined.width, plain.width + 6);
+    EXPECT_EQ(outlined.height, plain.height + 6);
+    int white = 0, blue = 0;
+    for (int y = 0; y < outlined.height; ++y)
+        for (int x = 0; x < outlined.width; ++x) {
+            const Color32 p = outlined.At(x, y);
+            if (p.a < 250) continue;
+            if (p == Color32{255, 255, 255, 255}) ++white;
+            if (p == Color32{0, 0, 255, 255}) ++blue;
+        }
+    EXPECT_GT(white, 50);  // the fill is drawn over the outline
+    EXPECT_GT(blue, white / 2);
+    // Wrapped outlined text stays inside its box.
+    s.boxWidth = 120;
+    const TextLayout wrapped = LayoutText("Hello there outlined words", s);
+    EXPECT_GE(wrapped.lines.size(), 2u);
+    for (const TextLine& line : wrapped.lines) EXPECT_LE(line.x + line.width + s.outline, 120);
 }
