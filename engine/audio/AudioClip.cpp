@@ -1,9 +1,13 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/audio/AudioLog.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 namespace engine {
+
+using audio_detail::LogFormat;
 
 AudioClip::AudioClip(Mix_Chunk* chunk, std::string name) : chunk_(chunk), name_(std::move(name)) {
     int freq = 0, channels = 0;
@@ -20,12 +24,12 @@ AudioClip::~AudioClip() {
 
 std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& path) {
     if (!Mix_QuerySpec(nullptr, nullptr, nullptr)) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "[Audio] Cannot load %s: audio is not open", path.c_str());
+        Log::Error(LogFormat("[Audio] Cannot load %s: audio is not open", path.c_str()));
         return nullptr;
     }
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "[Audio] Cannot load clip %s: %s", path.c_str(), Mix_GetError());
+        Log::Error(LogFormat("[Audio] Cannot load clip %s: %s", path.c_str(), Mix_GetError()));
         return nullptr;
     }
     return std::shared_ptr<AudioClip>(new AudioClip(chunk, path));
@@ -33,17 +37,17 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& path) {
 
 std::shared_ptr<AudioClip> AudioClip::FromMemory(const std::vector<uint8_t>& bytes, std::string name) {
     if (!Mix_QuerySpec(nullptr, nullptr, nullptr)) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "[Audio] Cannot load %s: audio is not open", name.c_str());
+        Log::Error(LogFormat("[Audio] Cannot load %s: audio is not open", name.c_str()));
         return nullptr;
     }
     if (bytes.empty()) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "[Audio] Cannot load clip %s: no data", name.c_str());
+        Log::Error(LogFormat("[Audio] Cannot load clip %s: no data", name.c_str()));
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (!chunk) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "[Audio] Cannot load clip %s: %s", name.c_str(), Mix_GetError());
+        Log::Error(LogFormat("[Audio] Cannot load clip %s: %s", name.c_str(), Mix_GetError()));
         return nullptr;
     }
     return std::shared_ptr<AudioClip>(new AudioClip(chunk, std::move(name)));

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioMixer.h"
 
+#include "engine/audio/AudioLog.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -7,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 namespace engine {
+
+using audio_detail::LogFormat;
 
 float AudioMixer::DecibelsToGain(float decibels) {
     if (!(decibels > kMinDecibels)) return 0.0f;  // also NaN
@@ -43,8 +47,8 @@ int AudioMixer::Find(const std::string& name) const {
 bool AudioMixer::AddGroup(const std::string& name, const std::string& parent) {
     const int p = Find(parent);
     if (name.empty() || Find(name) >= 0 || p < 0) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "[Audio] Cannot add mixer group '%s' under '%s'", name.c_str(),
-                     parent.c_str());
+        Log::Error(LogFormat("[Audio] Cannot add mixer group '%s' under '%s'", name.c_str(),
+                     parent.c_str()));
         return false;
     }
     index_[name] = static_cast<int>(groups_.size());
@@ -98,7 +102,7 @@ bool AudioMixer::GetFloat(const std::string& parameter, float& decibels) const {
 
 bool AudioMixer::LoadJson(const nlohmann::json& description, std::string* error) {
     auto fail = [&](const std::string& why) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "[Audio] Bad mixer description: %s", why.c_str());
+        Log::Error(LogFormat("[Audio] Bad mixer description: %s", why.c_str()));
         if (error) *error = why;
         return false;
     };

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/audio/AudioLog.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -9,6 +11,8 @@
 #include "engine/audio/AudioSystem.h"
 
 namespace engine {
+
+using audio_detail::LogFormat;
 
 AudioSource::AudioSource(AudioSystem& system, std::string outputGroup)
     : system_(&system), group_(std::move(outputGroup)) {
@@ -29,18 +33,18 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
 void AudioSource::Play() {
     if (!system_ || !system_->open_) return;
     if (!clip_ || !clip_->Chunk()) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "[Audio] Play without a clip");
+        Log::Warning(LogFormat("[Audio] Play without a clip"));
         return;
     }
     if (channel_ < 0) channel_ = system_->AcquireChannel(this);
     if (channel_ < 0) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "[Audio] No free mixing channel");
+        Log::Error(LogFormat("[Audio] No free mixing channel"));
         return;
     }
     paused_ = false;
     system_->ApplyVolume(*this);
     if (Mix_PlayChannel(channel_, clip_->Chunk(), loop_ ? -1 : 0) < 0) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "[Audio] Cannot play %s: %s", clip_->Name().c_str(), Mix_GetError());
+        Log::Error(LogFormat("[Audio] Cannot play %s: %s", clip_->Name().c_str(), Mix_GetError()));
         system_->ReleaseChannel(channel_);
         channel_ = -1;
         return;
@@ -80,8 +84,8 @@ void AudioSource::SetOutputGroup(std::string group) {
     group_ = std::move(group);
     if (system_) {
         if (!system_->mixer_.HasGroup(group_))
-            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "[Audio] Unknown mixer group '%s'; using '%s'", group_.c_str(),
-                        system_->mixer_.RootName().c_str());
+            Log::Warning(LogFormat("[Audio] Unknown mixer group '%s'; using '%s'", group_.c_str(),
+                        system_->mixer_.RootName().c_str()));
         system_->ApplyVolume(*this);
     }
 }

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
+#include "engine/audio/AudioLog.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -8,6 +10,8 @@
 #include "engine/audio/AudioSource.h"
 
 namespace engine {
+
+using audio_detail::LogFormat;
 
 namespace {
 bool g_deviceInUse = false;  // SDL_mixer has a single device
@@ -18,13 +22,13 @@ bool AudioSystem::TryOpen(const char* driver) {
     const int initResult = SDL_InitSubSystem(SDL_INIT_AUDIO);
     if (driver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (initResult != 0) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "[Audio] Audio driver %s not available: %s",
-                    driver ? driver : "(default)", SDL_GetError());
+        Log::Warning(LogFormat("[Audio] Audio driver %s not available: %s",
+                    driver ? driver : "(default)", SDL_GetError()));
         return false;
     }
     if (Mix_OpenAudio(config_.frequency, AUDIO_S16SYS, config_.outputChannels, config_.chunkSize) != 0) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "[Audio] Cannot open audio device on %s: %s",
-                    SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "(none)", Mix_GetError());
+        Log::Warning(LogFormat("[Audio] Cannot open audio device on %s: %s",
+                    SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "(none)", Mix_GetError()));
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -34,11 +38,11 @@ bool AudioSystem::TryOpen(const char* driver) {
 AudioSystem::AudioSystem(AudioConfig config) : config_(std::move(config)) {
     mixer_.AddListener([this] { ApplyAllVolumes(); });
     if (g_deviceInUse) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "[Audio] An audio system is already open");
+        Log::Error(LogFormat("[Audio] An audio system is already open"));
     } else {
         open_ = TryOpen(config_.driver.empty() ? nullptr : config_.driver.c_str());
         if (!open_) {
-            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "[Audio] No sound device; playing muted on the dummy driver");
+            Log::Warning(LogFormat("[Audio] No sound device; playing muted on the dummy driver"));
             open_ = TryOpen("dummy");
         }
         if (open_) {
@@ -47,11 +51,11 @@ AudioSystem::AudioSystem(AudioConfig config) : config_(std::move(config)) {
             driver_ = name ? name : "";
             const int decoders = Mix_Init(MIX_INIT_OGG);
             if ((decoders & MIX_INIT_OGG) == 0)
-                SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "[Audio] No OGG decoder: %s", Mix_GetError());
+                Log::Warning(LogFormat("[Audio] No OGG decoder: %s", Mix_GetError()));
             const int channels = std::max(1, config_.initialChannels);
             owners_.assign(static_cast<size_t>(Mix_AllocateChannels(channels)), nullptr);
         } else {
-            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "[Audio] Audio could not be opened at all; sounds are skipped");
+            Log::Error(LogFormat("[Audio] Audio could not be opened at all; sounds are skipped"));
         }
     }
     const std::string musicGroup = config_.musicGroup;

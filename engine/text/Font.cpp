@@ -1,5 +1,7 @@
 #include "engine/text/Font.h"
 
+#include "engine/text/TextLog.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -13,6 +15,8 @@
 
 namespace engine {
 
+using text_detail::LogFormat;
+
 namespace {
 
 constexpr int kProbeSize = 16;  // size of the instance used for glyph checks
@@ -21,7 +25,7 @@ std::atomic<uint64_t> g_nextFontId{1};
 
 bool AcquireTtf() {
     if (TTF_Init() != 0) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "[Text] TTF_Init failed: %s", TTF_GetError());
+        Log::Error(LogFormat("[Text] TTF_Init failed: %s", TTF_GetError()));
         return false;
     }
     return true;
@@ -41,7 +45,7 @@ FontFace::~FontFace() {
 std::shared_ptr<FontFace> FontFace::FromFile(const std::string& path, int faceIndex) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "[Text] Cannot open font file %s", path.c_str());
+        Log::Error(LogFormat("[Text] Cannot open font file %s", path.c_str()));
         return nullptr;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -50,7 +54,7 @@ std::shared_ptr<FontFace> FontFace::FromFile(const std::string& path, int faceIn
 
 std::shared_ptr<FontFace> FontFace::FromMemory(std::vector<uint8_t> bytes, std::string name, int faceIndex) {
     if (bytes.empty()) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "[Text] Font %s is empty", name.c_str());
+        Log::Error(LogFormat("[Text] Font %s is empty", name.c_str()));
         return nullptr;
     }
     if (!AcquireTtf()) return nullptr;
@@ -58,8 +62,8 @@ std::shared_ptr<FontFace> FontFace::FromMemory(std::vector<uint8_t> bytes, std::
     std::shared_ptr<FontFace> face(new FontFace(std::move(data), std::move(name), faceIndex));
     // Open one instance now so a damaged file is refused here, not at draw time.
     if (!face->At(kProbeSize)) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "[Text] Font %s cannot be read: %s", face->name_.c_str(),
-                     TTF_GetError());
+        Log::Error(LogFormat("[Text] Font %s cannot be read: %s", face->name_.c_str(),
+                     TTF_GetError()));
         return nullptr;
     }
     return face;
@@ -110,7 +114,7 @@ std::shared_ptr<Font> Font::SystemDefault() {
     const std::string latin = FontLocator::LatinRegular();
     auto regular = latin.empty() ? nullptr : FontFace::FromFile(latin);
     if (!regular) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "[Text] No Latin font found on this machine");
+        Log::Error(LogFormat("[Text] No Latin font found on this machine"));
         return nullptr;
     }
     const std::string latinBold = FontLocator::LatinBold();
@@ -119,7 +123,7 @@ std::shared_ptr<Font> Font::SystemDefault() {
     if (auto face = cjk.empty() ? nullptr : FontFace::FromFile(cjk)) {
         entries.push_back({face, nullptr});
     } else {
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "[Text] No CJK font found; Chinese, Japanese and Korean will show boxes");
+        Log::Warning(LogFormat("[Text] No CJK font found; Chinese, Japanese and Korean will show boxes"));
     }
     auto font = std::make_shared<Font>(std::move(entries));
     shared = font;

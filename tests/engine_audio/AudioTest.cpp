@@ -12,6 +12,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/platform/Log.h"
 
 using namespace engine;
 
@@ -129,7 +130,9 @@ TEST(AudioMixer, MalformedDescriptionLeavesTheMixerUnchanged) {
         AudioMixer mixer;
         mixer.SetDecibels("Master", -10.0f);
         std::string error;
+        LogCapture log;
         EXPECT_FALSE(mixer.LoadJson(nlohmann::json::parse(text), &error));
+        EXPECT_TRUE(log.Contains("[Audio] Bad mixer description: " + error));
         EXPECT_FALSE(error.empty());
         EXPECT_FLOAT_EQ(mixer.Decibels("Master"), -10.0f);
         EXPECT_EQ(mixer.RootName(), "Master");
@@ -141,9 +144,11 @@ TEST(AudioSystem, FallsBackToTheDummyDriver) {
         SCOPED_TRACE(driver);
         AudioConfig config;
         config.driver = driver;
+        LogCapture log;
         AudioSystem audio(config);
         ASSERT_TRUE(audio.IsOpen());
         if (std::string(driver) == "no-such-driver") {
+            EXPECT_TRUE(log.Contains("playing muted on the dummy driver"));
             EXPECT_EQ(audio.DriverName(), "dummy");
             EXPECT_TRUE(audio.IsMuted());
         }
@@ -322,7 +327,9 @@ TEST_F(AudioPlayback, BadInputIsRefusedWithoutCrashing) {
     EXPECT_EQ(audio.LoadClip("/nonexistent/sound.wav"), nullptr);
     std::vector<uint8_t> damaged = MakeWav(0.1);
     damaged.resize(30);
+    LogCapture log;
     EXPECT_EQ(audio.LoadClip(damaged, "damaged.wav"), nullptr);
+    EXPECT_TRUE(log.Contains("[Audio] Cannot load clip damaged.wav"));
     EXPECT_EQ(audio.LoadClip(std::vector<uint8_t>{}, "empty.wav"), nullptr);
     AudioSource source(audio);
     source.Play();  // no clip

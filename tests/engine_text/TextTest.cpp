@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/platform/Log.h"
 #include "engine/text/Font.h"
 #include "engine/text/RichText.h"
 #include "engine/text/TextLayout.h"
@@ -69,7 +70,9 @@ TEST(Font, LoadsFromMemoryAndRefusesDamagedBytes) {
     EXPECT_FALSE(OpaqueBounds(rendered).Empty());
 
     std::vector<uint8_t> damaged(bytes.begin(), bytes.begin() + 64);
+    LogCapture log;
     EXPECT_EQ(FontFace::FromMemory(damaged, "damaged.ttf"), nullptr);
+    EXPECT_EQ(log.Count("[Text] Font damaged.ttf cannot be read"), 1u);
     EXPECT_EQ(FontFace::FromMemory({}, "empty.ttf"), nullptr);
     EXPECT_EQ(FontFace::FromFile("/nonexistent/font.ttf"), nullptr);
 }
