@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/audio/AudioSource.h"
 
@@ -25,6 +26,16 @@ bool AudioSystem::TryOpen(const char* driver) {
         Log::Warning(LogFormat("[Audio] Audio driver %s not available: %s",
                     driver ? driver : "(default)", SDL_GetError()));
         return false;
+    }
+    // Audio may already have been started by someone else on another driver.
+    const char* current = SDL_GetCurrentAudioDriver();
+    if (driver && (!current || std::strcmp(current, driver) != 0)) {
+        SDL_AudioQuit();
+        if (SDL_AudioInit(driver) != 0) {
+            Log::Warning(LogFormat("[Audio] Audio driver %s not available: %s", driver, SDL_GetError()));
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
     }
     if (Mix_OpenAudio(config_.frequency, AUDIO_S16SYS, config_.outputChannels, config_.chunkSize) != 0) {
         Log::Warning(LogFormat("[Audio] Cannot open audio device on %s: %s",

@@ -156,6 +156,27 @@ TEST(AudioSystem, FallsBackToTheDummyDriver) {
     }
 }
 
+TEST(AudioSystem, FallsBackWhenAudioWasAlreadyStartedOnADeadDriver) {
+    // As when the app starts SDL with audio on a machine without a device:
+    // alsa starts, but no device opens.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "alsa", SDL_HINT_OVERRIDE);
+    const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    {
+        AudioSystem audio;
+        ASSERT_TRUE(audio.IsOpen());
+        auto clip = audio.LoadClip(MakeWav(0.05), "a.wav");
+        ASSERT_TRUE(clip);
+        AudioSource source(audio);
+        bool finished = false;
+        source.SetOnFinished([&](AudioSource&) { finished = true; });
+        source.SetClip(clip);
+        source.Play();
+        EXPECT_TRUE(RunUntil(audio, [&] { return finished; }, 3.0));
+    }
+    if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 class AudioPlayback : public ::testing::Test {
 protected:
     void SetUp() override {
