@@ -1,16 +1,11 @@
 #include "engine/ui/Screen.h"
 
-namespace engine {
-namespace {
-int gWidth = 1080;
-int gHeight = 1920;
-}  // namespace
+#include "engine/gfx/CameraView.h"
 
-int Screen::width() { return gWidth; }
-int Screen::height() { return gHeight; }
-void Screen::SetSize(int width, int height) {
-    gWidth = width;
-    gHeight = height;
-}
+namespace engine {
+
+int Screen::width() { return static_cast<int>(CameraView::ScreenSize().x); }
+int Screen::height() { return static_cast<int>(CameraView::ScreenSize().y); }
+void Screen::SetSize(int width, int height) { CameraView::SetScreenSize(width, height); }
 
 }  // namespace engine
