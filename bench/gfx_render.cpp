@@ -138,15 +138,22 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 
-// The same frame shown in the window (letterboxed blit and swap), as a headless run does every frame.
-void BM_Present(benchmark::State& state) {
-    GraphicsDevice& dev = Dev();
+// Geometry of a stroke of n points as drawn (90 corner vertices, tiled), rebuilt as it grows.
+void BM_PolylineBuild(benchmark::State& state) {
+    Polyline line;
+    line.SetWidth(0.1f, 0.1f);
+    line.numCornerVertices = 90;
+    line.textureMode = LineTextureMode::Tile;
+    for (int p = 0; p < state.range(0); ++p)
+        line.positions.push_back({std::cos(p * 0.05f) * 3 + p * 0.001f, std::sin(p * 0.08f) * 4, 0});
+    Mesh mesh;
     for (auto _ : state) {
-        dev.Present();
-        glFinish();
+        line.BuildMesh(mesh);
+        benchmark::DoNotOptimize(mesh.Vertices().data());
     }
+    state.counters["vertices"] = static_cast<double>(mesh.Vertices().size());
 }
-BENCHMARK(BM_Present)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PolylineBuild)->Arg(100)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 // Screenshot of a full frame: read-back plus PNG encoding.
 void BM_Screenshot(benchmark::State& state) {

@@ -137,6 +137,10 @@ Vector2 GraphicsDevice::NormalisedWindowToScreen(Vector2 n) const {
 
 void GraphicsDevice::Present() {
     if (!window_) return;
+    if (headless_) {  // nothing to show; the frame stays readable in the screen image
+        glFlush();
+        return;
+    }
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -38,6 +38,7 @@ public:
     RenderSystem& GetRenderSystem() { return renderer_; }
 
     // Draws the screen image into the window, keeping its aspect (black bars), and swaps.
+    // Headless, it only flushes.
     void Present();
     // Where the screen image lands in the window, in window pixels with a bottom-left origin.
     Rect ContentRect() const;
