@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/CoreLog.h"
 #include "engine/gfx/CameraView.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/Texture.h"
@@ -88,6 +89,34 @@ TEST(ImageCodec, DamagedDataFailsAndLeavesTheTargetAlone) {
     }
     EXPECT_EQ(Texture2D::FromEncoded(garbage), nullptr);
     EXPECT_TRUE(EncodeToPNG(Image()).empty());
+}
+
+// Downloaded pictures may be damaged anywhere: decoding mutated files never crashes, and what it
+// accepts is a consistent picture.
+TEST(ImageCodec, MutatedFilesDecodeSafely) {
+    const Image src = Gradient(40, 30, TextureFormat::RGBA32);
+    int errorLines = 0, failures = 0;
+    SetCoreLogSink([&errorLines](CoreLogLevel level, std::string_view) { errorLines += level == CoreLogLevel::Error; });
+    uint32_t seed = 99;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (const std::vector<uint8_t>& file : {EncodeToPNG(src), EncodeToJPG(src, 80)}) {
+        for (int round = 0; round < 300; ++round) {
+            std::vector<uint8_t> bytes = file;
+            const int edits = 1 + static_cast<int>(next() % 8);
+            for (int e = 0; e < edits; ++e) bytes[next() % bytes.size()] = static_cast<uint8_t>(next() >> 24);
+            if (round % 3 == 0) bytes.resize(next() % bytes.size());
+            Image out;
+            if (DecodeImage(bytes, out)) {
+                ASSERT_GT(out.Width(), 0);
+                ASSERT_EQ(out.Data().size(), static_cast<size_t>(out.Width()) * out.Height() * out.Channels());
+            } else {
+                ++failures;
+            }
+        }
+    }
+    SetCoreLogSink({});
+    EXPECT_GT(failures, 100);
+    EXPECT_EQ(errorLines, failures);  // one log line per refused file
 }
 
 TEST(ImageScale, NearestNeighbourTakesFlooredSourcePixel) {
