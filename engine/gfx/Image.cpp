@@ -7,13 +7,11 @@
 
 #include "engine/gfx/GL.h"
 
-// stb, compiled privately into this file only.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#define STBI_MAX_DIMENSIONS 16384
+#include <SDL.h>
+#include <SDL_image.h>
+
+// Encoding through stb_image_write, compiled privately into this file. Decoding goes through
+// SDL2_image (libpng, libjpeg-turbo): pictures come from outside and need a hardened decoder.
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
@@ -21,7 +19,6 @@
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
@@ -140,26 +137,52 @@ std::vector<uint8_t> EncodeToJPG(const Image& image, int quality) {
 }
 
 bool DecodeImage(std::span<const uint8_t> bytes, Image& out) {
+    constexpr int kMaxSide = 16384;
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
         gl::LogError("image decode: no data");
         return false;
     }
-    int w = 0, h = 0, n = 0;
-    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n)) {
-        gl::LogError(std::string("image decode failed: ") + stbi_failure_reason());
+    SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!s) {
+        gl::LogError(std::string("image decode failed: ") + IMG_GetError());
         return false;
     }
-    const int want = n == 1 ? 1 : n == 3 ? 3 : 4;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, want);
-    if (!pixels) {
-        gl::LogError(std::string("image decode failed: ") + stbi_failure_reason());
+    if (s->w <= 0 || s->h <= 0 || s->w > kMaxSide || s->h > kMaxSide) {
+        gl::LogError("image decode: unsupported size " + std::to_string(s->w) + "x" + std::to_string(s->h));
+        SDL_FreeSurface(s);
         return false;
     }
-    const TextureFormat format = want == 1 ? TextureFormat::R8 : want == 3 ? TextureFormat::RGB24 : TextureFormat::RGBA32;
-    Image img(w, h, format);
-    std::memcpy(img.Data().data(), pixels, img.Data().size());
-    stbi_image_free(pixels);
-    img.FlipVertically();
+    // Grey files arrive as 8-bit pictures with a grey palette: keep them single-channel.
+    const SDL_Palette* pal = s->format->palette;
+    bool grey = pal && !SDL_HasColorKey(s);
+    bool alpha = SDL_ISPIXELFORMAT_ALPHA(s->format->format) || SDL_HasColorKey(s);
+    if (pal)
+        for (int i = 0; i < pal->ncolors; ++i) {
+            const SDL_Color& c = pal->colors[i];
+            grey = grey && c.r == c.g && c.g == c.b && c.a == 255;
+            alpha = alpha || c.a != 255;
+        }
+    const TextureFormat format = grey ? TextureFormat::R8 : alpha ? TextureFormat::RGBA32 : TextureFormat::RGB24;
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(s);
+    if (!conv) {
+        gl::LogError(std::string("image decode failed: ") + SDL_GetError());
+        return false;
+    }
+    Image img(conv->w, conv->h, format);
+    const int srcCh = alpha ? 4 : 3, ch = img.Channels();
+    SDL_LockSurface(conv);
+    for (int y = 0; y < conv->h; ++y) {
+        const auto* src = static_cast<const uint8_t*>(conv->pixels) + static_cast<size_t>(y) * conv->pitch;
+        uint8_t* dst = img.Row(conv->h - 1 - y);  // files store the top row first
+        if (ch == srcCh) {
+            std::memcpy(dst, src, static_cast<size_t>(conv->w) * ch);
+        } else {
+            for (int x = 0; x < conv->w; ++x) dst[x] = src[x * srcCh];
+        }
+    }
+    SDL_UnlockSurface(conv);
+    SDL_FreeSurface(conv);
     out = std::move(img);
     return true;
 }

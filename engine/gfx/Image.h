@@ -54,7 +54,7 @@ Image ScaleNearest(const Image& src, int width, int height);
 std::vector<uint8_t> EncodeToPNG(const Image& image);
 std::vector<uint8_t> EncodeToJPG(const Image& image, int quality = 75);
 
-// Decodes PNG or JPEG bytes. Grey files give R8, grey+alpha and RGBA give RGBA32, RGB gives RGB24.
+// Decodes PNG or JPEG bytes (SDL2_image). Grey files give R8, files with alpha RGBA32, others RGB24.
 // Returns false (and leaves `out` untouched) on damaged or unknown data, with a log line.
 bool DecodeImage(std::span<const uint8_t> bytes, Image& out);
 

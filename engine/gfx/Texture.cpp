@@ -258,6 +258,9 @@ bool ReadRGBA(uint32_t fbo, int x, int y, int w, int h, uint8_t* out) {
     if (!HaveContext()) return false;
     GLint prev = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &prev);
+    // llvmpipe can hand back an image that the last frames have not finished writing when it is
+    // read through the read binding; wait for all drawing first.
+    glFinish();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
