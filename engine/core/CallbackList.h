@@ -2,7 +2,8 @@
 // A list of callbacks invoked together (a button's press, a listener's response).
 //
 // Persistent entries come from template data: a target object, a method registered
-// by name, and optionally a fixed argument. Runtime entries are functions added in
+// by name, and optionally a fixed argument (any type with a ReadField: numbers,
+// strings, enumerations as integers, asset names, object references). Runtime entries are functions added in
 // code. Invoke calls the persistent entries in order, then the runtime ones;
 // entries whose target has been destroyed are skipped.
 //
@@ -27,7 +28,7 @@ struct PersistentCall {
     Ref<Object> target;
     const MethodDesc* method = nullptr;
     bool hasFixedArg = false;
-    std::any fixedArg;             // bool, int, float or std::string
+    std::any fixedArg;             // read with the method's argument type
     Ref<GameObject> fixedObject;   // for object arguments (converted when invoked)
     bool passesInvokedArg = false; // the method takes the invoked value
 };

@@ -12,6 +12,14 @@ namespace engine {
 namespace {
 Engine* g_current = nullptr;
 
+// Destroy()ed (or under a Destroy()ed object): no more Start or updates.
+bool Dying(const Component* c) {
+    if (c->IsDestroyPending()) return true;
+    for (const GameObject* g = c->gameObject(); g; g = g->parentObject())
+        if (g->IsDestroyPending()) return true;
+    return false;
+}
+
 std::string Describe(Component* c) {
     const TypeDesc* t = ComponentRegistry::Instance().TypeOf(c);
     std::string type = t ? t->name : typeid(*c).name();
@@ -20,7 +28,7 @@ std::string Describe(Component* c) {
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(options), startReal_(std::chrono::steady_clock::now()) {
-    if (g_current) CoreError("a second Engine was created; the newest one is now current");
+    previous_ = g_current;  // engines nest: the newest is current until it goes
     g_current = this;
     routines_ = std::make_unique<RoutineScheduler>(&time_);
     assets_ = std::make_unique<AssetDatabase>();
@@ -29,7 +37,7 @@ Engine::Engine(EngineOptions options) : options_(options), startReal_(std::chron
 
 Engine::~Engine() {
     TearDown();
-    if (g_current == this) g_current = nullptr;
+    if (g_current == this) g_current = previous_;
 }
 
 void Engine::TearDown() {
@@ -109,21 +117,21 @@ void Engine::RunFrameWithDelta(float dt) {
     // Start: components may be added while this runs; they start this frame too.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (!c || !c->IsAlive() || !c->enabledDelivered_ || c->started_) continue;
+        if (!c || !c->IsAlive() || !c->enabledDelivered_ || c->started_ || Dying(c)) continue;
         c->started_ = true;
         SafeCall(c, "Start", [c] { c->Start(); });
     }
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (!c || !c->IsAlive() || !c->enabledDelivered_ || !c->started_) continue;
+        if (!c || !c->IsAlive() || !c->enabledDelivered_ || !c->started_ || Dying(c)) continue;
         SafeCall(c, "Update", [c] { c->Update(); });
     }
     routines_->RunUpdatePhase();
     const size_t m = components_.size();
     for (size_t i = 0; i < m; ++i) {
         Component* c = components_[i];
-        if (!c || !c->IsAlive() || !c->enabledDelivered_ || !c->started_) continue;
+        if (!c || !c->IsAlive() || !c->enabledDelivered_ || !c->started_ || Dying(c)) continue;
         SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); });
     }
     hooks.render.Run();
@@ -159,7 +167,7 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent, Scene*
     go->SetName(std::move(name));
     go->constructing_ = constructing;
     if (parent && !parent->IsAlive()) parent = nullptr;
-    go->scene_ = parent ? parent->gameObject()->scene() : (scene ? scene : scenes_->activeScene());
+    go->scene_ = parent ? parent->gameObject()->scene() : (scene ? scene : (scenes_ ? scenes_->activeScene() : nullptr));
     objects_.push_back(std::move(owned));
     go->AddComponent<Transform>();
     if (parent) {

@@ -1,5 +1,5 @@
 #pragma once
-// The frame loop. One Engine exists at a time (Engine::Get()).
+// The frame loop. Engine::Get() is the newest living Engine.
 //
 // Order of one frame (Step or RunFrame):
 //   1. time advances (frameCount, deltaTime, time, realtimeSinceStartup)
@@ -95,6 +95,9 @@ public:
     // OnApplicationQuit to every component, then quitRequested() turns true.
     void Quit();
     bool quitRequested() const { return quitRequested_; }
+    // True while the engine destroys everything on its way out (singletons should
+    // not create new objects then).
+    bool tearingDown() const { return tearingDown_; }
 
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
@@ -143,6 +146,7 @@ private:
     void TearDown();
 
     EngineOptions options_;
+    Engine* previous_ = nullptr;
     TimeState time_;
     std::chrono::steady_clock::time_point startReal_;
     double virtualNow_ = 0;

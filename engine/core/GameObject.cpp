@@ -26,7 +26,7 @@ void Behaviour::SetEnabled(bool value) {
 
 RoutineHandle Behaviour::StartRoutine(Routine r) {
     Engine* e = Engine::Current();
-    if (!e) return {};
+    if (!e || e->tearingDown()) return {};
     if (!IsAlive() || !gameObject() || !gameObject()->activeInHierarchy()) {
         CoreError("Routine couldn't be started because the game object '" + (gameObject() ? gameObject()->name() : std::string()) +
                   "' is inactive");

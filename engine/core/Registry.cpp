@@ -279,10 +279,15 @@ ComponentRegistry::ComponentRegistry() {
 
 TypeDesc& ComponentRegistry::Slot(const std::string& name, std::type_index t) {
     auto it = byName_.find(name);
-    if (it == byName_.end()) it = byName_.emplace(name, std::make_unique<TypeDesc>()).first;
+    if (it != byName_.end()) {
+        // Lists already loaded keep pointing into the old description.
+        if (byType_[it->second->type] == it->second.get()) byType_.erase(it->second->type);
+        retired_.push_back(std::move(it->second));
+        it->second = std::make_unique<TypeDesc>();
+    } else {
+        it = byName_.emplace(name, std::make_unique<TypeDesc>()).first;
+    }
     TypeDesc& d = *it->second;
-    if (d.type != std::type_index(typeid(void)) && d.type != t) byType_.erase(d.type);
-    d = TypeDesc{};
     d.name = name;
     d.type = t;
     byType_[t] = &d;
@@ -416,18 +421,12 @@ bool LoadPersistentCalls(const json& j, LoadContext& ctx, std::type_index invoke
             const json& a = e["arg"];
             call.hasFixedArg = true;
             bool good = true;
-            switch (m->kind) {
-                case ArgKind::Bool: good = a.is_boolean(); if (good) call.fixedArg = a.get<bool>(); break;
-                case ArgKind::Int: good = a.is_number_integer(); if (good) call.fixedArg = a.get<int>(); break;
-                case ArgKind::Float: good = a.is_number(); if (good) call.fixedArg = a.get<float>(); break;
-                case ArgKind::String: good = a.is_string(); if (good) call.fixedArg = a.get<std::string>(); break;
-                case ArgKind::Object: {
-                    GameObject* ref = ResolveObjectRef(a, ctx);
-                    good = ref != nullptr || a.is_null();
-                    call.fixedObject = Ref<GameObject>(ref);
-                    break;
-                }
-                default: good = false; break;
+            if (m->kind == ArgKind::Object) {
+                GameObject* ref = ResolveObjectRef(a, ctx);
+                good = ref != nullptr || a.is_null();
+                call.fixedObject = Ref<GameObject>(ref);
+            } else {
+                good = m->parseArg && m->parseArg(a, ctx, call.fixedArg);
             }
             if (!good) {
                 ctx.Error("argument " + a.dump() + " does not fit method '" + method + "'");

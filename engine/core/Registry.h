@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DataAsset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -28,7 +29,6 @@
 namespace engine {
 
 using json = nlohmann::json;
-class DataAsset;
 
 // What a field reader can ask while a template, scene or asset file is read.
 class LoadContext {
@@ -102,12 +102,15 @@ bool ReadPointer(T*& out, const json& j, LoadContext& ctx) {
 }
 }  // namespace detail
 
-// Assets by name, objects ("#id", "A/B") for GameObjects and components.
 template <class T>
+concept ReferenceTarget = std::is_base_of_v<DataAsset, T> || std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>;
+
+// Assets by name, objects ("#id", "A/B") for GameObjects and components.
+template <ReferenceTarget T>
 bool ReadField(T*& out, const json& j, LoadContext& ctx) {
     return detail::ReadPointer(out, j, ctx);
 }
-template <class T>
+template <ReferenceTarget T>
 bool ReadField(Ref<T>& out, const json& j, LoadContext& ctx) {
     T* p = nullptr;
     bool ok = detail::ReadPointer(p, j, ctx);
@@ -147,6 +150,8 @@ struct MethodDesc {
     std::function<void(Object&, const std::any*)> call;
     // For kind Object: turns the referenced object into the argument.
     std::function<std::any(GameObject*)> fromObject;
+    // Reads a fixed argument from template data (any type with a ReadField).
+    std::function<bool(const json&, LoadContext&, std::any&)> parseArg;
 };
 
 struct TypeDesc {
@@ -242,6 +247,14 @@ public:
         m.kind = detail::KindOf<A>();
         m.argType = typeid(D);
         m.fromObject = detail::ObjectConverter<A>();
+        if constexpr (requires(D& v, const json& j, LoadContext& c) { ReadField(v, j, c); }) {
+            m.parseArg = [](const json& j, LoadContext& ctx, std::any& out) {
+                D v{};
+                if (!ReadField(v, j, ctx)) return false;
+                out = std::move(v);
+                return true;
+            };
+        }
         m.call = [fn](Object& o, const std::any* a) {
             const D* v = a ? std::any_cast<D>(a) : nullptr;
             if (!v) return;
@@ -294,6 +307,7 @@ private:
     TypeDesc& Slot(const std::string& name, std::type_index t);
     std::map<std::string, std::unique_ptr<TypeDesc>, std::less<>> byName_;
     std::map<std::type_index, TypeDesc*> byType_;
+    std::vector<std::unique_ptr<TypeDesc>> retired_;
 };
 
 }  // namespace engine

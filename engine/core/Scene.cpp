@@ -140,7 +140,7 @@ void SceneSystem::LoadScene(const std::string& name, LoadSceneMode mode) {
         LoadSceneNow(name, *desc, mode);
         return;
     }
-    pendingSync_.emplace_back(name, mode);
+    pendingSync_.push_back({name, mode, engine_.time().frameCount});
 }
 
 std::shared_ptr<SceneLoadOperation> SceneSystem::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
@@ -154,6 +154,10 @@ std::shared_ptr<SceneLoadOperation> SceneSystem::LoadSceneAsync(const std::strin
 std::shared_ptr<SceneUnloadOperation> SceneSystem::UnloadSceneAsync(Scene* scene) {
     if (!scene || !scene->loaded_ || scene->persistent_) {
         CoreError("UnloadSceneAsync: the scene is not loaded");
+        return nullptr;
+    }
+    if (loadedScenes().size() == 1) {
+        CoreError("UnloadSceneAsync: the last loaded scene '" + scene->name_ + "' cannot be unloaded");
         return nullptr;
     }
     auto op = std::make_shared<SceneUnloadOperation>();
@@ -170,14 +174,16 @@ void SceneSystem::Integrate(SceneLoadOperation& op) {
 
 void SceneSystem::ProcessOperations() {
     // Synchronous loads asked for during the previous frame.
-    auto sync = std::move(pendingSync_);
-    pendingSync_.clear();
-    for (auto& [name, mode] : sync) {
-        auto desc = FindSceneDescription(name);
+    std::vector<PendingLoad> due;
+    for (auto& p : pendingSync_)
+        if (p.frame < engine_.time().frameCount) due.push_back(p);
+    std::erase_if(pendingSync_, [this](auto& p) { return p.frame < engine_.time().frameCount; });
+    for (auto& p : due) {
+        auto desc = FindSceneDescription(p.name);
         if (!desc)
-            CoreError("Scene '" + name + "' couldn't be loaded: no scene of that name");
+            CoreError("Scene '" + p.name + "' couldn't be loaded: no scene of that name");
         else
-            LoadSceneNow(name, *desc, mode);
+            LoadSceneNow(p.name, *desc, p.mode);
     }
     // Loads advance one stage per frame: read, then integrate when allowed.
     for (size_t i = 0; i < loads_.size(); ++i) {

@@ -130,7 +130,12 @@ private:
     std::vector<SceneProvider> templateProviders_;
     std::vector<std::shared_ptr<SceneLoadOperation>> loads_;
     std::vector<std::shared_ptr<SceneUnloadOperation>> unloads_;
-    std::vector<std::pair<std::string, LoadSceneMode>> pendingSync_;
+    struct PendingLoad {
+        std::string name;
+        LoadSceneMode mode;
+        uint64_t frame;
+    };
+    std::vector<PendingLoad> pendingSync_;
 };
 
 // Static facade over the current engine's SceneSystem.
