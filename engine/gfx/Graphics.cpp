@@ -39,7 +39,7 @@ bool Graphics::ReadPixels(RenderTexture* source, Rect rect, Texture2D& dest, int
 }
 
 std::shared_ptr<Texture2D> Graphics::ScaleNearest(const Texture2D& src, int width, int height) {
-    auto t = std::make_shared<Texture2D>(engine::ScaleNearest(src.GetImage(), width, height));
+    auto t = std::make_shared<Texture2D>(engine::ScaleNearest(src.GetBitmap(), width, height));
     t->SetFilterMode(src.filterMode());
     t->SetWrapMode(src.wrapMode());
     return t;

@@ -1,4 +1,4 @@
-#include "engine/gfx/Image.h"
+#include "engine/gfx/Bitmap.h"
 
 #include <cstdio>
 #include <cstring>
@@ -33,11 +33,11 @@ int ChannelCount(TextureFormat format) {
     return 4;
 }
 
-Image::Image(int width, int height, TextureFormat format)
+Bitmap::Bitmap(int width, int height, TextureFormat format)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), format_(format),
       data_(static_cast<size_t>(width_) * height_ * ChannelCount(format), 0) {}
 
-Color32 Image::GetPixel(int x, int y) const {
+Color32 Bitmap::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
     const uint8_t* p = Row(y) + static_cast<size_t>(x) * Channels();
     switch (format_) {
@@ -48,7 +48,7 @@ Color32 Image::GetPixel(int x, int y) const {
     return {};
 }
 
-void Image::SetPixel(int x, int y, Color32 c) {
+void Bitmap::SetPixel(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     uint8_t* p = Row(y) + static_cast<size_t>(x) * Channels();
     p[0] = c.r;
@@ -58,20 +58,20 @@ void Image::SetPixel(int x, int y, Color32 c) {
     if (format_ == TextureFormat::RGBA32) p[3] = c.a;
 }
 
-void Image::Fill(Color32 c) {
+void Bitmap::Fill(Color32 c) {
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) SetPixel(x, y, c);
 }
 
-Image Image::ConvertTo(TextureFormat format) const {
+Bitmap Bitmap::ConvertTo(TextureFormat format) const {
     if (format == format_) return *this;
-    Image out(width_, height_, format);
+    Bitmap out(width_, height_, format);
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) out.SetPixel(x, y, GetPixel(x, y));
     return out;
 }
 
-void Image::FlipVertically() {
+void Bitmap::FlipVertically() {
     const size_t stride = static_cast<size_t>(width_) * Channels();
     std::vector<uint8_t> tmp(stride);
     for (int y = 0; y < height_ / 2; ++y) {
@@ -83,8 +83,8 @@ void Image::FlipVertically() {
     }
 }
 
-Image ScaleNearest(const Image& src, int width, int height) {
-    Image out(width, height, src.Format());
+Bitmap ScaleNearest(const Bitmap& src, int width, int height) {
+    Bitmap out(width, height, src.Format());
     if (src.Empty() || out.Empty()) return out;
     const int ch = src.Channels();
     for (int y = 0; y < height; ++y) {
@@ -109,10 +109,10 @@ void AppendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeToPNG(const Image& image) {
+std::vector<uint8_t> EncodeToPNG(const Bitmap& image) {
     std::vector<uint8_t> out;
     if (image.Empty()) return out;
-    Image top = image;
+    Bitmap top = image;
     top.FlipVertically();
     const int stride = image.Width() * image.Channels();
     if (!stbi_write_png_to_func(AppendBytes, &out, image.Width(), image.Height(), image.Channels(),
@@ -123,10 +123,10 @@ std::vector<uint8_t> EncodeToPNG(const Image& image) {
     return out;
 }
 
-std::vector<uint8_t> EncodeToJPG(const Image& image, int quality) {
+std::vector<uint8_t> EncodeToJPG(const Bitmap& image, int quality) {
     std::vector<uint8_t> out;
     if (image.Empty()) return out;
-    Image top = image.Format() == TextureFormat::RGBA32 ? image.ConvertTo(TextureFormat::RGB24) : image;
+    Bitmap top = image.Format() == TextureFormat::RGBA32 ? image.ConvertTo(TextureFormat::RGB24) : image;
     top.FlipVertically();
     if (!stbi_write_jpg_to_func(AppendBytes, &out, top.Width(), top.Height(), top.Channels(),
                                 top.Data().data(), std::clamp(quality, 1, 100))) {
@@ -136,7 +136,7 @@ std::vector<uint8_t> EncodeToJPG(const Image& image, int quality) {
     return out;
 }
 
-bool DecodeImage(std::span<const uint8_t> bytes, Image& out) {
+bool DecodeImage(std::span<const uint8_t> bytes, Bitmap& out) {
     constexpr int kMaxSide = 16384;
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
         gl::LogError("image decode: no data");
@@ -169,7 +169,7 @@ bool DecodeImage(std::span<const uint8_t> bytes, Image& out) {
         gl::LogError(std::string("image decode failed: ") + SDL_GetError());
         return false;
     }
-    Image img(conv->w, conv->h, format);
+    Bitmap img(conv->w, conv->h, format);
     const int srcCh = alpha ? 4 : 3, ch = img.Channels();
     SDL_LockSurface(conv);
     for (int y = 0; y < conv->h; ++y) {
@@ -187,7 +187,7 @@ bool DecodeImage(std::span<const uint8_t> bytes, Image& out) {
     return true;
 }
 
-bool SavePNG(const Image& image, const std::string& path) {
+bool SavePNG(const Bitmap& image, const std::string& path) {
     const std::vector<uint8_t> bytes = EncodeToPNG(image);
     if (bytes.empty()) return false;
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
@@ -199,7 +199,7 @@ bool SavePNG(const Image& image, const std::string& path) {
     return true;
 }
 
-bool LoadImageFile(const std::string& path, Image& out) {
+bool LoadImageFile(const std::string& path, Bitmap& out) {
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         gl::LogError("could not open " + path);
