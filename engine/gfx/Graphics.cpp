@@ -7,6 +7,10 @@ namespace engine {
 
 bool Graphics::Blit(Texture& src, RenderTexture& dst, Material* material) {
     GraphicsDevice* dev = GraphicsDevice::Current();
+    if (static_cast<Texture*>(&dst) == &src) {
+        gl::LogError("Blit: source and destination are the same image");
+        return false;
+    }
     if (!dev || !dst.BindFramebuffer()) return false;
     glViewport(0, 0, dst.Width(), dst.Height());
     glDisable(GL_SCISSOR_TEST);
