@@ -11,6 +11,14 @@ Vector2 CameraView::ScreenSize() {
 }
 void CameraView::SetScreenSize(int width, int height) { Screen::SetSize(std::max(width, 1), std::max(height, 1)); }
 
+CameraView CameraView::ScreenOverlay(Vector2 size) {
+    CameraView v;
+    v.orthographicSize = size.y / 2;
+    v.position = {size.x / 2, size.y / 2, -10};
+    v.clearFlags = CameraClearFlags::Nothing;
+    return v;
+}
+
 Vector2 CameraView::TargetSize() const {
     if (targetTexture) return {static_cast<float>(targetTexture->Width()), static_cast<float>(targetTexture->Height())};
     return ScreenSize();

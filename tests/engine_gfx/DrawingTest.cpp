@@ -285,3 +285,31 @@ TEST_F(GfxTest, MaterialShadersTable) {
     EXPECT_EQ(a->color(), (Color{0, 1, 0, 1}));
     EXPECT_EQ(make(ShaderNames::CanvasDisplay)->GetColor("_MaskColor"), (Color{0, 1, 0, 1}));
 }
+
+// The user-interface overlay lands on the screen in pixels, over what the cameras drew, whatever the
+// cameras' masks; RenderFrame draws it after them.
+TEST_F(GfxTest, OverlayDrawsInScreenPixelsAfterTheCameras) {
+    struct Panel : DrawSource {
+        void CollectDrawItems(std::vector<DrawItem>& out) override {
+            DrawItem it = Rect(10, 20, 110, 70, Solid({0, 0, 1, 1}));  // pixels 10..110 x 20..70
+            it.layer = 31;
+            out.push_back(it);
+        }
+    } panel;
+    CameraView world;
+    world.orthographicSize = 12;
+    world.backgroundColor = {1, 0, 0, 1};
+    world.cullingMask = 0;
+    RenderSystem& r = dev->GetRenderSystem();
+    r.AddCamera(&world);
+    r.AddOverlaySource(&panel);
+    r.RenderFrame();
+    r.RemoveOverlaySource(&panel);
+    r.RemoveCamera(&world);
+    Bitmap shot = dev->CaptureScreen();
+    EXPECT_EQ(shot.GetPixel(10, 20), kBlue);
+    EXPECT_EQ(shot.GetPixel(109, 69), kBlue);
+    EXPECT_EQ(shot.GetPixel(110, 40), kRed);
+    EXPECT_EQ(shot.GetPixel(50, 70), kRed);
+    EXPECT_EQ(shot.GetPixel(500, 900), kRed);
+}
