@@ -118,6 +118,7 @@ int InstallRendering(Engine& engine, GraphicsDevice& device, bool present) {
         RenderSystem& rs = dev->GetRenderSystem();
         rs.ResetStats();
         rs.RenderCameras(std::move(views));
+        rs.RenderOverlay();
         RenderOverlays().Run();
         rs.EndFrame();
         if (present) dev->Present();

@@ -103,7 +103,7 @@ public:
             e.image = img;
             e.texture.reset();
             if (img && img->width > 0 && img->height > 0) {
-                engine::Image pic(img->width, img->height, TextureFormat::RGBA32);
+                engine::Bitmap pic(img->width, img->height, TextureFormat::RGBA32);
                 for (int y = 0; y < img->height; ++y) {
                     // Text images start at the top row; pictures at the bottom.
                     const uint8_t* src = img->pixels.data() + static_cast<size_t>(y) * img->width * 4;

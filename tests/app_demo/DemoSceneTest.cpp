@@ -9,7 +9,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/GfxAssets.h"
-#include "engine/gfx/Image.h"
+#include "engine/gfx/Bitmap.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Paths.h"
 #include "engine/anim/Animator.h"
@@ -40,7 +40,7 @@ protected:
         GfxAssets::Clear();
         data_.reset();
     }
-    Image Frame() { return app_->device()->CaptureScreen(); }
+    Bitmap Frame() { return app_->device()->CaptureScreen(); }
     static int Diff(Color32 a, Color32 b) {
         return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
     }
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(DemoSceneTest, KeyPixelsAndReference) {
     app_->Run(120);
-    Image img = Frame();
+    Bitmap img = Frame();
     ASSERT_EQ(img.Width(), 540);
     ASSERT_EQ(img.Height(), 960);
     fs::create_directories(fs::path(MW_BINARY_DIR) / "screenshots");
@@ -68,7 +68,7 @@ TEST_F(DemoSceneTest, KeyPixelsAndReference) {
     for (int x = 100; x < 440; ++x) dark += img.GetPixel(x, 960 - 45).r < 120;
     EXPECT_GT(dark, 20);
 
-    Image ref;
+    Bitmap ref;
     ASSERT_TRUE(LoadImageFile(std::string(MW_SOURCE_DIR) + "/tests/app_demo/data/demo_ref.png", ref));
     ASSERT_EQ(ref.Width(), img.Width());
     int off = 0;
