@@ -1,11 +1,16 @@
 #include "engine/ui/Screen.h"
 
-#include "engine/gfx/CameraView.h"
-
 namespace engine {
+namespace {
+int gWidth = 540;
+int gHeight = 960;
+}  // namespace
 
-int Screen::width() { return static_cast<int>(CameraView::ScreenSize().x); }
-int Screen::height() { return static_cast<int>(CameraView::ScreenSize().y); }
-void Screen::SetSize(int width, int height) { CameraView::SetScreenSize(width, height); }
+int Screen::width() { return gWidth; }
+int Screen::height() { return gHeight; }
+void Screen::SetSize(int width, int height) {
+    gWidth = width;
+    gHeight = height;
+}
 
 }  // namespace engine
