@@ -92,7 +92,8 @@ done
 # pass, which already carries the first pass's tail (resampled before the cut,
 # so the resampler's edges fall outside the kept part).
 "${SOX[@]}" "$TMP/loop.wav" "$TMP/loop.wav" "$TMP/loop2.wav"
-"${SOX[@]}" "$TMP/loop2.wav" -r "$OUT_RATE" "$TMP/bgm.wav" reverb 35 50 60 rate "$OUT_RATE" pad 0 0.05 \
+# (-V1: sox cannot predict the length after rate + pad and warns needlessly)
+"${SOX[@]}" -V1 "$TMP/loop2.wav" -r "$OUT_RATE" "$TMP/bgm.wav" reverb 35 50 60 rate "$OUT_RATE" pad 0 0.05 \
   trim "${LOOP_OUT}s" "${LOOP_OUT}s" gain -n -3
 encode "$TMP/bgm.wav" BGM_01
 
