@@ -13,7 +13,7 @@ PACKAGES=(
   libstb-dev
   fonts-noto-core fonts-dejavu-core fonts-wqy-microhei
   sox libsox-fmt-all
-  python3-torch python3-numpy
+  python3-torch python3-numpy python3-flatbuffers
   xvfb xauth imagemagick
 )
 
