@@ -22,17 +22,20 @@ TfLiteTensor* TensorAt(const TfLiteInterpreter* interp, const std::vector<int>& 
 
 extern "C" {
 
-TfLiteModel* TFL_NewModel(const void* model_data, size_t model_size) {
+TfLiteModel* TFL_NewModel(const void* model_data, size_t model_size) try {
   std::string error;
   auto data = mwtflite::LoadModel(model_data, model_size, false, error);
   if (!data) {
     ReportModelError(error);
     return nullptr;
   }
-  return new (std::nothrow) TfLiteModel{std::move(data)};
+  return new TfLiteModel{std::move(data)};
+} catch (const std::exception& e) {
+  ReportModelError(std::string("cannot load model: ") + e.what());
+  return nullptr;
 }
 
-TfLiteModel* TFL_NewModelFromFile(const char* model_path) {
+TfLiteModel* TFL_NewModelFromFile(const char* model_path) try {
   if (model_path == nullptr) return nullptr;
   std::ifstream file(model_path, std::ios::binary);
   if (!file) {
@@ -46,7 +49,10 @@ TfLiteModel* TFL_NewModelFromFile(const char* model_path) {
     ReportModelError(error + " (" + model_path + ")");
     return nullptr;
   }
-  return new (std::nothrow) TfLiteModel{std::move(data)};
+  return new TfLiteModel{std::move(data)};
+} catch (const std::exception& e) {
+  ReportModelError(std::string("cannot load model: ") + e.what());
+  return nullptr;
 }
 
 void TFL_DeleteModel(TfLiteModel* model) { delete model; }
@@ -71,15 +77,16 @@ TfLiteInterpreter* TFL_NewInterpreter(const TfLiteModel* model, const TfLiteInte
     ReportModelError("no model given to the interpreter");
     return nullptr;
   }
-  auto* interp = new (std::nothrow) TfLiteInterpreter();
-  if (interp == nullptr) return nullptr;
+  auto interp = std::make_unique<TfLiteInterpreter>();
   interp->model = model->data;
   if (optional_options) interp->options = *optional_options;
-  if (!mwtflite::BuildGraph(*interp)) {
-    delete interp;
+  try {
+    if (!mwtflite::BuildGraph(*interp)) return nullptr;
+  } catch (const std::exception& e) {
+    interp->Report("cannot build the interpreter: %s", e.what());
     return nullptr;
   }
-  return interp;
+  return interp.release();
 }
 
 void TFL_DeleteInterpreter(TfLiteInterpreter* interpreter) { delete interpreter; }
@@ -103,6 +110,10 @@ TfLiteStatus TFL_InterpreterResizeInputTensor(TfLiteInterpreter* interpreter, in
     interpreter->Report("ResizeInputTensor: no dimensions given");
     return kTfLiteError;
   }
+  if (input_dims_size > 16) {
+    interpreter->Report("ResizeInputTensor: %d dimensions", input_dims_size);
+    return kTfLiteError;
+  }
   std::vector<int> dims(input_dims, input_dims + input_dims_size);
   for (int d : dims) {
     if (d < 0) {
@@ -119,7 +130,12 @@ TfLiteStatus TFL_InterpreterResizeInputTensor(TfLiteInterpreter* interpreter, in
 
 TfLiteStatus TFL_InterpreterAllocateTensors(TfLiteInterpreter* interpreter) {
   if (interpreter == nullptr) return kTfLiteError;
-  return mwtflite::Allocate(*interpreter) ? kTfLiteOk : kTfLiteError;
+  try {
+    return mwtflite::Allocate(*interpreter) ? kTfLiteOk : kTfLiteError;
+  } catch (const std::exception& e) {
+    interpreter->Report("cannot allocate tensors: %s", e.what());
+    return kTfLiteError;
+  }
 }
 
 TfLiteStatus TFL_InterpreterInvoke(TfLiteInterpreter* interpreter) {

@@ -18,6 +18,9 @@ namespace mwtflite {
 
 namespace {
 
+// Refuses shapes no phone-sized model has (and that a damaged file may claim).
+constexpr int64_t kMaxTensorElements = int64_t(1) << 26;
+
 size_t ElementSize(TfLiteType type) {
   switch (type) {
     case kTfLiteFloat32:
@@ -75,7 +78,10 @@ const char* TypeName(TfLiteType type) {
 
 int64_t NumElements(const std::vector<int>& dims) {
   int64_t n = 1;
-  for (int d : dims) n *= d;
+  for (int d : dims) {
+    if (d > 0 && n > (int64_t(1) << 40) / d) return int64_t(1) << 40;  // saturates: far past any limit
+    n *= d;
+  }
   return n;
 }
 
@@ -99,15 +105,16 @@ bool ActivationBounds(ActivationFunctionType act, float& lo, float& hi) {
 
 // Output size and leading/trailing padding along one axis, TensorFlow's way.
 bool WindowAxis(int in, int kernel, int stride, int dilation, bool same, int& out, int& padBefore, int& padAfter) {
-  const int effective = (kernel - 1) * dilation + 1;
+  const int64_t effective = int64_t(kernel - 1) * dilation + 1;
+  if (effective > in + int64_t(1 << 20)) return false;  // no sane window; keeps the sums in range
   if (same) {
-    out = (in + stride - 1) / stride;
-    const int total = std::max((out - 1) * stride + effective - in, 0);
-    padBefore = total / 2;
-    padAfter = total - padBefore;
+    out = static_cast<int>((int64_t(in) + stride - 1) / stride);
+    const int64_t total = std::max<int64_t>(int64_t(out - 1) * stride + effective - in, 0);
+    padBefore = static_cast<int>(total / 2);
+    padAfter = static_cast<int>(total - padBefore);
   } else {
     if (in < effective) return false;
-    out = (in - effective) / stride + 1;
+    out = static_cast<int>((in - effective) / stride + 1);
     padBefore = padAfter = 0;
   }
   return out > 0;
@@ -498,9 +505,10 @@ bool InferShape(TfLiteInterpreter& in, const Op& op, std::vector<int>& out) {
     }
     case OpKind::Reshape: {
       out = op.newShape;
-      int64_t known = 1;
+      std::vector<int> fixed;
       for (int d : out)
-        if (d > 0) known *= d;
+        if (d > 0) fixed.push_back(d);
+      const int64_t known = NumElements(fixed);
       const int64_t n = NumElements(x);
       auto wild = std::find(out.begin(), out.end(), -1);
       if (wild != out.end()) {
@@ -705,14 +713,20 @@ bool Allocate(TfLiteInterpreter& in) {
   }
   for (int t : in.inputs) {
     const std::vector<int>& d = in.tensors[t].dims;
-    if (d.empty() || d.size() > XNN_MAX_TENSOR_DIMS || std::any_of(d.begin(), d.end(), [](int v) { return v <= 0; })) {
-      in.Report("input tensor %d has shape %s; every dimension must be positive", t, ShapeText(d).c_str());
+    if (d.empty() || d.size() > XNN_MAX_TENSOR_DIMS || std::any_of(d.begin(), d.end(), [](int v) { return v <= 0; }) ||
+        NumElements(d) > kMaxTensorElements) {
+      in.Report("input tensor %d has shape %s; dimensions must be positive and the tensor at most %lld values", t,
+                ShapeText(d).c_str(), static_cast<long long>(kMaxTensorElements));
       return false;
     }
   }
   for (const Op& op : in.ops) {
     std::vector<int> out;
     if (!InferShape(in, op, out)) return false;
+    if (NumElements(out) > kMaxTensorElements) {
+      in.Report("operator %d: output %s is too large", op.index, ShapeText(out).c_str());
+      return false;
+    }
     in.tensors[op.output].dims = std::move(out);
   }
 
