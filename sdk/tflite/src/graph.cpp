@@ -740,7 +740,8 @@ bool Allocate(TfLiteInterpreter& in) {
   }
   bool ok = XnnBuilder(in, sg).Build();
   if (ok) {
-    const xnn_status status = xnn_create_runtime_v2(sg, in.threadpool, 0, &in.runtime);
+    // Workers go back to the system after each run: a guess is one short burst per stroke.
+    const xnn_status status = xnn_create_runtime_v2(sg, in.threadpool, XNN_FLAG_YIELD_WORKERS, &in.runtime);
     if (status != xnn_status_success) {
       in.Report("XNNPACK could not create the runtime (status %d)", static_cast<int>(status));
       in.runtime = nullptr;
