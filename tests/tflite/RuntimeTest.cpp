@@ -356,4 +356,33 @@ TEST(RuntimeTest, SmallHandCheckedGraph) {
   }
 }
 
+// FULLY_CONNECTED over the last axis, keeping the leading ones, then a broadcast ADD.
+TEST(RuntimeTest, FullyConnectedKeepsDimsAndAddBroadcasts) {
+  ModelWriter w;
+  int x = w.Tensor({1, 2, 3}), y = w.Tensor({1, 2, 2}), z = w.Tensor({1, 2, 2});
+  int wt = w.Constant({2, 3}, std::vector<float>{1, 0, 0, 1, 1, 1});
+  int bias = w.Constant({2}, std::vector<float>{0, -1});
+  w.Op(BuiltinOperator::FULLY_CONNECTED, {x, wt, bias}, {y}, BuiltinOptions::FullyConnectedOptions,
+       [](flatbuffers::FlatBufferBuilder& b) {
+         return mwtflite::CreateFullyConnectedOptions(b, ActivationFunctionType::NONE, 0, true).Union();
+       });
+  int row = w.Constant({2}, std::vector<float>{10, 20});
+  w.Op(BuiltinOperator::ADD, {y, row}, {z}, BuiltinOptions::AddOptions, [](flatbuffers::FlatBufferBuilder& b) {
+    return mwtflite::CreateAddOptions(b, ActivationFunctionType::RELU_N1_TO_1).Union();
+  });
+  auto l = Load(w.Finish({x}, {z}));
+  ASSERT_TRUE(l->interpreter) << l->messages.text;
+  ASSERT_EQ(TFL_InterpreterAllocateTensors(l->interpreter.get()), kTfLiteOk) << l->messages.text;
+  const TfLiteTensor* out = TFL_InterpreterGetOutputTensor(l->interpreter.get(), 0);
+  ASSERT_EQ(TFL_TensorNumDims(out), 3);
+  EXPECT_EQ(TFL_TensorDim(out, 1), 2);
+  EXPECT_EQ(TFL_TensorDim(out, 2), 2);
+  const std::vector<float> in = {-11, 5, 5, -12, -9, 2};
+  // Each row r gives (r[0], r[0]+r[1]+r[2]-1) + (10, 20), clamped to [-1, 1]:
+  // (-11, -2) -> (-1, 18) -> (-1, 1); (-12, -20) -> (-2, 0) -> (-1, 0).
+  std::vector<float> got = RunOnce(l->interpreter.get(), in.data(), in.size());
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got, (std::vector<float>{-1, 1, -1, 0}));
+}
+
 }  // namespace
