@@ -123,6 +123,7 @@ class SpecErrorsTest(unittest.TestCase):
             [{"type": "softmax", "activation": "relu"}],
             [{"type": "flatten"}, {"type": "dense", "weight": np.zeros((2, 7), np.float32)}],
             [{"type": "lstm"}],
+            [],
         ]
         for layers in cases:
             with self.assertRaises(ValueError, msg=str(layers)):

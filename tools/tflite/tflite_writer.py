@@ -251,6 +251,8 @@ def _encode(m, description):
 
 def build_model(layers, input_shape=(1, 64, 64, 1), description="Marrowick classifier"):
     """Returns the .tflite bytes of `layers` applied to an input of `input_shape`."""
+    if not layers:
+        raise ValueError("a model needs at least one layer")
     layers = _normalise(layers)
     shapes = _shapes(layers, list(input_shape))
     m = _Model()
