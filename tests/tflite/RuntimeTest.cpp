@@ -356,6 +356,24 @@ TEST(RuntimeTest, SmallHandCheckedGraph) {
   }
 }
 
+// A result nothing reads (the fuzzer's find: XNNPACK asserted on it) is skipped.
+TEST(RuntimeTest, UnreadResultIsSkipped) {
+  ModelWriter w;
+  int x = w.Tensor({1, 4, 4, 2}), c = w.Tensor({1, 4, 4, 2}), unread = w.Tensor({1, 2, 2, 2});
+  int y = w.Tensor({1, 4, 4, 2});
+  w.Conv(x, c, 1, 1, {1, 0, 0, 1}, {0, 0}, 1, Padding::VALID, ActivationFunctionType::NONE);
+  w.MaxPool(c, unread, 2);
+  w.Softmax(c, y);
+  auto l = Load(w.Finish({x}, {y}));
+  ASSERT_TRUE(l->interpreter) << l->messages.text;
+  ASSERT_EQ(TFL_InterpreterAllocateTensors(l->interpreter.get()), kTfLiteOk) << l->messages.text;
+  std::vector<float> in(32, 0.0f);
+  for (size_t i = 0; i < in.size(); i += 2) in[i] = std::log(3.0f);  // softmax of (ln 3, 0) = (0.75, 0.25)
+  std::vector<float> out = RunOnce(l->interpreter.get(), in.data(), in.size());
+  ASSERT_EQ(out.size(), 32u);
+  for (size_t i = 0; i < out.size(); ++i) EXPECT_NEAR(out[i], i % 2 ? 0.25f : 0.75f, 1e-6f);
+}
+
 // FULLY_CONNECTED over the last axis, keeping the leading ones, then a broadcast ADD.
 TEST(RuntimeTest, FullyConnectedKeepsDimsAndAddBroadcasts) {
   ModelWriter w;

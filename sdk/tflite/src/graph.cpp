@@ -556,8 +556,16 @@ class XnnBuilder {
       if (!Define(t, nullptr, static_cast<uint32_t>(t), XNN_VALUE_FLAG_EXTERNAL_INPUT)) return false;
     for (int t : in_.outputs)
       if (!Define(t, nullptr, static_cast<uint32_t>(t), XNN_VALUE_FLAG_EXTERNAL_OUTPUT)) return false;
+    // Operators whose results nothing reads are left out: this XNNPACK clears
+    // the shape of an unread value but still builds its producer.
+    std::vector<bool> needed(in_.tensors.size(), false);
+    for (int t : in_.outputs) needed[t] = true;
+    for (auto op = in_.ops.rbegin(); op != in_.ops.rend(); ++op)
+      if (needed[op->output])
+        for (int t : op->inputs)
+          if (t >= 0) needed[t] = true;
     for (const Op& op : in_.ops)
-      if (!Node(op)) return false;
+      if (needed[op.output] && !Node(op)) return false;
     return true;
   }
 
