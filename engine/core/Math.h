@@ -86,4 +86,69 @@ struct Rect {
     constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
 };
 
+// Column-major 4x4 matrix (m[column][row]); enough for 2D transforms with depth.
+struct Matrix4x4 {
+    float m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    static Matrix4x4 Identity() { return {}; }
+    float& At(int row, int col) { return m[col][row]; }
+    float At(int row, int col) const { return m[col][row]; }
+    // Translation, then rotation about z by angleDeg (counter-clockwise), then scale.
+    static Matrix4x4 TRS(Vector3 t, float angleDeg, Vector3 s) {
+        const float a = angleDeg * 3.14159265358979323846f / 180.0f;
+        const float c = std::cos(a), sn = std::sin(a);
+        Matrix4x4 r;
+        r.At(0, 0) = c * s.x;  r.At(0, 1) = -sn * s.y; r.At(0, 3) = t.x;
+        r.At(1, 0) = sn * s.x; r.At(1, 1) = c * s.y;   r.At(1, 3) = t.y;
+        r.At(2, 2) = s.z;      r.At(2, 3) = t.z;
+        return r;
+    }
+    static Matrix4x4 Ortho(float left, float right, float bottom, float top, float nearZ, float farZ) {
+        Matrix4x4 r;
+        r.At(0, 0) = 2.0f / (right - left);
+        r.At(1, 1) = 2.0f / (top - bottom);
+        r.At(2, 2) = -2.0f / (farZ - nearZ);
+        r.At(0, 3) = -(right + left) / (right - left);
+        r.At(1, 3) = -(top + bottom) / (top - bottom);
+        r.At(2, 3) = -(farZ + nearZ) / (farZ - nearZ);
+        return r;
+    }
+    Matrix4x4 operator*(const Matrix4x4& o) const {
+        Matrix4x4 r;
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) {
+                float v = 0;
+                for (int k = 0; k < 4; ++k) v += At(i, k) * o.At(k, j);
+                r.At(i, j) = v;
+            }
+        return r;
+    }
+    Vector3 MultiplyPoint(Vector3 p) const {
+        return {At(0, 0) * p.x + At(0, 1) * p.y + At(0, 2) * p.z + At(0, 3),
+                At(1, 0) * p.x + At(1, 1) * p.y + At(1, 2) * p.z + At(1, 3),
+                At(2, 0) * p.x + At(2, 1) * p.y + At(2, 2) * p.z + At(2, 3)};
+    }
+    Vector3 MultiplyVector(Vector3 v) const {
+        return {At(0, 0) * v.x + At(0, 1) * v.y + At(0, 2) * v.z,
+                At(1, 0) * v.x + At(1, 1) * v.y + At(1, 2) * v.z,
+                At(2, 0) * v.x + At(2, 1) * v.y + At(2, 2) * v.z};
+    }
+    // Inverse of an affine matrix (last row 0 0 0 1); identity when singular.
+    Matrix4x4 InverseAffine() const {
+        const float a = At(0, 0), b = At(0, 1), c = At(0, 2);
+        const float d = At(1, 0), e = At(1, 1), f = At(1, 2);
+        const float g = At(2, 0), h = At(2, 1), i = At(2, 2);
+        const float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+        if (std::fabs(det) < 1e-12f) return {};
+        const float k = 1.0f / det;
+        Matrix4x4 r;
+        r.At(0, 0) = (e * i - f * h) * k; r.At(0, 1) = (c * h - b * i) * k; r.At(0, 2) = (b * f - c * e) * k;
+        r.At(1, 0) = (f * g - d * i) * k; r.At(1, 1) = (a * i - c * g) * k; r.At(1, 2) = (c * d - a * f) * k;
+        r.At(2, 0) = (d * h - e * g) * k; r.At(2, 1) = (b * g - a * h) * k; r.At(2, 2) = (a * e - b * d) * k;
+        const Vector3 t{At(0, 3), At(1, 3), At(2, 3)};
+        const Vector3 it = r.MultiplyVector(t);
+        r.At(0, 3) = -it.x; r.At(1, 3) = -it.y; r.At(2, 3) = -it.z;
+        return r;
+    }
+};
+
 }  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+// Static helpers: binary save files in the persistent data folder, stored date formats, a
+// millisecond time stamp, the countdown text and Base64 text.
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "core/Logger.h"
+#include "engine/platform/BinaryArchive.h"
+#include "engine/platform/Paths.h"
+
+namespace Quillfen::Utilities {
+
+// A local date and time (no time zone), millisecond resolution.
+using DateTime = std::chrono::local_time<std::chrono::milliseconds>;
+DateTime MakeDateTime(int year, unsigned month, unsigned day, int hour = 0, int minute = 0, int second = 0);
+// The earliest representable value (0001-01-01 00:00:00); failed parses yield it.
+DateTime MinDateTime();
+// Local date and time of an instant, in the process's time zone.
+DateTime ToLocalDateTime(std::chrono::system_clock::time_point instant);
+// The engine's wall clock (engine::WallClock, which tests pin) as local time.
+DateTime Now();
+
+// Invalid Base64 text.
+class FormatException : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+class Utils {
+public:
+    static constexpr const char* DATE_TIME_FORMAT = "MM/dd/yyyy HH:mm:ss";
+    static constexpr const char* SHORT_DATE_FORMAT = "MM/dd/yyyy";
+
+    static bool IsSaveFileExist(std::string_view fileName);
+    // False when missing; failures are logged under "[Quillfen]".
+    static bool DeleteSaveFile(std::string_view fileName);
+
+    // Writes `data` from offset 0 without truncating (the reader ignores left-over bytes).
+    // A blank directoryPath means the persistent data folder. Failures are logged under
+    // "[Exception Catched]" and give false.
+    template <class T>
+    static bool SaveFile(const T& data, std::string_view fileName, std::string_view directoryPath = {}) {
+        try {
+            const std::filesystem::path folder =
+                IsBlank(directoryPath) ? engine::Paths::PersistentDataPath() : std::filesystem::path(std::string(directoryPath));
+            engine::BinaryArchive::WriteFile(folder / std::string(fileName), data, /*truncate=*/false);
+            return true;
+        } catch (const std::exception& e) {
+            Logger::Error(e.what(), "[Exception Catched]");
+            return false;
+        }
+    }
+
+    // Reads one object from the file in the persistent data folder. A missing file, damaged
+    // content or another type throw (std::system_error, engine::BinaryFormatError).
+    template <class T> static T LoadFile(std::string_view fileName) {
+        return LoadFileFullPath<T>(engine::Paths::PersistentDataPath() / std::string(fileName));
+    }
+    template <class T> static T LoadFileFullPath(const std::filesystem::path& dataPath) {
+        return engine::BinaryArchive::ReadFile<T>(dataPath);
+    }
+    // Bytes in the save-file form (packaged configuration copy).
+    template <class T> static T ConvertByteArrayToSerializeObject(std::span<const uint8_t> bytes) {
+        return engine::BinaryArchive::FromBytes<T>(bytes);
+    }
+
+    // Location of a packaged file, for the packaged-file readers (read with engine::WebRequest).
+    static std::string StreamingAssetPath(std::string_view dataPath);
+
+    // Milliseconds since 1970-01-01 00:00:00 UTC, on the engine's wall clock.
+    static int64_t GetTimeStamp();
+    // "m:ss" below an hour, "h:mm:ss" from an hour.
+    static std::string GetTimeString(double totalSeconds);
+
+    // Long "MM/dd/yyyy HH:mm:ss" and short "MM/dd/yyyy" forms with the current culture's
+    // separators. Parsing is exact: the whole text must match.
+    static std::string ConvertDateTimeToString(const DateTime& time);
+    static bool TryParseDateTimeExact(std::string_view time, DateTime& result);
+    static std::string ConvertDateTimeToShortDateString(const DateTime& time);
+    static bool TryParseShortDateString(std::string_view time, DateTime& result);
+
+    static std::string EncodeBase64(std::string_view content);
+    // Throws FormatException on invalid Base64.
+    static std::string DecodeBase64(std::string_view encodeStr);
+
+private:
+    static bool IsBlank(std::string_view s);
+};
+
+}  // namespace Quillfen::Utilities

@@ -1,0 +1,40 @@
+#pragma once
+// The channel family, one class per payload type.
+#include <string>
+#include <vector>
+
+#include "core/events/GameEvent.h"
+#include "engine/core/Math.h"
+
+namespace Marrowick {
+
+class BoolEvent : public GameEvent<bool> {};
+class BoolResponse : public engine::CallbackList<bool> {};
+class BoolEventListener : public GameEventListener<bool, BoolResponse> {};
+class BoolEventDispatcher : public GameEventDispatcher<bool> {};
+
+class IntEvent : public GameEvent<int> {};
+class IntResponse : public engine::CallbackList<int> {};
+class IntEventListener : public GameEventListener<int, IntResponse> {};
+
+class FloatEvent : public GameEvent<float> {};
+class FloatResponse : public engine::CallbackList<float> {};
+class FloatEventListener : public GameEventListener<float, FloatResponse> {};
+class FloatEventDispatcher : public GameEventDispatcher<float> {};
+
+class StringEvent : public GameEvent<std::string> {};
+class StringResponse : public engine::CallbackList<std::string> {};
+class StringEventListener : public GameEventListener<std::string, StringResponse> {};
+
+class StringArrayEvent : public GameEvent<std::vector<std::string>> {};
+class StringArrayResponse : public engine::CallbackList<std::vector<std::string>> {};
+class StringArrayEventListener : public GameEventListener<std::vector<std::string>, StringArrayResponse> {};
+
+class RectEvent : public GameEvent<engine::Rect> {};
+class RectResponse : public engine::CallbackList<engine::Rect> {};
+class RectEventListener : public GameEventListener<engine::Rect, RectResponse> {};
+
+// Registers channels, listeners and dispatchers with the component registry.
+void RegisterEventChannels();
+
+}  // namespace Marrowick

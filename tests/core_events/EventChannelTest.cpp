@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/events/Channels.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+using namespace Marrowick;
+
+namespace {
+
+// A listener that records what it hears under a name and can act during a raise.
+class Recorder : public IntEventListener {
+public:
+    std::string label;
+    std::vector<std::string>* log = nullptr;
+    std::function<void()> during;
+    void OnEventRaised(int value) override {
+        log->push_back(label + ":" + std::to_string(value));
+        if (during) during();
+        IntEventListener::OnEventRaised(value);
+    }
+};
+
+class EventChannelTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine_ = std::make_unique<engine::Engine>(); }
+    void TearDown() override { engine_.reset(); }
+
+    Recorder* Add(const std::string& label, IntEvent* channel) {
+        auto* r = engine::GameObject::Create(label)->AddComponent<Recorder>();
+        r->label = label;
+        r->log = &log_;
+        r->Event = channel;
+        channel->RegisterListener(r);
+        return r;
+    }
+
+    std::unique_ptr<engine::Engine> engine_;
+    IntEvent channel_;
+    std::vector<std::string> log_;
+};
+
+TEST_F(EventChannelTest, LastRegisteredHearsFirstAndDuplicatesAreIgnored) {
+    auto* a = Add("A", &channel_);
+    Add("B", &channel_);
+    Add("C", &channel_);
+    channel_.RegisterListener(a);
+    channel_.Raise(5);
+    EXPECT_EQ(log_, (std::vector<std::string>{"C:5", "B:5", "A:5"}));
+}
+
+TEST_F(EventChannelTest, ListenerAddedDuringARaiseWaitsForTheNextOne) {
+    auto* a = Add("A", &channel_);
+    Recorder* late = nullptr;
+    a->during = [&] {
+        if (!late) late = Add("Late", &channel_);
+    };
+    channel_.Raise(1);
+    EXPECT_EQ(log_, (std::vector<std::string>{"A:1"}));
+    log_.clear();
+    channel_.Raise(2);
+    EXPECT_EQ(log_, (std::vector<std::string>{"Late:2", "A:2"}));
+}
+
+TEST_F(EventChannelTest, SelfRemovalKeepsEarlierListenersAndShrinkingEndsTheRaise) {
+    Add("A", &channel_);
+    Add("B", &channel_);
+    auto* c = Add("C", &channel_);
+    c->during = [&] { channel_.UnregisterListener(c); };
+    channel_.Raise(1);
+    EXPECT_EQ(log_, (std::vector<std::string>{"C:1", "B:1", "A:1"}));
+
+    // A listener that removes two others mid-raise: the raise stops at the gap.
+    log_.clear();
+    IntEvent other;
+    auto* x = Add("X", &other);
+    auto* y = Add("Y", &other);
+    auto* z = Add("Z", &other);
+    z->during = [&] {
+        other.UnregisterListener(x);
+        other.UnregisterListener(y);
+    };
+    other.Raise(3);
+    EXPECT_EQ(log_, (std::vector<std::string>{"Z:3"}));
+}
+
+TEST_F(EventChannelTest, EnableAndDisableRegisterOnce) {
+    auto* r = engine::GameObject::Create("R")->AddComponent<Recorder>();
+    r->label = "R";
+    r->log = &log_;
+    r->Event = &channel_;
+    r->SetEnabled(false);
+    r->SetEnabled(true);
+    r->SetEnabled(false);
+    r->SetEnabled(true);
+    EXPECT_EQ(channel_.eventListeners.size(), 1u);
+    r->gameObject()->SetActive(false);
+    EXPECT_TRUE(channel_.eventListeners.empty());
+    channel_.Raise(9);
+    EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(EventChannelTest, RuntimeWiringHearsOncePerRaiseAndUnsetChannelsDoNothing) {
+    auto* owner = engine::GameObject::Create("Owner")->AddComponent<engine::Behaviour>();
+    BasicEvent basic;
+    int heard = 0;
+    auto* listener = ListenAtRunTime<BasicEventListener>(owner, &basic, [&] { ++heard; });
+    basic.Raise();
+    basic.Raise();
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(basic.eventListeners.size(), 1u);
+    listener->SetEnabled(false);
+    listener->SetEnabled(true);
+    basic.Raise();
+    EXPECT_EQ(heard, 3);
+
+    BasicEvent empty;
+    empty.Raise();  // no listeners: nothing happens
+    auto* d = engine::GameObject::Create("D")->AddComponent<BasicEventDispatcher>();
+    d->OnTriggerEvent();  // channel unset
+    d->RaiseEvent = &basic;
+    d->OnTriggerEvent();
+    EXPECT_EQ(heard, 4);
+
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/Utils.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Culture.h"
+#include "engine/platform/Log.h"
+
+using Quillfen::Utilities::DateTime;
+using Quillfen::Utilities::MakeDateTime;
+using Quillfen::Utilities::Utils;
+namespace fs = std::filesystem;
+
+namespace {
+struct Event {
+    static constexpr std::string_view SerialTypeName = "TrackingEvent";
+    std::string name;
+    int32_t level = 0;
+    void Serialize(engine::BinaryArchive& ar) { ar(name, level); }
+};
+using Queue = std::vector<Event>;
+
+struct UtilsFiles : ::testing::Test {
+    engine::ScopedDataRoots roots;
+};
+}  // namespace
+
+TEST_F(UtilsFiles, ShorterContentOverALongerFileReadsBackShorter) {
+    ASSERT_TRUE(Utils::SaveFile(Queue(50, Event{"completed_level_", 7}), "tracking.bin"));
+    const auto longSize = fs::file_size(roots.Persistent() / "tracking.bin");
+    ASSERT_TRUE(Utils::SaveFile(Queue{{"a", 1}, {"b", 2}}, "tracking.bin", "  "));
+    EXPECT_EQ(fs::file_size(roots.Persistent() / "tracking.bin"), longSize) << "the file is not truncated";
+    const Queue q = Utils::LoadFile<Queue>("tracking.bin");
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(q[1].name, "b");
+    EXPECT_EQ(q[1].level, 2);
+}
+
+TEST_F(UtilsFiles, ExistDeleteAndExplicitFolder) {
+    engine::LogCapture log;
+    EXPECT_FALSE(Utils::IsSaveFileExist("save.bin"));
+    EXPECT_FALSE(Utils::DeleteSaveFile("save.bin"));
+    EXPECT_TRUE(log.Empty()) << "a missing file is not an error";
+    ASSERT_TRUE(Utils::SaveFile(Event{"x", 1}, "save.bin"));
+    EXPECT_TRUE(Utils::IsSaveFileExist("save.bin"));
+    EXPECT_TRUE(Utils::DeleteSaveFile("save.bin"));
+    EXPECT_FALSE(Utils::IsSaveFileExist("save.bin"));
+
+    const fs::path other = roots.Packaged();
+    ASSERT_TRUE(Utils::SaveFile(Event{"y", 2}, "data.bin", other.string()));
+    EXPECT_FALSE(Utils::IsSaveFileExist("data.bin"));
+    EXPECT_EQ(Utils::LoadFileFullPath<Event>(other / "data.bin").name, "y");
+    const auto bytes = engine::BinaryArchive::ReadBytes(other / "data.bin");
+    EXPECT_EQ(Utils::ConvertByteArrayToSerializeObject<Event>(bytes).level, 2);
+}
+
+TEST_F(UtilsFiles, SaveFailureIsLoggedAndLoadFailuresPropagate) {
+    engine::LogCapture log;
+    EXPECT_FALSE(Utils::SaveFile(Event{}, "save.bin", (roots.Persistent() / "no" / "such" / "dir").string()));
+    const auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text.rfind("[Exception Catched]", 0), 0u) << lines[0].text;
+    EXPECT_GT(lines[0].text.size(), std::string("[Exception Catched]").size()) << "carries the failure's message";
+
+    EXPECT_THROW(Utils::LoadFile<Event>("missing.bin"), std::system_error);
+    std::ofstream(roots.Persistent() / "damaged.bin") << "MWBO garbage";
+    EXPECT_THROW(Utils::LoadFile<Event>("damaged.bin"), engine::BinaryFormatError);
+    ASSERT_TRUE(Utils::SaveFile(Queue{}, "queue.bin"));
+    EXPECT_THROW(Utils::LoadFile<Event>("queue.bin"), engine::BinaryFormatError) << "another type";
+    ASSERT_TRUE(Utils::SaveFile(std::shared_ptr<Event>(), "null.bin"));
+    EXPECT_EQ(Utils::LoadFile<std::shared_ptr<Event>>("null.bin"), nullptr);
+}
+
+TEST(Utils, TimeStampAndNowFollowTheWallClock) {
+    using namespace std::chrono;
+    const auto before = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    const int64_t stamp = Utils::GetTimeStamp();
+    const auto after = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    EXPECT_LE(before, stamp);
+    EXPECT_LE(stamp, after);
+
+    // 2021-03-05 14:07:09.250 UTC, read in a fixed zone one hour east.
+    const system_clock::time_point pinned = sys_days{year{2021} / 3 / 5} + hours{14} + minutes{7} + seconds{9} + milliseconds{250};
+    const std::string oldTz = std::getenv("TZ") ? std::getenv("TZ") : "";
+    setenv("TZ", "XYZ-1", 1);
+    tzset();
+    engine::WallClock::Set(pinned);
+    EXPECT_EQ(Utils::GetTimeStamp(), 1614953229250);
+    EXPECT_EQ(Quillfen::Utilities::Now(), MakeDateTime(2021, 3, 5, 15, 7, 9) + milliseconds{250});
+    EXPECT_EQ(Utils::ConvertDateTimeToString(Quillfen::Utilities::Now()), "03/05/2021 15:07:09");
+    engine::WallClock::Reset();
+    if (oldTz.empty()) unsetenv("TZ"); else setenv("TZ", oldTz.c_str(), 1);
+    tzset();
+}
+
+TEST(Utils, CountdownText) {
+    const std::pair<double, const char*> cases[] = {
+        {0, "0:00"},          {59, "0:59"},          {59.99, "0:59"},   {60, "1:00"},
+        {299.7, "4:59"},      {300, "5:00"},         {3599.9, "59:59"}, {3600, "1:00:00"},
+        {3725, "1:02:05"},    {3725.9, "1:02:05"},   {36059, "10:00:59"}, {90061, "25:01:01"},
+    };
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(Utils::GetTimeString(seconds), text) << seconds;
+}
+
+TEST(Utils, DatesFormatAndParseWithTheCultureSeparators) {
+    const DateTime t = MakeDateTime(2021, 3, 5, 14, 7, 9);
+    struct Case {
+        engine::CultureInfo culture;
+        const char* longText;
+        const char* shortText;
+    };
+    const Case cases[] = {
+        {{"en-US", "/", ":"}, "03/05/2021 14:07:09", "03/05/2021"},
+        {{"de-DE", ".", ":"}, "03.05.2021 14:07:09", "03.05.2021"},
+        {{"x-multi", ". ", "."}, "03. 05. 2021 14.07.09", "03. 05. 2021"},
+    };
+    for (const Case& c : cases) {
+        engine::ScopedCulture culture(c.culture);
+        EXPECT_EQ(Utils::ConvertDateTimeToString(t), c.longText);
+        EXPECT_EQ(Utils::ConvertDateTimeToShortDateString(t), c.shortText);
+        DateTime back;
+        ASSERT_TRUE(Utils::TryParseDateTimeExact(c.longText, back)) << c.longText;
+        EXPECT_EQ(back, t);
+        ASSERT_TRUE(Utils::TryParseShortDateString(c.shortText, back));
+        EXPECT_EQ(back, MakeDateTime(2021, 3, 5));
+        // Each culture's text parses only under that culture.
+        for (const Case& other : cases) {
+            if (&other == &c) continue;
+            EXPECT_FALSE(Utils::TryParseShortDateString(other.shortText, back)) << other.shortText << " under " << c.culture.name;
+            EXPECT_FALSE(Utils::TryParseDateTimeExact(other.longText, back)) << other.longText << " under " << c.culture.name;
+        }
+    }
+    EXPECT_EQ(Utils::ConvertDateTimeToString(MakeDateTime(7, 1, 2, 0, 0, 0)), "01/02/0007 00:00:00");
+}
+
+TEST(Utils, DateParsingIsExact) {
+    const char* longBad[] = {
+        "3/05/2021 14:07:09",  "03/5/2021 14:07:09",  "03/05/21 14:07:09",   " 03/05/2021 14:07:09",
+        "03/05/2021 14:07:09 ", "03/05/2021  14:07:09", "03/05/2021T14:07:09", "03/05/2021 14:07",
+        "03/05/2021",          "13/05/2021 14:07:09", "02/30/2021 14:07:09", "02/29/2021 00:00:00",
+        "00/05/2021 14:07:09", "03/05/2021 24:00:00", "03/05/2021 23:60:00", "03/05/2021 23:00:60",
+        "03/05/0000 10:00:00", "+3/05/2021 14:07:09", "",                    "03/05/2021 14:07:09\n",
+    };
+    DateTime result;
+    for (const char* text : longBad) {
+        EXPECT_FALSE(Utils::TryParseDateTimeExact(text, result)) << '"' << text << '"';
+        EXPECT_EQ(result, Quillfen::Utilities::MinDateTime());
+    }
+    EXPECT_TRUE(Utils::TryParseDateTimeExact("02/29/2020 23:59:59", result)) << "leap day";
+    EXPECT_FALSE(Utils::TryParseShortDateString("03/05/2021 00:00:00", result));
+    EXPECT_FALSE(Utils::TryParseShortDateString("03-05-2021", result));
+}
+
+TEST(Utils, Base64RoundTripsAndRejectsInvalidText) {
+    const std::pair<const char*, const char*> vectors[] = {
+        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},          {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"h\xc3\xa9llo \xe4\xb8\xad", "aMOpbGxvIOS4rQ=="},
+        {"\xff\xfe?", "//4/"},
+    };
+    for (const auto& [plain, encoded] : vectors) {
+        EXPECT_EQ(Utils::EncodeBase64(plain), encoded);
+        EXPECT_EQ(Utils::DecodeBase64(encoded), plain);
+    }
+    EXPECT_EQ(Utils::DecodeBase64("Zm9v\r\nYmFy"), "foobar") << "line breaks are ignored";
+    const char* invalid[] = {"Zg=", "Z===", "Zm9v!", "Zg==Zg==", "Zm=v", "=Zm9", "Zm9", "Zm9v-_==", "===="};
+    for (const char* text : invalid)
+        EXPECT_THROW(Utils::DecodeBase64(text), Quillfen::Utilities::FormatException) << text;
+}
