@@ -17,7 +17,7 @@
 namespace engine {
 
 class AudioSystem;
-struct LoadContext;
+class LoadContext;
 
 // The system that audio components play through (null: they stay silent).
 void SetActiveAudioSystem(AudioSystem* system);
@@ -58,6 +58,8 @@ public:
 
     // The engine source, made on first use (null without an audio system).
     AudioSource* Source();
+    // Drops the engine source (it is made again on the next use).
+    void ReleaseSource();
 
     void Awake() override;
     void OnDisable() override;

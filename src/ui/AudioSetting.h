@@ -1,5 +1,6 @@
 #pragma once
 // The player's sound settings, stored as JSON under "AUDIO_SETTING".
+#include <memory>
 #include <string>
 
 namespace Marrowick {
@@ -14,9 +15,9 @@ struct AudioSetting {
 
     // {"sfxVolume":..,"musicVolume":..,"ambVolume":..,"musicEnabled":..,"sfxEnabled":..,"ambEnabled":..}
     std::string ToJson() const;
-    // Throws std::exception (with a readable message) on text that is not such an object.
-    // Absent fields keep their defaults.
-    static AudioSetting FromJson(const std::string& json);
+    // Null for the JSON text "null"; throws std::exception (with a readable
+    // message) on text that is not such an object. Absent fields keep their defaults.
+    static std::unique_ptr<AudioSetting> FromJson(const std::string& json);
 };
 
 }  // namespace Marrowick

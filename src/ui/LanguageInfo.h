@@ -7,8 +7,11 @@
 #include "engine/gfx/Sprite.h"
 #include "engine/text/Font.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace engine {
 struct TextMaterial;
+class LoadContext;
 }
 
 namespace Marrowick {
@@ -25,6 +28,7 @@ enum class FONT_SIZE : int {
 
 struct LanguageInfo {
     std::string Name;  // "EN", "VN", "FR", "SP", "PT", "DE", "JP", "ZH", "KO", "RU"
+    std::string displayName;  // the language's own name, for the language list
     std::string bundlePath;
     std::string fontPath;
     std::string outlineMaterialPath;
@@ -46,5 +50,23 @@ struct LanguageInfo {
 
     int GetSize(FONT_SIZE size) const;
 };
+
+// Built-in font resources named in data ("Fonts/NotoSans-Regular"): font files
+// ("<name>.ttf", ".otf", ".ttc"; a "-Bold" partner of a "-Regular" file is its
+// bold face) and text materials ("<name>.material.json":
+// {"outline": pixels, "outlineColor": "#RRGGBB"}; a font's own name is its
+// plain material). Folders are searched in the order added.
+namespace FontResources {
+void AddFolder(const std::string& folder);
+void Clear();
+// Null (logged) when no folder holds the font.
+std::shared_ptr<engine::Font> FindFont(const std::string& name);
+std::shared_ptr<engine::TextMaterial> FindMaterial(const std::string& name);
+// {"outline": 3, "outlineColor": "#000000"}; throws std::exception on bad text.
+engine::TextMaterial ParseMaterial(const std::string& json);
+}  // namespace FontResources
+
+// Reads a language entry of a LanguageData asset (fonts and materials by resource name).
+bool ReadField(LanguageInfo& out, const nlohmann::json& j, engine::LoadContext& ctx);
 
 }  // namespace Marrowick

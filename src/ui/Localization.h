@@ -53,7 +53,8 @@ public:
 
 private:
     engine::Routine LoadLanguageRoutine(std::string code, LanguageInfo* info, std::function<void()> callbackDone);
-    void LoadFontBundle(LanguageInfo& info);
+    engine::Routine LoadFontBundle(LanguageInfo& info);
+    engine::RoutineHandle loading_;
     static inline DeviceLanguageFn deviceLanguage_;
 };
 

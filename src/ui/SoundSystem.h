@@ -1,6 +1,7 @@
 #pragma once
 // Music, effects and ambience by SoundIDs, the player's sound settings and the
 // mixer's four exposed levels (decibels: volume * 80 - 80).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,9 @@ public:
 
     static bool IsDestroy() { return isDestroy; }
 
+    // Whether another app is playing audio (muted master); this platform answers no.
+    static void SetOtherAudioCheck(std::function<bool()> check) { otherAudioPlaying_ = std::move(check); }
+
     // Level in decibels for a volume 0..1.
     static float ToDecibels(float volume) { return volume * 80.0f - 80.0f; }
 
@@ -78,7 +82,10 @@ private:
     engine::AudioSourceComponent* TakeFromPool(std::vector<engine::Ref<engine::AudioSourceComponent>>& pool,
                                                const std::string& templateName, const char* group);
     void SetLevel(const char* parameter, float volume);
+    AudioSetting& Setting();
+    void EnsureMixerLevels();
     static inline bool isDestroy = false;
+    static inline std::function<bool()> otherAudioPlaying_;
 };
 
 // Registers SoundSystem, SoundTrigger and the audio components.
