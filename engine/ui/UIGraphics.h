@@ -16,7 +16,7 @@ namespace engine {
 
 class Mesh;
 
-class Image : public Graphic {
+class UIImage : public Graphic {
 public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };

@@ -16,9 +16,6 @@
 #include "engine/text/Font.h"
 #include "engine/ui/UIGraphics.h"
 #include "progress/ServiceHooks.h"
-#include "ui/AutoLoadFont.h"
-#include "ui/AutoLoadLocalization.h"
-#include "ui/AutoLoadSceneLocalization.h"
 
 namespace Marrowick {
 
@@ -287,20 +284,6 @@ void RegisterLocalizationTypes() {
         .Method("CleanCurrentLanguage", &Localization::CleanCurrentLanguage)
         .MethodFn("LoadLanguage", std::function<void(Localization&, std::string)>(
                                       [](Localization& l, std::string code) { l.LoadLanguage(code, false); }));
-    reg.Register<AutoLoadLocalization>("AutoLoadLocalization")
-        .Field("String_ID", &AutoLoadLocalization::String_ID)
-        .Field("UpdateText", &AutoLoadLocalization::UpdateText)
-        .Field("shouldRemoveLineBreak", &AutoLoadLocalization::shouldRemoveLineBreak);
-    reg.Register<AutoLoadSceneLocalization>("AutoLoadSceneLocalization")
-        .Field("String_ID", &AutoLoadSceneLocalization::String_ID)
-        .Field("UpdateText", &AutoLoadSceneLocalization::UpdateText)
-        .Field("shouldRemoveLineBreak", &AutoLoadSceneLocalization::shouldRemoveLineBreak);
-    reg.Register<AutoLoadFont>("AutoLoadFont")
-        .Field("UpdateText", &AutoLoadFont::UpdateText)
-        .Field("IsOutlineText", &AutoLoadFont::IsOutlineText)
-        .Field("fontSize", &AutoLoadFont::fontSize)
-        .Field("shouldUpdateSize", &AutoLoadFont::shouldUpdateSize)
-        .Method("UpdateFonts", &AutoLoadFont::UpdateFonts);
 }
 
 }  // namespace Marrowick

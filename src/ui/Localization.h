@@ -58,6 +58,9 @@ private:
     static inline DeviceLanguageFn deviceLanguage_;
 };
 
+// LanguageData and Localization.
 void RegisterLocalizationTypes();
+// AutoLoadLocalization, AutoLoadSceneLocalization, AutoLoadFont (kept apart: they need engine::Text).
+void RegisterLocalizationLabels();
 
 }  // namespace Marrowick
