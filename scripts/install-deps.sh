@@ -13,7 +13,7 @@ PACKAGES=(
   libstb-dev
   fonts-noto-core fonts-dejavu-core fonts-wqy-microhei
   sox libsox-fmt-all
-  python3-torch python3-numpy
+  python3-torch python3-numpy python3-flatbuffers
   xvfb xauth imagemagick
 )
 
@@ -31,3 +31,17 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update
   $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
 fi
+
+# npm packages that the tests need (node_modules are not committed): `npm ci` when
+# node_modules is missing or older than the lock. The training tools install their
+# own packages when they run (tools/classifier/train.sh).
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+NPM_TEST_DIRS=(tools/tflite/conformance)
+for rel in "${NPM_TEST_DIRS[@]}"; do
+  dir="$ROOT/$rel"
+  lock="$dir/package-lock.json"
+  [ -f "$lock" ] || continue
+  if [ ! -f "$dir/node_modules/.package-lock.json" ] || [ "$lock" -nt "$dir/node_modules/.package-lock.json" ]; then
+    (cd "$dir" && npm ci --no-audit --no-fund)
+  fi
+done

@@ -137,6 +137,10 @@ Vector2 GraphicsDevice::NormalisedWindowToScreen(Vector2 n) const {
 
 void GraphicsDevice::Present() {
     if (!window_) return;
+    if (headless_) {  // nothing to show; the frame stays readable in the screen image
+        glFlush();
+        return;
+    }
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -151,10 +155,10 @@ void GraphicsDevice::Present() {
     SDL_GL_SwapWindow(window_);
 }
 
-Image GraphicsDevice::CaptureScreen() { return screen_ ? screen_->ReadImage() : Image(); }
+Bitmap GraphicsDevice::CaptureScreen() { return screen_ ? screen_->ReadBitmap() : Bitmap(); }
 
 bool GraphicsDevice::SaveScreenshot(const std::string& path) {
-    Image img = CaptureScreen();
+    Bitmap img = CaptureScreen();
     if (img.Empty()) {
         gl::LogError("screenshot: no frame to read");
         return false;
