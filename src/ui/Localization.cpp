@@ -10,8 +10,8 @@
 
 #include "core/Logger.h"
 #include "core/OfflineData.h"
+#include "core/Utils.h"
 #include "engine/core/Registry.h"
-#include "engine/platform/Paths.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/text/Font.h"
 #include "engine/ui/UIGraphics.h"
@@ -21,13 +21,9 @@ namespace Marrowick {
 
 using Quillfen::Utilities::Logger;
 using Quillfen::Utilities::OfflineData;
+using Quillfen::Utilities::Utils;
 
 namespace {
-
-// A file of the packaged data folder, read like any request (inside the app package on a phone).
-std::string PackagedFile(const std::string& dataPath) {
-    return (engine::Paths::PackagedDataPath() / dataPath).string();
-}
 
 bool HasOwnScript(const std::string& code) { return code == "JP" || code == "ZH" || code == "KO" || code == "RU"; }
 
@@ -40,19 +36,12 @@ std::string Lower(std::string s) {
     return s;
 }
 
-template <class Op>
-bool IsDone(const Op& op) {
-    if constexpr (requires { op.isDone(); })
-        return op.isDone();
-    else
-        return op.IsDone();
-}
-
-// Waits for a request or asset load, polling it once per frame.
+// Waits for a request or asset load, polling it once per frame (also where no
+// platform pump runs).
 template <class Op>
 engine::Routine Await(std::shared_ptr<Op> op) {
     op->Poll();
-    while (!IsDone(*op)) {
+    while (!op->isDone()) {
         co_await engine::NextFrame{};
         op->Poll();
     }
@@ -162,7 +151,7 @@ engine::Routine Localization::LoadLanguageRoutine(std::string code, LanguageInfo
                                                   std::function<void()> callbackDone) {
     if (HasOwnScript(code) && info) co_await LoadFontBundle(*info);
 
-    auto request = engine::WebRequest::Get(PackagedFile("Localizations/" + code + ".txt"));
+    auto request = engine::WebRequest::Get(Utils::StreamingAssetPath("Localizations/" + code + ".txt"));
     request->SendWebRequest();
     co_await Await(request);
     // A missing file reads as empty text, which keeps the old table.
@@ -174,7 +163,7 @@ engine::Routine Localization::LoadLanguageRoutine(std::string code, LanguageInfo
 }
 
 engine::Routine Localization::LoadFontBundle(LanguageInfo& info) {
-    auto request = engine::WebRequest::Get(PackagedFile(info.bundlePath));
+    auto request = engine::WebRequest::Get(Utils::StreamingAssetPath(info.bundlePath));
     request->SendWebRequest();
     co_await Await(request);
     if (request->Result() != engine::WebRequestResult::Success) {
@@ -284,6 +273,7 @@ void RegisterLocalizationTypes() {
         .Method("CleanCurrentLanguage", &Localization::CleanCurrentLanguage)
         .MethodFn("LoadLanguage", std::function<void(Localization&, std::string)>(
                                       [](Localization& l, std::string code) { l.LoadLanguage(code, false); }));
+    RegisterLocalizationLabels();
 }
 
 }  // namespace Marrowick

@@ -58,9 +58,9 @@ private:
     static inline DeviceLanguageFn deviceLanguage_;
 };
 
-// LanguageData and Localization.
+// LanguageData, Localization and the label components.
 void RegisterLocalizationTypes();
-// AutoLoadLocalization, AutoLoadSceneLocalization, AutoLoadFont (kept apart: they need engine::Text).
+// The label components alone: AutoLoadLocalization, AutoLoadSceneLocalization, AutoLoadFont.
 void RegisterLocalizationLabels();
 
 }  // namespace Marrowick
