@@ -247,6 +247,16 @@ TEST_F(LocalizationTest, ShippedLanguagesLoadWithTheirFonts) {
                 EXPECT_TRUE(missing.empty()) << k << ": " << missing.size() << " code points without a glyph, first U+"
                                              << std::hex << (missing.empty() ? 0u : static_cast<unsigned>(missing[0]));
             }
+            // Every text of the language draws with the bundle face, the English face after it.
+            size_t uncovered = 0;
+            for (const auto& [key, value] : Localization::contents) {
+                for (char32_t cp : faces[0].regular->MissingGlyphs(value))
+                    if (!faces[1].regular->HasGlyph(cp)) {
+                        ++uncovered;
+                        ADD_FAILURE() << key << ": U+" << std::hex << static_cast<unsigned>(cp) << " has no glyph";
+                    }
+            }
+            EXPECT_EQ(uncovered, 0u);
             if (c != "RU") {
                 // The check has teeth: the Latin face lacks these scripts.
                 EXPECT_FALSE(en.RegularFont->Faces()[0].regular->MissingGlyphs(Localization::GetTextWithID("UI_LEVEL")).empty());
