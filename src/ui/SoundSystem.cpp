@@ -28,9 +28,7 @@ void SoundSystem::Awake() {
     SingletonComponent::Awake();
     if (IsDuplicate()) return;
     isDestroy = false;
-    if (!Mixer)
-        if (engine::AudioSystem* system = engine::ActiveAudioSystem()) Mixer = &system->Mixer();
-    EnsureMixerLevels();
+    EnsureMixerLevels(CurrentMixer());
     if (!MusicPlayer) {
         auto* go = engine::GameObject::Create("MusicPlayer", transform());
         auto* player = go->AddComponent<engine::AudioSourceComponent>();
@@ -41,16 +39,16 @@ void SoundSystem::Awake() {
 }
 
 // A mixer without the four exposed levels gets them on groups of its own.
-void SoundSystem::EnsureMixerLevels() {
-    if (!Mixer) return;
+void SoundSystem::EnsureMixerLevels(engine::AudioMixer* mixer) {
+    if (!mixer) return;
     float unused = 0;
-    if (!Mixer->GetFloat(MASTER_VOLUME, unused)) Mixer->Expose(MASTER_VOLUME, Mixer->RootName());
+    if (!mixer->GetFloat(MASTER_VOLUME, unused)) mixer->Expose(MASTER_VOLUME, mixer->RootName());
     const std::pair<const char*, const char*> levels[] = {
         {MUSIC_VOLUME, kMusicGroup}, {SFX_VOLUME, kSFXGroup}, {AMB_VOLUME, kAmbienceGroup}};
     for (const auto& [parameter, group] : levels) {
-        if (Mixer->GetFloat(parameter, unused)) continue;
-        if (!Mixer->HasGroup(group)) Mixer->AddGroup(group, Mixer->RootName());
-        Mixer->Expose(parameter, group);
+        if (mixer->GetFloat(parameter, unused)) continue;
+        if (!mixer->HasGroup(group)) mixer->AddGroup(group, mixer->RootName());
+        mixer->Expose(parameter, group);
     }
 }
 
@@ -92,8 +90,19 @@ AudioSetting& SoundSystem::Setting() {
     return *setting;
 }
 
+engine::AudioMixer* SoundSystem::CurrentMixer() const {
+    if (Mixer) return Mixer;
+    engine::AudioSystem* system = engine::ActiveAudioSystem();
+    return system ? &system->Mixer() : nullptr;
+}
+
 void SoundSystem::SetLevel(const char* parameter, float volume) {
-    if (Mixer) Mixer->SetFloat(parameter, ToDecibels(volume));
+    engine::AudioMixer* mixer = CurrentMixer();
+    if (!mixer) return;
+    if (!mixer->SetFloat(parameter, ToDecibels(volume))) {
+        EnsureMixerLevels(mixer);  // a mixer made after this sound system started
+        mixer->SetFloat(parameter, ToDecibels(volume));
+    }
 }
 
 engine::AudioSourceComponent* SoundSystem::Play(SoundType type, SoundIDs soundID, bool loop) {

@@ -26,7 +26,7 @@ public:
     static constexpr float MIN_MIXER_VALUE = -80.0f;
     static constexpr const char* AUDIO_SETTING_KEY = "AUDIO_SETTING";
 
-    // Scene fields. Mixer: null at Awake takes the active audio system's mixer.
+    // Scene fields. Mixer: null uses the active audio system's mixer.
     engine::AudioMixer* Mixer = nullptr;
     engine::Ref<engine::AudioSourceComponent> MusicPlayer;
     std::string SFXPlayerPreb;  // template names of the pooled players
@@ -83,7 +83,8 @@ private:
                                                const std::string& templateName, const char* group);
     void SetLevel(const char* parameter, float volume);
     AudioSetting& Setting();
-    void EnsureMixerLevels();
+    engine::AudioMixer* CurrentMixer() const;
+    void EnsureMixerLevels(engine::AudioMixer* mixer);
     static inline bool isDestroy = false;
     static inline std::function<bool()> otherAudioPlaying_;
 };

@@ -328,6 +328,27 @@ TEST_F(SoundSystemTest, SceneDataWiresClipsByNameAndTriggersPlayEffects) {
     engine::SetClipFolder("");
 }
 
+TEST_F(SoundSystemTest, PlayersFollowTheActiveAudioSystem) {
+    SoundSystem* s = Make();
+    engine::AudioSourceComponent* player = s->PlaySFX(SoundIDs::SFX_ACCEPT);
+    ASSERT_TRUE(player->IsPlaying());
+
+    // The system goes away (the app shuts its device): players fall silent, nothing dangles.
+    engine::SetActiveAudioSystem(nullptr);
+    audio.reset();
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_EQ(s->PlaySFX(SoundIDs::SFX_ACCEPT), player);
+    EXPECT_FALSE(player->IsPlaying());
+
+    audio = std::make_unique<engine::AudioSystem>();
+    engine::SetActiveAudioSystem(audio.get());
+    s->clips[2] = audio->LoadClip(MakeWav(0.05), "again");
+    EXPECT_EQ(s->PlaySFX(SoundIDs::SFX_ACCEPT), player);
+    EXPECT_TRUE(player->IsPlaying()) << "a new system gets a new source";
+    s->OnVolumeChanged(SoundType::SFX, 0.5f);
+    EXPECT_FLOAT_EQ(Level(SoundSystem::SFX_VOLUME), -40.0f) << "levels go to the new system's mixer";
+}
+
 TEST_F(SoundSystemTest, SecondSoundSystemIsDestroyedAndDestroyingTheFirstIsReported) {
     SoundSystem* first = Make();
     EXPECT_FALSE(SoundSystem::IsDestroy());
