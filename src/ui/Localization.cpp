@@ -10,9 +10,8 @@
 
 #include "core/Logger.h"
 #include "core/OfflineData.h"
-#include "core/Utils.h"
+#include "core/StreamingAssets.h"
 #include "engine/core/Registry.h"
-#include "engine/platform/WebRequest.h"
 #include "engine/text/Font.h"
 #include "engine/ui/UIGraphics.h"
 #include "progress/ServiceHooks.h"
@@ -21,7 +20,7 @@ namespace Marrowick {
 
 using Quillfen::Utilities::Logger;
 using Quillfen::Utilities::OfflineData;
-using Quillfen::Utilities::Utils;
+using Quillfen::Utilities::StreamingAssets;
 
 namespace {
 
@@ -149,13 +148,17 @@ void Localization::LoadLanguage(const std::string& language, bool forceLoad, std
 
 engine::Routine Localization::LoadLanguageRoutine(std::string code, LanguageInfo* info,
                                                   std::function<void()> callbackDone) {
-    if (HasOwnScript(code) && info) co_await LoadFontBundle(*info);
+    // Nested routines are held in locals: temporaries of a co_await expression are not
+    // safe to destroy when a newer load stops this one mid-wait (GCC 12).
+    if (HasOwnScript(code) && info) {
+        engine::Routine fonts = LoadFontBundle(*info);
+        co_await std::move(fonts);
+    }
 
-    auto request = engine::WebRequest::Get(Utils::StreamingAssetPath("Localizations/" + code + ".txt"));
-    request->SendWebRequest();
-    co_await Await(request);
-    // A missing file reads as empty text, which keeps the old table.
-    FillContents(code, request->Result() == engine::WebRequestResult::Success ? request->Text() : std::string());
+    // A missing file hands over empty text, which keeps the old table.
+    std::function<void(const std::string&)> fill = [code](const std::string& text) { FillContents(code, text); };
+    engine::Routine read = StreamingAssets::GetStreamingAssetText("Localizations/" + code + ".txt", fill);
+    co_await std::move(read);
 
     co_await engine::NextFrame{};
     loading_ = {};
@@ -163,24 +166,20 @@ engine::Routine Localization::LoadLanguageRoutine(std::string code, LanguageInfo
 }
 
 engine::Routine Localization::LoadFontBundle(LanguageInfo& info) {
-    auto request = engine::WebRequest::Get(Utils::StreamingAssetPath(info.bundlePath));
-    request->SendWebRequest();
-    co_await Await(request);
-    if (request->Result() != engine::WebRequestResult::Success) {
-        Logger::Error("Cannot load font bundle " + info.bundlePath + ": " + request->Error(), TAG);
-        co_return;
-    }
     std::shared_ptr<engine::Bundle> bundle;
-    try {
-        const auto data = request->Data();
-        bundle = engine::Bundle::LoadFromMemory(std::vector<uint8_t>(data.begin(), data.end()), info.bundlePath);
-    } catch (const std::exception& e) {
-        Logger::Error("Cannot load font bundle " + info.bundlePath + ": " + e.what(), TAG);
+    std::function<void(std::shared_ptr<engine::Bundle>)> take = [&bundle](std::shared_ptr<engine::Bundle> b) {
+        bundle = std::move(b);
+    };
+    engine::Routine load = StreamingAssets::GetStreamingAssetBundle(info.bundlePath, take);
+    co_await std::move(load);
+    if (!bundle) {
+        Logger::Error("Cannot load font bundle " + info.bundlePath, TAG);
         co_return;
     }
 
     auto fontRequest = bundle->LoadAssetAsync(Lower(info.fontPath));
-    co_await Await(fontRequest);
+    engine::Routine fontWait = Await(fontRequest);
+    co_await std::move(fontWait);
     std::shared_ptr<engine::FontFace> face;
     if (const engine::BundleAsset* asset = fontRequest->Asset())
         face = engine::FontFace::FromMemory(asset->bytes, info.fontPath);
@@ -202,7 +201,8 @@ engine::Routine Localization::LoadFontBundle(LanguageInfo& info) {
 
     if (!info.outlineMaterialPath.empty()) {
         auto materialRequest = bundle->LoadAssetAsync(Lower(info.outlineMaterialPath));
-        co_await Await(materialRequest);
+        engine::Routine materialWait = Await(materialRequest);
+        co_await std::move(materialWait);
         try {
             if (!materialRequest->Asset()) throw std::runtime_error(materialRequest->Error());
             info.OutlineMaterial =

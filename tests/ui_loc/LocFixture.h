@@ -18,6 +18,7 @@
 #include "engine/gfx/GfxAssets.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Preferences.h"
 #include "progress/ServiceHooks.h"
 #include "ui/Localization.h"
@@ -32,6 +33,7 @@ class LocalizationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine_ = std::make_unique<engine::Engine>();
+        engine::InstallPlatform(*engine_);
         RegisterLocalizationTypes();
         Localization::contents.clear();
         Localization::SetDeviceLanguageProvider([this] { return deviceLanguage; });
