@@ -13,7 +13,7 @@ PACKAGES=(
   libstb-dev
   fonts-noto-core fonts-dejavu-core fonts-wqy-microhei
   sox libsox-fmt-all
-  python3-torch python3-numpy
+  python3-torch python3-numpy python3-flatbuffers
   xvfb xauth imagemagick
 )
 
@@ -31,3 +31,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update
   $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
 fi
+
+# npm packages of the tools: node_modules are not committed, each folder with a
+# package-lock.json gets `npm ci` when its node_modules is missing or older than the lock.
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+for lock in "$ROOT"/tools/*/package-lock.json "$ROOT"/tools/*/*/package-lock.json; do
+  [ -f "$lock" ] || continue
+  dir="$(dirname "$lock")"
+  if [ ! -f "$dir/node_modules/.package-lock.json" ] || [ "$lock" -nt "$dir/node_modules/.package-lock.json" ]; then
+    (cd "$dir" && npm ci --no-audit --no-fund)
+  fi
+done
