@@ -1,0 +1,195 @@
+#include "levels/RoundInfo.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include "levels/GameSettings.h"
+#include "core/Logger.h"
+#include "core/OfflineData.h"
+#include "progress/SaveGameData.h"
+#include "progress/ServiceHooks.h"
+
+namespace Marrowick {
+using Quillfen::Utilities::Logger;
+using Quillfen::Utilities::OfflineData;
+
+namespace {
+bool IsBlank(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
+}
+
+std::string Trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return s.substr(b, e - b);
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string SpacesToUnderscores(std::string s) {
+    std::replace(s.begin(), s.end(), ' ', '_');
+    return s;
+}
+
+// Whole-text decimal integer, surrounding blanks allowed.
+bool TryParseInt(const std::string& text, int& value) {
+    std::string s = Trim(text);
+    if (s.empty()) return false;
+    try {
+        size_t used = 0;
+        long long v = std::stoll(s, &used, 10);
+        if (used != s.size() || v < INT32_MIN || v > INT32_MAX) return false;
+        value = static_cast<int>(v);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+}  // namespace
+
+const LevelInfoParams& RoundInfo::Level(int index) const {
+    if (!GameSettings::Levels) throw std::runtime_error(LEVEL_NOT_INITIALIZED);
+    if (index < 0 || static_cast<size_t>(index) >= GameSettings::Levels->size())
+        throw std::out_of_range("Level index " + std::to_string(index) + " is outside the level table of " +
+                                std::to_string(GameSettings::Levels->size()) + " levels");
+    return (*GameSettings::Levels)[static_cast<size_t>(index)];
+}
+
+void RoundInfo::Initialize() {
+    InitItemsColor();
+    currentLevel = 0;
+}
+
+void RoundInfo::SetLevel(int level) {
+    int count = GameSettings::Levels ? static_cast<int>(GameSettings::Levels->size()) : 0;
+    currentLevel = std::min(level, count - 1);
+    ShareImage = nullptr;
+}
+
+std::string RoundInfo::DisplayItemName(const std::string& itemName) {
+    if (ServiceHooks::CurrentLanguageCode() == "ZH") {
+        std::string lower = Lower(itemName);
+        if (lower == "facebook") return "weibo";
+        if (lower == "twitter") return "wechat";
+    }
+    return itemName;
+}
+
+std::string RoundInfo::ItemTextKey(const std::string& itemName) {
+    return "ITEM_" + SpacesToUnderscores(Upper(Trim(DisplayItemName(itemName))));
+}
+
+std::string RoundInfo::ItemKey(const std::string& itemName) {
+    return SpacesToUnderscores(Lower(Trim(DisplayItemName(itemName))));
+}
+
+std::string RoundInfo::ResultItemAssetName(const std::string& itemName) {
+    return SpacesToUnderscores(Lower(itemName));
+}
+
+std::string RoundInfo::PrefixedItemName(const LevelInfoParams& level) {
+    std::string text = ServiceHooks::Localize(ItemTextKey(level.ItemName));
+    if (ServiceHooks::CurrentLanguageCode() == "EN" && !IsBlank(level.Prefix)) return level.Prefix + " " + text;
+    return text;
+}
+
+std::string RoundInfo::GetExactCurrentItemName() const { return Level(currentLevel).ItemName; }
+std::string RoundInfo::GetCurrentItemName() const { return DisplayItemName(Level(currentLevel).ItemName); }
+std::string RoundInfo::GetItemName(int levelID) const { return DisplayItemName(Level(levelID).ItemName); }
+std::string RoundInfo::GetCurrentItemNameWithPrefix() const { return PrefixedItemName(Level(currentLevel)); }
+std::string RoundInfo::GetCurrentItemTextKey() const { return ItemTextKey(Level(currentLevel).ItemName); }
+std::string RoundInfo::GetCurrentItemKey() const { return ItemKey(Level(currentLevel).ItemName); }
+std::string RoundInfo::GetCurrentResultItemAssetName() const {
+    return ResultItemAssetName(Level(currentLevel).ItemName);
+}
+std::string RoundInfo::GetCurrentCinematicValue() const { return Level(currentLevel).Cinematic; }
+
+std::string RoundInfo::GetCurrentCinematicScene() const {
+    return "episode" + std::to_string(GameSettings::EpisodeOfLevel(currentLevel));
+}
+
+bool RoundInfo::HasEntranceAnimation() const {
+    return currentLevel > 0 && currentLevel % GameSettings::LEVELS_PER_EPISODE == 0;
+}
+
+void RoundInfo::RequestingResultItem(ResultItemCallback callbackDone) const {
+    std::string name = GetCurrentResultItemAssetName();
+    if (requestResultItem) requestResultItem(name, std::move(callbackDone));
+    else if (callbackDone) callbackDone(nullptr);
+}
+
+void RoundInfo::InitItemsColor() {
+    if (!gameData) {
+        Logger::Error("No save game to load the item colours from", "[LoadSaveColors]");
+        return;
+    }
+    SyncGameData& record = gameData->LocalData();
+    if (OfflineData::ContainsKey(ITEMS_COLOR)) {
+        std::string old = OfflineData::GetString(ITEMS_COLOR, "");
+        record.ColorStrings = old;
+        OfflineData::ClearKey(ITEMS_COLOR);
+        Logger::Info("Load old color data: " + old, "[OldData]");
+        gameData->SaveLocal();
+    }
+    const std::string& saved = record.ColorStrings;
+    Logger::Warning("saveItemColors: " + saved, "[RoundInfo]");
+    coloringItems.clear();
+    if (!IsBlank(saved)) {
+        size_t start = 0;
+        while (start <= saved.size()) {
+            size_t semi = saved.find(';', start);
+            std::string piece = saved.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+            if (!piece.empty()) {
+                size_t comma = piece.find(',');
+                if (comma == std::string::npos) {
+                    Logger::Error("Unreadable item colour \"" + piece + "\"", "[LoadSaveColors]");
+                } else {
+                    std::string key = piece.substr(0, comma);
+                    size_t next = piece.find(',', comma + 1);
+                    std::string value = piece.substr(comma + 1, next == std::string::npos ? std::string::npos : next - comma - 1);
+                    int id = 0;
+                    if (coloringItems.find(key) == coloringItems.end() && TryParseInt(value, id))
+                        coloringItems[key] = id;
+                }
+            }
+            if (semi == std::string::npos) break;
+            start = semi + 1;
+        }
+    }
+    Logger::Warning("ItemCount: " + std::to_string(coloringItems.size()), "[RoundInfo]");
+}
+
+int RoundInfo::GetItemColor(const std::string& itemName) const {
+    auto it = coloringItems.find(itemName);
+    return it == coloringItems.end() ? -1 : it->second;
+}
+
+std::string RoundInfo::BuildColorString() const {
+    std::string s;
+    for (const auto& [key, id] : coloringItems) s += key + "," + std::to_string(id) + ";";
+    return s;
+}
+
+void RoundInfo::SetItemColor(const std::string& itemName, int colorIndex) {
+    coloringItems[itemName] = colorIndex;
+    std::string s = BuildColorString();
+    if (gameData) {
+        gameData->LocalData().ColorStrings = s;
+        gameData->SaveLocal();
+    } else {
+        Logger::Error("No save game to keep the item colours in", "[RoundInfo]");
+    }
+    Logger::Info("Save new colors data: " + s, "[RoundInfo]");
+}
+
+}  // namespace Marrowick

@@ -1,0 +1,77 @@
+#pragma once
+// The level being played, the recognition catalogue, the item colour map and the last
+// winning drawing kept for sharing.
+#include <functional>
+#include <nlohmann/ordered_map.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/DataAsset.h"
+#include "levels/LevelInfoParams.h"
+
+namespace engine {
+class Texture;
+}
+
+namespace Marrowick {
+
+class SaveGameData;
+
+class RoundInfo : public engine::DataAsset {
+public:
+    static constexpr const char* ITEMS_COLOR = "items_color";
+    static constexpr const char* LEVEL_NOT_INITIALIZED =
+        "You should init the Level first, bro! Recheck your level prefab";
+
+    // Asset handed back by the content bundles; null when there is none.
+    using ResultItemCallback = std::function<void(void* asset)>;
+    using ResultItemRequest = std::function<void(const std::string& assetName, ResultItemCallback callbackDone)>;
+
+    int currentLevel = 0;
+    std::vector<std::string> catalogs;
+    engine::Texture* ShareImage = nullptr;   // owned by the component that made it
+    std::string ShareItemName;
+    SaveGameData* gameData = nullptr;
+    nlohmann::ordered_map<std::string, int> coloringItems;
+    // Set by the content bundle manager when it starts.
+    ResultItemRequest requestResultItem;
+
+    void Initialize();
+    void SetLevel(int level);
+    int CurrentLevel() const { return currentLevel; }
+
+    std::string GetExactCurrentItemName() const;
+    std::string GetCurrentItemName() const;
+    std::string GetItemName(int levelID) const;
+    std::string GetCurrentItemNameWithPrefix() const;
+    std::string GetCurrentItemTextKey() const;
+    std::string GetCurrentItemKey() const;
+    std::string GetCurrentResultItemAssetName() const;
+    std::string GetCurrentCinematicValue() const;
+    std::string GetCurrentCinematicScene() const;
+    bool HasEntranceAnimation() const;
+    void RequestingResultItem(ResultItemCallback callbackDone) const;
+
+    void InitItemsColor();
+    int GetItemColor(const std::string& itemName) const;
+    void SetItemColor(const std::string& itemName, int colorIndex);
+
+    void SetupCatalogs(std::vector<std::string> list) { catalogs = std::move(list); }
+    const std::vector<std::string>& GetCatalogs() const { return catalogs; }
+    int CatalogCount() const { return static_cast<int>(catalogs.size()); }
+
+    void ResetAll() { currentLevel = 0; }
+
+    // Item name forms, from a level's ItemName.
+    static std::string DisplayItemName(const std::string& itemName);   // ZH substitutions
+    static std::string ItemTextKey(const std::string& itemName);       // "ITEM_FIRST_AID_KIT"
+    static std::string ItemKey(const std::string& itemName);           // "first_aid_kit"
+    static std::string ResultItemAssetName(const std::string& itemName);
+    static std::string PrefixedItemName(const LevelInfoParams& level);
+
+private:
+    const LevelInfoParams& Level(int index) const;
+    std::string BuildColorString() const;
+};
+
+}  // namespace Marrowick

@@ -1,0 +1,16 @@
+#include "progress/HeartHUD.h"
+
+#include "levels/GameSettings.h"
+
+namespace Marrowick {
+
+std::string HeartHUD::GetHeartColorString(int heart) {
+    const char* color = heart == 0 ? "#FF7A7A" : heart > GameSettings::HeartCap() ? "#1FB315" : "#000000";
+    return std::string("<color=") + color + ">" + std::to_string(heart) + "</color>";
+}
+
+std::string HeartHUD::GetHeartInfoText(int hearts) {
+    return GetHeartColorString(hearts) + "/" + std::to_string(GameSettings::HeartCap());
+}
+
+}  // namespace Marrowick

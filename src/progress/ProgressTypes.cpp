@@ -1,0 +1,49 @@
+#include "progress/ProgressTypes.h"
+
+#include "engine/core/Registry.h"
+#include "levels/RoundInfo.h"
+#include "progress/SaveGameData.h"
+#include "progress/ShopData.h"
+
+namespace Marrowick {
+
+// Catalogue entries in asset files; found by the registry's readers through the type.
+bool ReadField(ColorItem& out, const nlohmann::json& j, engine::LoadContext& ctx) {
+    try {
+        out = ShopData::ReadColorItem(j);
+        return true;
+    } catch (const std::exception& e) {
+        ctx.Error(std::string("bad colour item: ") + e.what());
+        return false;
+    }
+}
+
+void RegisterProgressTypes() {
+    auto& reg = engine::ComponentRegistry::Instance();
+    reg.Register<SaveGameData>("SaveGameData")
+        .Field("shopData", &SaveGameData::shopData)
+        .Field("roundInfo", &SaveGameData::roundInfo)
+        .Field("HeartChangedEvent", &SaveGameData::HeartChangedEvent)
+        .Field("SynchronizeLevelEvent", &SaveGameData::SynchronizeLevelEvent)
+        .Field("HeartAddedAnimEvent", &SaveGameData::HeartAddedAnimEvent)
+        .Field("UnlockedItemEvent", &SaveGameData::UnlockedItemEvent)
+        .Method("LoadLocal", &SaveGameData::LoadLocal)
+        .Method("SaveLocal", &SaveGameData::SaveLocal)
+        .Method("RefreshHeart", &SaveGameData::RefreshHeart)
+        .Method("AddHearts", &SaveGameData::AddHearts)
+        .Method("FinishWatchStory", &SaveGameData::FinishWatchStory)
+        .Method("NextDay", &SaveGameData::NextDay);
+    reg.Register<ShopData>("ShopData")
+        .Field("colorItems", &ShopData::colorItems)
+        .Method("LoadLocal", &ShopData::LoadLocal)
+        .MethodFn("SaveLocal", std::function<void(ShopData&)>([](ShopData& s) { s.SaveLocal(); }))
+        .Method("ResetNewItem", &ShopData::ResetNewItem);
+    reg.Register<RoundInfo>("RoundInfo")
+        .Field("gameData", &RoundInfo::gameData)
+        .Field("catalogs", &RoundInfo::catalogs)
+        .Method("Initialize", &RoundInfo::Initialize)
+        .Method("ResetAll", &RoundInfo::ResetAll)
+        .Method("SetLevel", &RoundInfo::SetLevel);
+}
+
+}  // namespace Marrowick

@@ -1,0 +1,206 @@
+#include "progress/SaveGameData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+
+#include "levels/GameSettings.h"
+#include "levels/RoundInfo.h"
+#include "core/Logger.h"
+#include "core/OfflineData.h"
+#include "progress/LocalClock.h"
+#include "progress/ServiceHooks.h"
+#include "progress/ShopData.h"
+
+namespace Marrowick {
+using Quillfen::Utilities::Logger;
+using Quillfen::Utilities::OfflineData;
+
+namespace {
+constexpr const char* kTag = "[SaveGameData]";
+
+// The stored form of a countdown moment; one outside the readable date range (a re-based
+// moment far in the past or future) restarts the countdown from now instead.
+std::string CountDownText(DateTime moment, DateTime now, int interval) {
+    std::string text = ToLongDateString(moment);
+    DateTime check;
+    if (TryParseLongDate(text, check)) return text;
+    Logger::Error("Countdown moment " + text + " is out of range; restarting from now", "[Hearts]");
+    return ToLongDateString(AddSeconds(now, interval));
+}
+}  // namespace
+
+void SaveGameData::LoadLocal() {
+    if (!OfflineData::ContainsKey(SAVE_GAME_DATA_KEY)) {
+        gameData = SyncGameData();
+    } else {
+        std::string text = OfflineData::GetString(SAVE_GAME_DATA_KEY, "");
+        std::string error;
+        SyncGameData record;
+        if (SyncGameData::FromJson(text, record, &error)) {
+            gameData = std::move(record);
+        } else {
+            // An empty text (a value of another kind) has nothing to keep; an older backup stays.
+            if (!text.empty()) OfflineData::SetString(SAVE_GAME_DATA_BACKUP_KEY, text);
+            Logger::Error("Stored save record is unreadable (" + error + "); kept under " +
+                                 SAVE_GAME_DATA_BACKUP_KEY + ", starting a new record",
+                             kTag);
+            gameData = SyncGameData();
+        }
+    }
+    RefreshHeart();
+    if (shopData) shopData->LoadLocal();
+}
+
+void SaveGameData::SaveLocal() {
+    OfflineData::SetString(SAVE_GAME_DATA_KEY, gameData.ToJson());
+    if (shopData) shopData->SaveLocal();
+}
+
+void SaveGameData::LevelsUnlock(int value) {
+    if (value <= gameData.LevelsUnlocked) return;
+    CheckUnlockedItem(TargetGroup::FINISH_LEVEL, gameData.LevelsUnlocked, value);
+    gameData.LevelsUnlocked = value;
+    if ((value == GameSettings::FinishTutorialLevel || value == GameSettings::ExtraHeartsLevel) && shopData)
+        shopData->TriggerTutorialRewarded();
+    SaveLocal();
+}
+
+void SaveGameData::AddInvitedFriend(const std::string& ID) {
+    std::string& field = gameData.FriendsInvited;
+    if (field.empty()) field = ID;
+    else if (field.find(ID) == std::string::npos) field += "-" + ID;
+}
+
+void SaveGameData::AddFriendsInvite(int n) {
+    int old = gameData.FriendsInvitedCount;
+    CheckUnlockedItem(TargetGroup::INVITE_FRIEND, old, old + n);
+    gameData.FriendsInvitedCount = old + n;
+    SaveLocal();
+}
+
+void SaveGameData::AddGiftsSent(int n) {
+    int old = gameData.GiftsSent;
+    CheckUnlockedItem(TargetGroup::SEND_GIFT, old, old + n);
+    gameData.GiftsSent = old + n;
+    SaveLocal();
+}
+
+void SaveGameData::FinishWatchStory() {
+    int old = gameData.WatchStoryCount;
+    CheckUnlockedItem(TargetGroup::WATCH_STORY, old, old + 1);
+    gameData.WatchStoryCount = old + 1;
+    SaveLocal();
+}
+
+void SaveGameData::NextDay() {
+    int old = gameData.RetentionDay;
+    CheckUnlockedItem(TargetGroup::ENTER_DAILY, old, old + 1);
+    gameData.RetentionDay = old + 1;
+    SaveLocal();
+}
+
+int SaveGameData::GetTargetProgress(TargetGroup group) const {
+    switch (group) {
+        case TargetGroup::INVITE_FRIEND: return gameData.FriendsInvitedCount;
+        case TargetGroup::FINISH_LEVEL: return gameData.LevelsUnlocked;
+        case TargetGroup::WATCH_STORY: return gameData.WatchStoryCount;
+        case TargetGroup::SEND_GIFT: return gameData.GiftsSent;
+        case TargetGroup::HAVE_FRIENDS: return ServiceHooks::FacebookFriendCount();
+        case TargetGroup::ENTER_DAILY: return gameData.RetentionDay;
+        case TargetGroup::ALWAYS_UNLOCKED: return 1;
+        case TargetGroup::NONE: return 0;
+    }
+    return 0;
+}
+
+void SaveGameData::CheckUnlockedItem(TargetGroup group, int oldValue, int newValue) {
+    if (!shopData) return;
+    int index = shopData->GetUnlockedNewItem(group, oldValue, newValue);
+    if (index < 1) return;
+    if (UnlockedItemEvent) UnlockedItemEvent->Raise(index);
+    gameData.ColorIndex = shopData->colorItems[static_cast<size_t>(index)].ID;
+}
+
+void SaveGameData::RaiseHeartChanged() {
+    if (HeartChangedEvent) HeartChangedEvent->Raise();
+}
+
+void SaveGameData::AddHearts(int additional) {
+    if (additional < 0 && GameSettings::EnableCheat()) additional = 0;
+    gameData.Hearts += additional;
+    const int cap = GameSettings::HeartCap();
+    const double tolerance = GameSettings::HeartClockTolerance();
+    const int interval = GameSettings::BonusHeartTime;
+    std::string& countDown = gameData.CountDownTime;
+    if (gameData.Hearts >= cap) {
+        countDown.clear();
+    } else {
+        const DateTime now = LocalNow();
+        try {
+            DateTime moment;
+            if (countDown.empty() || !TryParseLongDate(countDown, moment)) {
+                countDown = ToLongDateString(AddSeconds(now, interval));
+            } else {
+                double d = SecondsBetween(now, moment);
+                if (d <= 0 || d > tolerance)
+                    countDown = CountDownText(AddSeconds(moment, d + interval), now, interval);
+            }
+        } catch (const std::exception& e) {
+            Logger::Error(e.what(), "[Hearts]");
+            countDown = ToLongDateString(AddSeconds(now, interval));
+        }
+    }
+    RaiseHeartChanged();
+    if (additional > 0 && HeartAddedAnimEvent) HeartAddedAnimEvent->Raise(additional);
+}
+
+void SaveGameData::RefreshHeart() {
+    std::string& countDown = gameData.CountDownTime;
+    if (countDown.empty()) return;
+    const int cap = GameSettings::HeartCap();
+    if (gameData.Hearts >= cap) {
+        countDown.clear();
+        return;
+    }
+    const int interval = std::max(1, GameSettings::BonusHeartTime);
+    const DateTime now = LocalNow();
+    DateTime moment = now;
+    float t = 0;
+    try {
+        if (TryParseLongDate(countDown, moment)) t = static_cast<float>(SecondsBetween(now, moment));
+        else moment = now;
+        if (t > 0 && t <= static_cast<float>(GameSettings::HeartClockTolerance())) return;
+    } catch (const std::exception& e) {
+        Logger::Error(e.what(), "[DateTimeParser]");
+        moment = now;
+        t = 0;
+    }
+    // Whole intervals elapsed; a moment far ahead (clock set back) counts as elapsed too.
+    const int64_t elapsed = static_cast<int64_t>(std::min(std::fabs(static_cast<double>(t)), 4.0e15));
+    const int64_t n = std::max<int64_t>(0, elapsed / interval);
+    const int64_t hearts = std::min<int64_t>(static_cast<int64_t>(gameData.Hearts) + n + 1, cap);
+    gameData.Hearts = static_cast<int>(hearts);
+    if (gameData.Hearts < cap)
+        countDown = CountDownText(AddSeconds(moment, static_cast<double>(n + 1) * interval), now, interval);
+    else
+        countDown.clear();
+    RaiseHeartChanged();
+}
+
+bool SaveGameData::IsConflictWith(const SyncGameData& newData) const {
+    if (newData.IsDefault()) return false;
+    return newData.Hearts != gameData.Hearts || newData.LevelsUnlocked != gameData.LevelsUnlocked;
+}
+
+void SaveGameData::SyncWithData(SyncGameData newData) {
+    if (newData.ColorStrings.empty()) newData.ColorStrings = gameData.ColorStrings;
+    gameData = std::move(newData);
+    RaiseHeartChanged();
+    if (SynchronizeLevelEvent) SynchronizeLevelEvent->Raise();
+    if (roundInfo) roundInfo->InitItemsColor();
+    SaveLocal();
+}
+
+}  // namespace Marrowick

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "ProgressFixture.h"
+#include "engine/platform/Culture.h"
+#include "progress/HeartHUD.h"
+#include "progress/SaveGameData.h"
+
+namespace Marrowick {
+namespace {
+using testsupport::OfflineData;
+using testsupport::BasicProbe;
+using testsupport::IntProbe;
+
+class HeartsTest : public testsupport::ProgressTest {
+protected:
+    void SetUp() override {
+        ProgressTest::SetUp();
+        save.HeartChangedEvent = &changed;
+        save.HeartAddedAnimEvent = &added;
+        changed.RegisterListener(&changedProbe);
+        added.RegisterListener(&addedProbe);
+    }
+    // Seconds from now to the stored countdown moment; nothing when it is empty.
+    std::optional<double> CountDownOffset() const {
+        if (save.CountDownTime().empty()) return std::nullopt;
+        DateTime m;
+        EXPECT_TRUE(TryParseLongDate(save.CountDownTime(), m)) << save.CountDownTime();
+        return SecondsBetween(now, m);
+    }
+
+    SaveGameData save;
+    BasicEvent changed;
+    IntEvent added;
+    BasicProbe changedProbe;
+    IntProbe addedProbe;
+};
+
+// A countdown offset in seconds from now, or a stored text taken as is.
+struct Stored {
+    std::optional<double> offset;
+    const char* text = nullptr;
+};
+
+TEST_F(HeartsTest, RefreshCreditsTheIntervalsThatElapsed) {
+    struct Case {
+        const char* name;
+        int hearts;
+        Stored countDown;
+        int expectedHearts;
+        std::optional<double> expectedOffset;
+        bool raises;
+    };
+    const std::optional<double> none;
+    const std::vector<Case> cases = {
+        {"new save has no countdown", 5, {none, ""}, 5, none, false},
+        {"countdown just reached", 9, {0.0}, 10, none, true},
+        {"650 s past: two intervals plus the due heart", 3, {-650.0}, 6, 250.0, true},
+        {"three days past", 2, {-3 * 86400.0}, 10, none, true},
+        {"clock set back two hours", 4, {7200.0}, 10, none, true},
+        {"20 minutes ahead is still running", 4, {1200.0}, 4, 1200.0, false},
+        {"exactly at the tolerance is still running", 4, {1500.0}, 4, 1500.0, false},
+        {"just past the tolerance counts as elapsed", 0, {1501.0}, 6, 3301.0, true},
+        {"one heart short of the cap", 9, {-10.0}, 10, none, true},
+        {"at the cap the countdown is dropped", 10, {100.0}, 10, none, false},
+        {"unreadable moment counts as now", 3, {none, "23.12.2026 12:00:00"}, 4, 300.0, true},
+        {"negative hearts are not clamped", -2, {-10.0}, -1, 290.0, true},
+        {"last representable moment", 4, {none, "12/31/9999 23:59:59"}, 10, none, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        save.gameData = SyncGameData();
+        save.gameData.Hearts = c.hearts;
+        save.gameData.CountDownTime = c.countDown.text ? c.countDown.text : At(*c.countDown.offset);
+        changedProbe.count = 0;
+        save.RefreshHeart();
+        EXPECT_EQ(save.Hearts(), c.expectedHearts);
+        EXPECT_EQ(CountDownOffset(), c.expectedOffset);
+        EXPECT_EQ(changedProbe.count, c.raises ? 1 : 0);
+    }
+}
+
+TEST_F(HeartsTest, AddHeartsKeepsOrRestartsTheRefillClock) {
+    struct Case {
+        const char* name;
+        int hearts;
+        Stored countDown;
+        int additional;
+        int expectedHearts;
+        std::optional<double> expectedOffset;
+    };
+    const std::optional<double> none;
+    const std::vector<Case> cases = {
+        {"spending at the cap starts a countdown", 10, {none, ""}, -1, 9, 300.0},
+        {"reward above the cap clears it", 8, {120.0}, 5, 13, none},
+        {"running countdown goes on", 5, {100.0}, -1, 4, 100.0},
+        {"countdown at the tolerance goes on", 5, {1500.0}, 1, 6, 1500.0},
+        {"past moment is re-based", 5, {-100.0}, -1, 4, 100.0},       // M + d + 300 with d = -100
+        {"moment far ahead is re-based", 5, {2000.0}, -1, 4, 4300.0},  // M + d + 300 with d = 2000
+        {"unreadable moment restarts", 5, {none, "garbage"}, -1, 4, 300.0},
+        {"midnight of the first day", 5, {none, "01/01/0001 00:00:00"}, -1, 4, 300.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        save.gameData = SyncGameData();
+        save.gameData.Hearts = c.hearts;
+        save.gameData.CountDownTime = c.countDown.text ? c.countDown.text : At(*c.countDown.offset);
+        changedProbe.count = 0;
+        addedProbe.values.clear();
+        save.AddHearts(c.additional);
+        EXPECT_EQ(save.Hearts(), c.expectedHearts);
+        EXPECT_EQ(CountDownOffset(), c.expectedOffset);
+        EXPECT_EQ(changedProbe.count, 1);
+        EXPECT_EQ(addedProbe.values, c.additional > 0 ? std::vector<int>{c.additional} : std::vector<int>{});
+    }
+    EXPECT_FALSE(OfflineData::ContainsKey(SaveGameData::SAVE_GAME_DATA_KEY)) << "heart operations do not save";
+}
+
+TEST_F(HeartsTest, CheatModeIgnoresLossesButStillNotifies) {
+    GameSettings::EnableCheat(true);
+    save.gameData.Hearts = 3;
+    save.AddHearts(-1);
+    EXPECT_EQ(save.Hearts(), 3);
+    EXPECT_EQ(changedProbe.count, 1);
+    EXPECT_TRUE(addedProbe.values.empty());
+    save.AddHearts(2);
+    EXPECT_EQ(save.Hearts(), 5);
+    EXPECT_EQ(addedProbe.values, std::vector<int>{2});
+}
+
+TEST_F(HeartsTest, SpentHeartComesBackAfterTheIntervalAcrossARestart) {
+    save.gameData.Hearts = 10;
+    save.AddHearts(-1);
+    save.SaveLocal();
+    engine::Preferences::CloseInstance();
+
+    Advance(299);
+    SaveGameData later;
+    later.LoadLocal();  // refreshes: one second is still to go
+    EXPECT_EQ(later.Hearts(), 9);
+    Advance(1);
+    later.RefreshHeart();
+    EXPECT_EQ(later.Hearts(), 10);
+    EXPECT_EQ(later.CountDownTime(), "");
+}
+
+TEST_F(HeartsTest, CountdownFollowsTheRegionalSeparators) {
+    engine::CultureInfo dotted{"de-DE", ".", ":"};
+    {
+        engine::ScopedCulture culture(dotted);
+        save.gameData.Hearts = 10;
+        save.AddHearts(-1);
+        EXPECT_NE(save.CountDownTime().find('.'), std::string::npos) << save.CountDownTime();
+        Advance(300);
+        save.RefreshHeart();
+        EXPECT_EQ(save.Hearts(), 10);
+    }
+    // A countdown written under another culture does not parse: it counts as now.
+    {
+        engine::ScopedCulture culture(dotted);
+        save.gameData.Hearts = 3;
+        save.gameData.CountDownTime = At(1000);
+    }
+    save.RefreshHeart();
+    EXPECT_EQ(save.Hearts(), 4);
+    EXPECT_EQ(CountDownOffset(), 300.0);
+}
+
+TEST_F(HeartsTest, ConfiguredValuesSetCapIntervalAndTolerance) {
+    GameSettings::MaxHearts = 3;       // cap 8, tolerance 3 x 100 s
+    GameSettings::BonusHeartTime = 100;
+    save.gameData.Hearts = 1;
+    save.gameData.CountDownTime = At(301);
+    save.RefreshHeart();               // 301 s ahead is beyond the tolerance: 3 intervals + 1
+    EXPECT_EQ(save.Hearts(), 5);
+    EXPECT_EQ(CountDownOffset(), 701.0);
+    save.gameData.CountDownTime = At(-1000);
+    save.RefreshHeart();
+    EXPECT_EQ(save.Hearts(), 8);
+    EXPECT_EQ(save.CountDownTime(), "");
+}
+
+TEST(HeartHUDTest, CountColourDependsOnZeroAndTheCap) {
+    GameSettings::ResetToDefaults();
+    const std::vector<std::pair<int, std::string>> cases = {
+        {0, "<color=#FF7A7A>0</color>"},   {-1, "<color=#000000>-1</color>"},
+        {5, "<color=#000000>5</color>"},   {10, "<color=#000000>10</color>"},
+        {11, "<color=#1FB315>11</color>"}, {13, "<color=#1FB315>13</color>"},
+    };
+    for (const auto& [hearts, text] : cases) EXPECT_EQ(HeartHUD::GetHeartColorString(hearts), text) << hearts;
+    EXPECT_EQ(HeartHUD::GetHeartInfoText(13), "<color=#1FB315>13</color>/10");
+}
+
+}  // namespace
+}  // namespace Marrowick

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "levels/RoundInfo.h"
+#include "ProgressFixture.h"
+#include "progress/SaveGameData.h"
+
+namespace Marrowick {
+namespace {
+using testsupport::OfflineData;
+
+class RoundInfoTest : public testsupport::ProgressTest {
+protected:
+    void SetUp() override {
+        ProgressTest::SetUp();
+        round.gameData = &save;
+        ServiceHooks::Get().languageCode = [this] { return language; };
+        ServiceHooks::Get().localize = [](const std::string& key) { return "<" + key + ">"; };
+    }
+    void UseLevels(std::vector<LevelInfoParams> levels) { GameSettings::Levels = std::move(levels); }
+    std::string StoredColorStrings() {
+        SyncGameData r;
+        EXPECT_TRUE(SyncGameData::FromJson(OfflineData::GetString(SaveGameData::SAVE_GAME_DATA_KEY, "{}"), r));
+        return r.ColorStrings;
+    }
+
+    std::string language = "EN";
+    SaveGameData save;
+    RoundInfo round;
+};
+
+TEST_F(RoundInfoTest, ItemNameForms) {
+    struct Case {
+        const char* language;
+        LevelInfoParams level;
+        const char* display;
+        const char* textKey;
+        const char* key;
+        const char* prefixed;
+        const char* resultAsset;
+    };
+    const std::vector<Case> cases = {
+        {"EN", {"first aid kit", "", "", "a"}, "first aid kit", "ITEM_FIRST_AID_KIT", "first_aid_kit",
+         "a <ITEM_FIRST_AID_KIT>", "first_aid_kit"},
+        {"EN", {" Light Bulb ", "", "", "  "}, " Light Bulb ", "ITEM_LIGHT_BULB", "light_bulb", "<ITEM_LIGHT_BULB>",
+         "_light_bulb_"},
+        {"FR", {"clock", "", "", "a"}, "clock", "ITEM_CLOCK", "clock", "<ITEM_CLOCK>", "clock"},
+        {"ZH", {"Facebook", "", "", "a"}, "weibo", "ITEM_WEIBO", "weibo", "<ITEM_WEIBO>", "facebook"},
+        {"ZH", {"twitter", "", "", ""}, "wechat", "ITEM_WECHAT", "wechat", "<ITEM_WECHAT>", "twitter"},
+        {"EN", {"Facebook", "", "", "a"}, "Facebook", "ITEM_FACEBOOK", "facebook", "a <ITEM_FACEBOOK>", "facebook"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.level.ItemName);
+        language = c.language;
+        UseLevels({c.level});
+        round.SetLevel(0);
+        EXPECT_EQ(round.GetExactCurrentItemName(), c.level.ItemName);
+        EXPECT_EQ(round.GetCurrentItemName(), c.display);
+        EXPECT_EQ(round.GetItemName(0), c.display);
+        EXPECT_EQ(round.GetCurrentItemTextKey(), c.textKey);
+        EXPECT_EQ(round.GetCurrentItemKey(), c.key);
+        EXPECT_EQ(round.GetCurrentItemNameWithPrefix(), c.prefixed);
+        EXPECT_EQ(round.GetCurrentResultItemAssetName(), c.resultAsset);
+    }
+}
+
+TEST_F(RoundInfoTest, SetLevelClampsToTheTableAndClearsTheSharePicture) {
+    UseLevels(std::vector<LevelInfoParams>(100, LevelInfoParams{"book", "", "", ""}));
+    int pixels = 0;
+    auto* picture = reinterpret_cast<engine::Texture*>(&pixels);
+    round.ShareImage = picture;
+    round.SetLevel(1000);
+    EXPECT_EQ(round.CurrentLevel(), 99);
+    round.ShareImage = picture;
+    round.SetLevel(5);
+    EXPECT_EQ(round.CurrentLevel(), 5);
+    EXPECT_EQ(round.ShareImage, nullptr);
+    round.SetLevel(-3);  // no lower clamp
+    EXPECT_EQ(round.CurrentLevel(), -3);
+    round.ResetAll();
+    EXPECT_EQ(round.CurrentLevel(), 0);
+}
+
+TEST_F(RoundInfoTest, EpisodesOfTwentyLevels) {
+    UseLevels(std::vector<LevelInfoParams>(60, LevelInfoParams{"book", "", "cine", ""}));
+    const std::vector<std::tuple<int, const char*, bool>> cases = {
+        {0, "episode1", false}, {19, "episode1", false}, {20, "episode2", true},
+        {39, "episode2", false}, {40, "episode3", true}, {41, "episode3", false},
+    };
+    for (const auto& [index, scene, entrance] : cases) {
+        round.SetLevel(index);
+        EXPECT_EQ(round.GetCurrentCinematicScene(), scene) << index;
+        EXPECT_EQ(round.HasEntranceAnimation(), entrance) << index;
+    }
+    EXPECT_EQ(round.GetCurrentCinematicValue(), "cine");
+}
+
+TEST_F(RoundInfoTest, ItemQueriesFailWithoutALevelTable) {
+    const std::vector<std::function<void()>> queries = {
+        [&] { round.GetExactCurrentItemName(); },      [&] { round.GetCurrentItemName(); },
+        [&] { round.GetItemName(0); },                 [&] { round.GetCurrentItemNameWithPrefix(); },
+        [&] { round.GetCurrentCinematicValue(); },     [&] { round.RequestingResultItem([](void*) {}); },
+    };
+    for (size_t i = 0; i < queries.size(); ++i) {
+        GameSettings::Levels.reset();
+        try {
+            queries[i]();
+            ADD_FAILURE() << "query " << i << " did not fail";
+        } catch (const std::out_of_range&) {
+            ADD_FAILURE() << "query " << i << " reported a range error for an absent table";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "You should init the Level first, bro! Recheck your level prefab");
+        }
+        // An empty table is set but has no level: SetLevel gives -1, an index outside it.
+        UseLevels({});
+        round.SetLevel(0);
+        EXPECT_EQ(round.CurrentLevel(), -1);
+        EXPECT_THROW(queries[i](), std::out_of_range) << i;
+    }
+}
+
+TEST_F(RoundInfoTest, ResultItemIsAskedUnderItsAssetName) {
+    UseLevels({{"Light Bulb", "", "", ""}});
+    round.SetLevel(0);
+    int calls = 0;
+    void* answer = reinterpret_cast<void*>(1);
+    round.RequestingResultItem([&](void* asset) { ++calls; answer = asset; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(answer, nullptr) << "no bundle manager: no asset";
+
+    int token = 0;
+    std::string asked;
+    round.requestResultItem = [&](const std::string& name, RoundInfo::ResultItemCallback done) {
+        asked = name;
+        done(&token);
+    };
+    round.RequestingResultItem([&](void* asset) { answer = asset; });
+    EXPECT_EQ(asked, "light_bulb");
+    EXPECT_EQ(answer, &token);
+}
+
+TEST_F(RoundInfoTest, ColourMapSkipsBadPiecesAndKeepsTheFirstEntry) {
+    save.gameData.ColorStrings = "book,3;;bad;clock,x;book,7;";
+    round.InitItemsColor();
+    EXPECT_EQ(round.coloringItems.size(), 1u);
+    EXPECT_EQ(round.GetItemColor("book"), 3);
+    EXPECT_EQ(round.GetItemColor("clock"), -1);
+    EXPECT_EQ(ErrorsContaining("[LoadSaveColors]"), 1u);
+
+    round.SetItemColor("book", 5);
+    EXPECT_EQ(StoredColorStrings(), "book,5;");
+    round.SetItemColor("light_bulb", 12);
+    round.SetItemColor("apple", 0);
+    round.SetItemColor("book", 2);
+    EXPECT_EQ(save.LocalData().ColorStrings, "book,2;light_bulb,12;apple,0;");
+    EXPECT_EQ(StoredColorStrings(), "book,2;light_bulb,12;apple,0;");
+
+    // Reloading what was written gives the same map in the same order.
+    RoundInfo again;
+    again.gameData = &save;
+    again.InitItemsColor();
+    EXPECT_EQ(again.coloringItems, round.coloringItems);
+}
+
+TEST_F(RoundInfoTest, LegacyColourKeyMovesIntoTheSaveRecord) {
+    save.gameData.ColorStrings = "book,1;";
+    OfflineData::SetString(RoundInfo::ITEMS_COLOR, "clock,4;apple,2;");
+    round.currentLevel = 7;
+    round.Initialize();
+    EXPECT_EQ(round.CurrentLevel(), 0);
+    EXPECT_FALSE(OfflineData::ContainsKey("items_color"));
+    EXPECT_EQ(save.LocalData().ColorStrings, "clock,4;apple,2;");
+    EXPECT_EQ(StoredColorStrings(), "clock,4;apple,2;");
+    EXPECT_EQ(round.GetItemColor("clock"), 4);
+    EXPECT_EQ(round.GetItemColor("book"), -1);
+
+    // Without the legacy key the record's own map is used and nothing is written.
+    OfflineData::ClearKey(SaveGameData::SAVE_GAME_DATA_KEY);
+    round.InitItemsColor();
+    EXPECT_FALSE(OfflineData::ContainsKey(SaveGameData::SAVE_GAME_DATA_KEY));
+    EXPECT_EQ(round.GetItemColor("apple"), 2);
+}
+
+}  // namespace
+}  // namespace Marrowick
