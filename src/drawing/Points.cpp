@@ -1,11 +1,23 @@
 #include "drawing/Points.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
 namespace Marrowick {
 using nlohmann::ordered_json;
+
+namespace {
+// The float's shortest decimal form as a JSON number (0.1f is written 0.1).
+double Shortest(float v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    *r.ptr = '\0';
+    return std::strtod(buf, nullptr);
+}
+}  // namespace
 
 engine::Vector2 Points::Item(int i) const {
     if (i < 0 || i >= PointsCount()) return {0, 0};
@@ -49,8 +61,8 @@ std::string PointsInfo::ToJson() const {
         ordered_json pts = ordered_json::array();
         for (const auto& p : s.points) {
             ordered_json jp;
-            jp["x"] = p.x;
-            jp["y"] = p.y;
+            jp["x"] = Shortest(p.x);
+            jp["y"] = Shortest(p.y);
             pts.push_back(std::move(jp));
         }
         ordered_json js;

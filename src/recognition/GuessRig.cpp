@@ -155,8 +155,10 @@ GuessRig::GuessRig(const Options& options) : options_(options), script_(std::mak
     correct_->RegisterListener(counter);
 
     // Classifier.
-    model_ = GameObject::Create("TensorModel")->AddComponent<TensorModel>();
-    model_->roundInfo = roundInfo_.get();
+    if (options.withModel) {
+        model_ = GameObject::Create("TensorModel")->AddComponent<TensorModel>();
+        model_->roundInfo = roundInfo_.get();
+    }
 
     // Speech bubble (its label joins once the scene has one).
     GameObject* bubble = GameObject::Create("Bubble");
@@ -172,7 +174,7 @@ GuessRig::GuessRig(const Options& options) : options_(options), script_(std::mak
     dialog_ = dialog;
 
     Frames(1);  // starts the classifier: loads the model
-    if (!options.modelFile.empty()) {
+    if (model_ && !options.modelFile.empty()) {
         std::ifstream in(options.modelFile, std::ios::binary);
         model_->LoadModelBytes(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
         model_->InitOutput();
@@ -203,7 +205,7 @@ Vector2 GuessRig::WorldToScreen(Vector2 world) const {
     return {s.x, s.y};
 }
 
-void GuessRig::PlayTouches(const PointsInfo& drawing) {
+void GuessRig::PlayTouches(const PointsInfo& drawing, bool waitForGuess) {
     const double dt = options_.frameTime;
     int lastNonEmpty = -1;
     for (int i = 0; i < drawing.LinesCount(); ++i)
@@ -211,7 +213,7 @@ void GuessRig::PlayTouches(const PointsInfo& drawing) {
     for (int i = 0; i <= lastNonEmpty; ++i) {
         const Points& stroke = drawing.data[static_cast<size_t>(i)];
         if (stroke.PointsCount() == 0) continue;
-        if (i == lastNonEmpty)
+        if (waitForGuess && i == lastNonEmpty)
             for (int guard = 0; guard < 200 && controller_->ticker > 0; ++guard) Frames(1);
         std::vector<Vector2> screen;
         for (const Vector2& p : stroke.points) screen.push_back(WorldToScreen(p));
@@ -228,7 +230,7 @@ std::vector<uint8_t> RenderDrawingTo64(const PointsInfo& drawing) {
     if (!rig) {
         GuessRig::Options o;
         o.labels = {"none"};
-        o.modelFile = "/nonexistent/model.tflite";  // no classifier needed
+        o.withModel = false;
         rig = std::make_unique<GuessRig>(o);
     }
     std::vector<uint8_t> out(64 * 64, 255);

@@ -41,6 +41,7 @@ public:
         std::vector<std::string> labels;       // class order; empty: labels.txt next to the model
         std::filesystem::path modelFile;       // empty: the built-in resource "models/model_middle"
         float frameTime = 1.0f / 60;
+        bool withModel = true;                 // false: no classifier in the scene
     };
 
     explicit GuessRig(const Options& options);
@@ -56,8 +57,8 @@ public:
     void Frames(int n);
     // Replays the drawing as touches, one point per frame, strokes a few frames apart;
     // before the last stroke it waits until a guess may be asked for again, so the last
-    // stroke's guess covers the whole drawing.
-    void PlayTouches(const PointsInfo& drawing);
+    // stroke's guess covers the whole drawing (unless waitForGuess is false).
+    void PlayTouches(const PointsInfo& drawing, bool waitForGuess = true);
     // Screen pixel of a world point through the main camera.
     engine::Vector2 WorldToScreen(engine::Vector2 world) const;
 
