@@ -225,38 +225,42 @@ void GuessRig::PlayTouches(const PointsInfo& drawing, bool waitForGuess) {
     Frames(2);
 }
 
-std::vector<uint8_t> RenderDrawingTo64(const PointsInfo& drawing) {
-    static std::unique_ptr<GuessRig> rig;
-    if (!rig) {
-        GuessRig::Options o;
-        o.labels = {"none"};
-        o.withModel = false;
-        rig = std::make_unique<GuessRig>(o);
-    }
-    std::vector<uint8_t> out(64 * 64, 255);
-    if (!rig->ok()) return out;
-    DrawController* c = rig->controller();
-    AIGuessing::DrawCanvas* canvas = rig->canvas();
-    c->Clear();
-    c->isCorrect = false;
-    c->cachedTexture.reset();
-    canvas->SetColorInfo(engine::Color::Black(), nullptr);
-    for (const Points& stroke : drawing.data) {
-        if (stroke.PointsCount() == 0) continue;
-        Vector2 last = stroke.Item(0);
-        for (const Vector2& p : stroke.points) {
-            canvas->Draw({last.x, last.y, 0}, {p.x, p.y, 0});
-            c->UpdateRect({p.x, p.y, 0});
-            last = p;
+std::vector<std::vector<uint8_t>> RenderDrawingsTo64(const std::vector<PointsInfo>& drawings) {
+    std::vector<std::vector<uint8_t>> results(drawings.size(), std::vector<uint8_t>(64 * 64, 255));
+    GuessRig::Options o;
+    o.labels = {"none"};
+    o.withModel = false;
+    GuessRig rig(o);
+    if (!rig.ok()) return results;
+    DrawController* c = rig.controller();
+    AIGuessing::DrawCanvas* canvas = rig.canvas();
+    for (size_t d = 0; d < drawings.size(); ++d) {
+        c->Clear();
+        c->isCorrect = false;
+        c->cachedTexture.reset();
+        canvas->SetColorInfo(engine::Color::Black(), nullptr);
+        bool any = false;
+        for (const Points& stroke : drawings[d].data) {
+            if (stroke.PointsCount() == 0) continue;
+            Vector2 last = stroke.Item(0);
+            for (const Vector2& p : stroke.points) {
+                canvas->Draw({last.x, last.y, 0}, {p.x, p.y, 0});
+                c->UpdateRect({p.x, p.y, 0});
+                last = p;
+                any = true;
+            }
         }
+        if (!any) continue;
+        rig.Frames(1);  // the canvas camera renders the stamps
+        c->RaisePrediction();
+        if (!c->cachedTexture || !c->predefinedPredictTex) continue;
+        const engine::Image& img = c->predefinedPredictTex->GetImage();
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) results[d][static_cast<size_t>(y) * 64 + x] = img.GetPixel(x, y).r;
     }
-    rig->Frames(1);  // the canvas camera renders the stamps
-    c->RaisePrediction();
-    if (!c->cachedTexture || !c->predefinedPredictTex) return out;
-    const engine::Image& img = c->predefinedPredictTex->GetImage();
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) out[static_cast<size_t>(y) * 64 + x] = img.GetPixel(x, y).r;
-    return out;
+    return results;
 }
+
+std::vector<uint8_t> RenderDrawingTo64(const PointsInfo& drawing) { return RenderDrawingsTo64({drawing}).front(); }
 
 }  // namespace Marrowick

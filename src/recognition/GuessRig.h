@@ -106,5 +106,7 @@ private:
 // the bilinear reduction and the read-back. White (255) everywhere for an empty drawing.
 // Makes a headless device when none exists.
 std::vector<uint8_t> RenderDrawingTo64(const PointsInfo& drawing);
+// The same for many drawings with one canvas (much faster per drawing).
+std::vector<std::vector<uint8_t>> RenderDrawingsTo64(const std::vector<PointsInfo>& drawings);
 
 }  // namespace Marrowick
