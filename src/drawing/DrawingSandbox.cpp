@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "levels/GameSettings.h"
 #include "levels/RoundInfo.h"
+#include "recognition/GuessRig.h"
 #include "recognition/PredictionDialog.h"
 
 namespace Marrowick {
@@ -14,6 +15,7 @@ void DrawingSandbox::Awake() {
     std::vector<LevelInfoParams> table;
     for (const auto& item : items) table.push_back({item, "", "", ""});
     GameSettings::Levels = std::move(table);
+    if (roundInfo && roundInfo->catalogs.empty()) roundInfo->catalogs = GuessRig::ReadLabels(GuessRig::BuiltInLabelsPath());
     SelectItem(index);
 }
 
