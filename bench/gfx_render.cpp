@@ -34,7 +34,7 @@ GraphicsDevice& Dev() {
 
 std::shared_ptr<RenderTexture> Canvas768() {
     auto canvas = RenderTexture::Create(768, 768);
-    Image img(768, 768, TextureFormat::RGBA32);
+    Bitmap img(768, 768, TextureFormat::RGBA32);
     for (int y = 0; y < 768; ++y)
         for (int x = 0; x < 768; ++x) img.SetPixel(x, y, {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 0, 255});
     Texture2D src(img);
@@ -51,7 +51,7 @@ void BM_ScaledCopyAndReadback(benchmark::State& state) {
     for (auto _ : state) {
         Graphics::Blit(*canvas, *predict);
         Graphics::ReadPixels(predict.get(), {0, 0, 64, 64}, grey, 0, 0);
-        benchmark::DoNotOptimize(grey.GetImage().Data().data());
+        benchmark::DoNotOptimize(grey.GetBitmap().Data().data());
     }
 }
 BENCHMARK(BM_ScaledCopyAndReadback)->Unit(benchmark::kMicrosecond);
@@ -68,7 +68,7 @@ void BM_CropScaleReadback(benchmark::State& state) {
         Graphics::ReadPixels(canvas.get(), {100, 120, static_cast<float>(side), static_cast<float>(side)}, *crop, 0, 0);
         Graphics::Blit(*crop, *predict);
         Graphics::ReadPixels(predict.get(), {0, 0, 64, 64}, grey, 0, 0);
-        benchmark::DoNotOptimize(grey.GetImage().Data().data());
+        benchmark::DoNotOptimize(grey.GetBitmap().Data().data());
     }
 }
 BENCHMARK(BM_CropScaleReadback)->Arg(300)->Arg(600)->Unit(benchmark::kMicrosecond);
@@ -78,7 +78,7 @@ BENCHMARK(BM_CropScaleReadback)->Arg(300)->Arg(600)->Unit(benchmark::kMicrosecon
 void BM_Frame(benchmark::State& state) {
     GraphicsDevice& dev = Dev();
     RenderSystem& r = dev.GetRenderSystem();
-    Image art(128, 128, TextureFormat::RGBA32);
+    Bitmap art(128, 128, TextureFormat::RGBA32);
     art.Fill({200, 120, 40, 255});
     auto tex = std::make_shared<Texture2D>(art);
     auto sprite = Sprite::Create(tex, 100);
@@ -159,7 +159,7 @@ BENCHMARK(BM_PolylineBuild)->Arg(100)->Arg(1024)->Unit(benchmark::kMicrosecond);
 void BM_Screenshot(benchmark::State& state) {
     GraphicsDevice& dev = Dev();
     for (auto _ : state) {
-        Image img = dev.CaptureScreen();
+        Bitmap img = dev.CaptureScreen();
         auto png = EncodeToPNG(img);
         benchmark::DoNotOptimize(png.data());
     }

@@ -32,12 +32,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-# npm packages of the tools: node_modules are not committed, each folder with a
-# package-lock.json gets `npm ci` when its node_modules is missing or older than the lock.
+# npm packages that the tests need (node_modules are not committed): `npm ci` when
+# node_modules is missing or older than the lock. The training tools install their
+# own packages when they run (tools/classifier/train.sh).
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-for lock in "$ROOT"/tools/*/package-lock.json "$ROOT"/tools/*/*/package-lock.json; do
+NPM_TEST_DIRS=(tools/tflite/conformance)
+for rel in "${NPM_TEST_DIRS[@]}"; do
+  dir="$ROOT/$rel"
+  lock="$dir/package-lock.json"
   [ -f "$lock" ] || continue
-  dir="$(dirname "$lock")"
   if [ ! -f "$dir/node_modules/.package-lock.json" ] || [ "$lock" -nt "$dir/node_modules/.package-lock.json" ]; then
     (cd "$dir" && npm ci --no-audit --no-fund)
   fi

@@ -2,20 +2,26 @@
 
 #include <cmath>
 
+#include "engine/ui/Screen.h"
+
 namespace engine {
 
-namespace {
-Vector2 g_screen{540, 960};
+Vector2 CameraView::ScreenSize() {
+    return {static_cast<float>(std::max(Screen::width(), 1)), static_cast<float>(std::max(Screen::height(), 1))};
 }
+void CameraView::SetScreenSize(int width, int height) { Screen::SetSize(std::max(width, 1), std::max(height, 1)); }
 
-Vector2 CameraView::ScreenSize() { return g_screen; }
-void CameraView::SetScreenSize(int width, int height) {
-    g_screen = {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
+CameraView CameraView::ScreenOverlay(Vector2 size) {
+    CameraView v;
+    v.orthographicSize = size.y / 2;
+    v.position = {size.x / 2, size.y / 2, -10};
+    v.clearFlags = CameraClearFlags::Nothing;
+    return v;
 }
 
 Vector2 CameraView::TargetSize() const {
     if (targetTexture) return {static_cast<float>(targetTexture->Width()), static_cast<float>(targetTexture->Height())};
-    return g_screen;
+    return ScreenSize();
 }
 
 Rect CameraView::PixelRect(Vector2 t) const {

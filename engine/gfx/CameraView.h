@@ -46,7 +46,11 @@ public:
     Vector3 WorldToScreenPoint(Vector3 world) const { return WorldToScreenPoint(world, TargetSize()); }
     Vector3 ScreenToWorldPoint(Vector3 screen) const { return ScreenToWorldPoint(screen, TargetSize()); }
 
-    // Logical screen size used for cameras without a target (the graphics device keeps it current).
+    // A view of the screen in pixels (world (0, 0) = bottom-left pixel corner) that keeps what is there.
+    static CameraView ScreenOverlay(Vector2 screenSize);
+
+    // Screen size used for cameras without a target: engine::Screen, which the graphics device
+    // sets to its logical screen.
     static Vector2 ScreenSize();
     static void SetScreenSize(int width, int height);
 };

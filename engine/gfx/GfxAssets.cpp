@@ -52,7 +52,7 @@ std::shared_ptr<Texture2D> GfxAssets::LoadTexture(std::string_view name) {
             const fs::path p = fs::path(folder) / (std::string(name) + ext);
             std::error_code ec;
             if (!fs::is_regular_file(p, ec)) continue;
-            Image img;
+            Bitmap img;
             if (!LoadImageFile(p.string(), img)) return nullptr;  // logged by the loader
             auto t = std::make_shared<Texture2D>(std::move(img));
             lib.textures[std::string(name)] = t;

@@ -7,6 +7,10 @@ namespace engine {
 
 bool Graphics::Blit(Texture& src, RenderTexture& dst, Material* material) {
     GraphicsDevice* dev = GraphicsDevice::Current();
+    if (static_cast<Texture*>(&dst) == &src) {
+        gl::LogError("Blit: source and destination are the same image");
+        return false;
+    }
     if (!dev || !dst.BindFramebuffer()) return false;
     glViewport(0, 0, dst.Width(), dst.Height());
     glDisable(GL_SCISSOR_TEST);
@@ -39,7 +43,7 @@ bool Graphics::ReadPixels(RenderTexture* source, Rect rect, Texture2D& dest, int
 }
 
 std::shared_ptr<Texture2D> Graphics::ScaleNearest(const Texture2D& src, int width, int height) {
-    auto t = std::make_shared<Texture2D>(engine::ScaleNearest(src.GetImage(), width, height));
+    auto t = std::make_shared<Texture2D>(engine::ScaleNearest(src.GetBitmap(), width, height));
     t->SetFilterMode(src.filterMode());
     t->SetWrapMode(src.wrapMode());
     return t;

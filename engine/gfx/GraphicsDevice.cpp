@@ -155,10 +155,10 @@ void GraphicsDevice::Present() {
     SDL_GL_SwapWindow(window_);
 }
 
-Image GraphicsDevice::CaptureScreen() { return screen_ ? screen_->ReadImage() : Image(); }
+Bitmap GraphicsDevice::CaptureScreen() { return screen_ ? screen_->ReadBitmap() : Bitmap(); }
 
 bool GraphicsDevice::SaveScreenshot(const std::string& path) {
-    Image img = CaptureScreen();
+    Bitmap img = CaptureScreen();
     if (img.Empty()) {
         gl::LogError("screenshot: no frame to read");
         return false;

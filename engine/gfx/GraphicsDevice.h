@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/gfx/Image.h"
+#include "engine/gfx/Bitmap.h"
 #include "engine/gfx/Mesh.h"
 #include "engine/gfx/RenderSystem.h"
 #include "engine/gfx/Texture.h"
@@ -48,7 +48,7 @@ public:
     Vector2 NormalisedWindowToScreen(Vector2 normalised) const;
 
     // The last rendered frame (RGBA, bottom row first) and its PNG file.
-    Image CaptureScreen();
+    Bitmap CaptureScreen();
     bool SaveScreenshot(const std::string& path);
 
     const std::string& GLVersion() const { return glVersion_; }

@@ -92,6 +92,34 @@ void RenderSystem::DrawNow(Mesh& mesh, Material& material, const Matrix4x4& mvp,
 }
 
 void RenderSystem::RenderCamera(const CameraView& cam) {
+    std::vector<DrawItem> items;
+    items.swap(scratch_);
+    items.clear();
+    for (DrawSource* s : sources_) s->CollectDrawItems(items);
+    items.insert(items.end(), frameItems_.begin(), frameItems_.end());
+    RenderItems(cam, items);
+    items.clear();
+    scratch_.swap(items);  // keeps the capacity for the next camera
+}
+
+void RenderSystem::RenderOverlay() {
+    GraphicsDevice* dev = GraphicsDevice::Current();
+    if (!dev || overlaySources_.empty()) return;
+    std::vector<DrawItem> items;
+    for (DrawSource* s : overlaySources_) s->CollectDrawItems(items);
+    RenderItems(CameraView::ScreenOverlay({static_cast<float>(dev->ScreenWidth()), static_cast<float>(dev->ScreenHeight())}),
+                items);
+}
+
+void RenderSystem::AddOverlaySource(DrawSource* s) {
+    if (s && std::find(overlaySources_.begin(), overlaySources_.end(), s) == overlaySources_.end())
+        overlaySources_.push_back(s);
+}
+void RenderSystem::RemoveOverlaySource(DrawSource* s) {
+    overlaySources_.erase(std::remove(overlaySources_.begin(), overlaySources_.end(), s), overlaySources_.end());
+}
+
+void RenderSystem::RenderItems(const CameraView& cam, const std::vector<DrawItem>& items) {
     GraphicsDevice* dev = GraphicsDevice::Current();
     if (!dev) return;
     RenderTexture* target = cam.targetTexture ? cam.targetTexture.get() : dev->ScreenTarget();
@@ -114,9 +142,6 @@ void RenderSystem::RenderCamera(const CameraView& cam) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
 
-    scratch_.clear();
-    for (DrawSource* s : sources_) s->CollectDrawItems(scratch_);
-    scratch_.insert(scratch_.end(), frameItems_.begin(), frameItems_.end());
     struct Entry {
         const DrawItem* item;
         int layerValue;
@@ -124,9 +149,9 @@ void RenderSystem::RenderCamera(const CameraView& cam) {
         size_t index;
     };
     std::vector<Entry> visible;
-    visible.reserve(scratch_.size());
-    for (size_t i = 0; i < scratch_.size(); ++i) {
-        const DrawItem& it = scratch_[i];
+    visible.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& it = items[i];
         if (!it.mesh || it.layer < 0 || it.layer > 31 || !(cam.cullingMask & (1u << it.layer))) continue;
         visible.push_back({&it, SortingLayer::GetLayerValueFromID(it.sortingLayer), it.world.At(2, 3) - cam.position.z, i});
     }
@@ -163,7 +188,6 @@ void RenderSystem::RenderCamera(const CameraView& cam) {
         DrawNow(*it.mesh, mat, vp * it.world, it.world, it.tint, it.mainTexture.get());
     }
     glDisable(GL_SCISSOR_TEST);
-    scratch_.clear();
 }
 
 void RenderSystem::RenderCameras(std::vector<CameraView*> cams) {
@@ -175,6 +199,7 @@ void RenderSystem::RenderCameras(std::vector<CameraView*> cams) {
 void RenderSystem::RenderFrame() {
     stats_ = {};
     RenderCameras(cameras_);
+    RenderOverlay();
     EndFrame();
 }
 

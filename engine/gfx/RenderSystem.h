@@ -55,7 +55,16 @@ public:
 
     // Renders one camera now over the current items (a camera rendered on demand).
     void RenderCamera(const CameraView& camera);
-    // Renders the registered cameras in depth order (ties keep registration order), then EndFrame().
+    // Renders only these items through the camera (its clear flags apply).
+    void RenderItems(const CameraView& camera, const std::vector<DrawItem>& items);
+
+    // Screen-space overlay (user interface): items in screen pixels (bottom-left origin), drawn over
+    // the screen after the cameras, whatever their layer; sorted like other items.
+    void AddOverlaySource(DrawSource* s);
+    void RemoveOverlaySource(DrawSource* s);
+    void RenderOverlay();
+    // Renders the registered cameras in depth order (ties keep registration order), the overlay,
+    // then EndFrame().
     void RenderFrame();
     void RenderCameras(std::vector<CameraView*> cameras);
     // Drops the one-frame items.
@@ -70,7 +79,7 @@ public:
 
 private:
     std::vector<DrawItem> frameItems_;
-    std::vector<DrawSource*> sources_;
+    std::vector<DrawSource*> sources_, overlaySources_;
     std::vector<CameraView*> cameras_;
     std::vector<DrawItem> scratch_;
     std::shared_ptr<Material> defaultMaterial_;

@@ -118,9 +118,16 @@ int InstallRendering(Engine& engine, GraphicsDevice& device, bool present) {
         RenderSystem& rs = dev->GetRenderSystem();
         rs.ResetStats();
         rs.RenderCameras(std::move(views));
+        rs.RenderOverlay();
+        RenderOverlays().Run();
         rs.EndFrame();
         if (present) dev->Present();
     });
+}
+
+HookList& RenderOverlays() {
+    static HookList overlays;
+    return overlays;
 }
 
 void UninstallRendering(Engine& engine, GraphicsDevice& device, int hookId) {

@@ -1,5 +1,7 @@
 #pragma once
 // Wiring of the rendering components into the component registry and the frame loop.
+#include "engine/core/Engine.h"
+
 namespace engine {
 
 class Engine;
@@ -14,5 +16,8 @@ void RegisterRenderingComponents();
 // Returns the hook id (Engine::hooks.render.Remove) and adds the renderers as a draw source.
 int InstallRendering(Engine& engine, GraphicsDevice& device, bool present = true);
 void UninstallRendering(Engine& engine, GraphicsDevice& device, int hookId);
+
+// Passes drawn over the cameras' frame before it is shown (the UI canvases).
+HookList& RenderOverlays();
 
 }  // namespace engine

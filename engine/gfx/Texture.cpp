@@ -55,14 +55,14 @@ void Texture::ApplySampler() {
 // ---- Texture2D ----
 
 Texture2D::Texture2D(int width, int height, TextureFormat format) : image_(width, height, format) {}
-Texture2D::Texture2D(Image image) : image_(std::move(image)) {}
+Texture2D::Texture2D(Bitmap image) : image_(std::move(image)) {}
 
 Texture2D::~Texture2D() {
     if (tex_ && gen_ == gfx_detail::ContextGeneration() && gfx_detail::HaveContext()) glDeleteTextures(1, &tex_);
 }
 
 std::shared_ptr<Texture2D> Texture2D::FromEncoded(std::span<const uint8_t> bytes) {
-    Image img;
+    Bitmap img;
     if (!DecodeImage(bytes, img)) return nullptr;
     return std::make_shared<Texture2D>(std::move(img));
 }
@@ -73,15 +73,15 @@ std::shared_ptr<Texture2D> Texture2D::Solid(Color32 c, int width, int height) {
     return t;
 }
 
-void Texture2D::SetImage(Image image) {
+void Texture2D::SetBitmap(Bitmap image) {
     image_ = std::move(image);
     dirty_ = true;
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
-    Image img;
+    Bitmap img;
     if (!DecodeImage(bytes, img)) return false;
-    SetImage(std::move(img));
+    SetBitmap(std::move(img));
     return true;
 }
 
@@ -243,9 +243,9 @@ bool RenderTexture::BindFramebuffer() {
     return true;
 }
 
-Image RenderTexture::ReadImage() {
-    Image img(width_, height_, TextureFormat::RGBA32);
-    if (!Create() || !gfx_detail::ReadRGBA(fbo_, 0, 0, width_, height_, img.Data().data())) return Image();
+Bitmap RenderTexture::ReadBitmap() {
+    Bitmap img(width_, height_, TextureFormat::RGBA32);
+    if (!Create() || !gfx_detail::ReadRGBA(fbo_, 0, 0, width_, height_, img.Data().data())) return Bitmap();
     return img;
 }
 
@@ -258,6 +258,9 @@ bool ReadRGBA(uint32_t fbo, int x, int y, int w, int h, uint8_t* out) {
     if (!HaveContext()) return false;
     GLint prev = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &prev);
+    // llvmpipe can hand back an image that the last frames have not finished writing when it is
+    // read through the read binding; wait for all drawing first.
+    glFinish();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/Math.h"
-#include "engine/gfx/Image.h"
+#include "engine/gfx/Bitmap.h"
 
 namespace engine {
 
@@ -42,7 +42,7 @@ class RenderTexture;
 class Texture2D : public Texture {
 public:
     Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32);
-    explicit Texture2D(Image image);
+    explicit Texture2D(Bitmap image);
     ~Texture2D() override;
 
     static std::shared_ptr<Texture2D> Create(int width, int height, TextureFormat format = TextureFormat::RGBA32) {
@@ -57,9 +57,9 @@ public:
     int Height() const override { return image_.Height(); }
     TextureFormat Format() const { return image_.Format(); }
 
-    const Image& GetImage() const { return image_; }
-    Image& EditImage() { dirty_ = true; return image_; }  // marks the pixels changed
-    void SetImage(Image image);
+    const Bitmap& GetBitmap() const { return image_; }
+    Bitmap& EditBitmap() { dirty_ = true; return image_; }  // marks the pixels changed
+    void SetBitmap(Bitmap image);
     Color32 GetPixel(int x, int y) const { return image_.GetPixel(x, y); }
     void SetPixel(int x, int y, Color32 c) { image_.SetPixel(x, y, c); dirty_ = true; }
 
@@ -77,7 +77,7 @@ public:
     bool LoadImage(std::span<const uint8_t> bytes);  // replaces size, format and pixels
 
 private:
-    Image image_;
+    Bitmap image_;
     uint32_t tex_ = 0, gen_ = 0;
     int texW_ = 0, texH_ = 0;
     TextureFormat texFormat_ = TextureFormat::RGBA32;
@@ -113,7 +113,7 @@ public:
     uint32_t Framebuffer() { Create(); return fbo_; }
 
     // Whole image to a CPU picture (RGBA32, bottom row first).
-    Image ReadImage();
+    Bitmap ReadBitmap();
 
     // The read source of Texture2D::ReadPixels; null means the screen.
     static RenderTexture* Active();

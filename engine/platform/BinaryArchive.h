@@ -74,7 +74,7 @@ concept MemberSerialize = requires(T& t, BinaryArchive& ar) { t.Serialize(ar); }
 template <class T>
 concept FreeSerialize = requires(T& t, BinaryArchive& ar) { Serialize(ar, t); };
 template <class T>
-concept Object = Named<T> && (MemberSerialize<T> || FreeSerialize<T>);
+concept SerialObject = Named<T> && (MemberSerialize<T> || FreeSerialize<T>);
 
 template <class T> constexpr uint32_t VersionOf() {
     if constexpr (requires { T::SerialVersion; })
@@ -99,7 +99,7 @@ template <class T> std::string SerialTypeNameOf() {
     else if constexpr (IsMap<T>::value)
         return "map<" + SerialTypeNameOf<typename T::key_type>() + "," + SerialTypeNameOf<typename T::mapped_type>() + ">";
     else if constexpr (IsNullable<T>::value) return SerialTypeNameOf<std::remove_cvref_t<decltype(*std::declval<T&>())>>();
-    else if constexpr (Object<T>) return std::string(std::string_view(T::SerialTypeName));
+    else if constexpr (SerialObject<T>) return std::string(std::string_view(T::SerialTypeName));
     else static_assert(sizeof(T) == 0, "type cannot be serialised: give it SerialTypeName and Serialize");
 }
 
@@ -327,20 +327,22 @@ template <class T> void BinaryArchive::Field(T& v) {
     } else if constexpr (IsNullable<T>::value) {
         using Inner = std::remove_cvref_t<decltype(*v)>;
         if (writing_) {
-            if (!v) { PutTag(Tag::Null); return; }
-            Field(*v);
+            if (Inner* p = v ? &*v : nullptr)
+                Field(*p);
+            else
+                PutTag(Tag::Null);
             return;
         }
         if (PeekTag() == Tag::Null) {
             TakeTag();
-            v = T{};
+            v.reset();
             return;
         }
         if constexpr (std::is_same_v<T, std::optional<Inner>>) v.emplace();
         else if constexpr (std::is_same_v<T, std::unique_ptr<Inner>>) v = std::make_unique<Inner>();
         else v = std::make_shared<Inner>();
         Field(*v);
-    } else if constexpr (serial::Object<T>) {
+    } else if constexpr (serial::SerialObject<T>) {
         ObjectValue(v);
     } else {
         static_assert(sizeof(T) == 0, "type cannot be serialised: give it SerialTypeName and Serialize");

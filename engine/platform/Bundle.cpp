@@ -135,8 +135,24 @@ BundleAsset Bundle::LoadAsset(std::string_view assetName) const {
     return BundleAsset{e.name, e.type, ReadEntry(e.index, e.name)};
 }
 
+namespace {
+std::vector<std::weak_ptr<BundleAssetRequest>>& Pending() {
+    static std::vector<std::weak_ptr<BundleAssetRequest>> pending;
+    return pending;
+}
+}  // namespace
+
 std::shared_ptr<BundleAssetRequest> Bundle::LoadAssetAsync(std::string_view assetName) {
-    return std::make_shared<BundleAssetRequest>(weak_from_this(), std::string(assetName));
+    auto request = std::make_shared<BundleAssetRequest>(weak_from_this(), std::string(assetName));
+    Pending().push_back(request);
+    return request;
+}
+
+void Bundle::PollPending() {
+    auto pending = std::move(Pending());
+    Pending().clear();
+    for (auto& weak : pending)
+        if (auto r = weak.lock()) r->Poll();
 }
 
 void Bundle::OnUnload(std::function<void()> release) { releases_.push_back(std::move(release)); }
@@ -153,18 +169,17 @@ void Bundle::Unload(bool unloadAllLoadedObjects) {
 }
 
 void BundleAssetRequest::Poll() {
-    if (done_) return;
-    done_ = true;
-    auto bundle = bundle_.lock();
-    if (!bundle) {
+    if (isDone()) return;
+    if (auto bundle = bundle_.lock()) {
+        try {
+            asset_ = bundle->LoadAsset(name_);
+        } catch (const BundleError& e) {
+            error_ = e.what();
+        }
+    } else {
         error_ = "bundle released before " + name_ + " was loaded";
-        return;
     }
-    try {
-        asset_ = bundle->LoadAsset(name_);
-    } catch (const BundleError& e) {
-        error_ = e.what();
-    }
+    Complete();
 }
 
 // ----- cache -----

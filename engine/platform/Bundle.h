@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/AsyncPoll.h"
+#include "engine/core/AsyncOperation.h"
 
 typedef struct zip zip_t;
 
@@ -63,8 +63,10 @@ public:
     std::vector<std::string> GetAllAssetNames() const;
     // Throws BundleError for an unknown name, an unloaded bundle or unreadable content.
     BundleAsset LoadAsset(std::string_view assetName) const;
-    // Reads the asset on a later Poll.
+    // Reads the asset on a later poll (PollPending, which the platform pump runs each frame).
     std::shared_ptr<BundleAssetRequest> LoadAssetAsync(std::string_view assetName);
+    // Completes every pending asynchronous asset load.
+    static void PollPending();
 
     // Registers the release of something made from this bundle's assets; run by Unload(true).
     void OnUnload(std::function<void()> release);
@@ -89,12 +91,11 @@ private:
     std::vector<std::function<void()>> releases_;
 };
 
-class BundleAssetRequest : public PollableOperation {
+class BundleAssetRequest : public AsyncOperation {
 public:
     BundleAssetRequest(std::weak_ptr<Bundle> bundle, std::string name) : bundle_(std::move(bundle)), name_(std::move(name)) {}
-    void Poll() override;
-    bool IsDone() const override { return done_; }
-    float Progress() const override { return done_ ? 1.0f : 0.0f; }
+    // Loads now (if not done yet) and completes.
+    void Poll();
     // Null until done, and when the load failed (see Error()).
     const BundleAsset* Asset() const { return asset_ ? &*asset_ : nullptr; }
     const std::string& Error() const { return error_; }
@@ -104,7 +105,6 @@ private:
     std::string name_;
     std::optional<BundleAsset> asset_;
     std::string error_;
-    bool done_ = false;
 };
 
 // Downloaded bundles kept between runs, keyed by address and version:

@@ -127,6 +127,8 @@ void DownloadHandlerTexture::CompleteContent() {
 void DownloadHandlerBundle::CompleteContent() {
     try {
         if (cache_ && !url_.empty()) {
+            // Checked before storing: storing drops the older versions of the address.
+            Bundle::LoadFromMemory(data_, url_);
             const fs::path stored = cache_->Store(url_, version_, data_);
             data_.clear();
             data_.shrink_to_fit();
@@ -238,7 +240,7 @@ void WebRequest::SendWebRequest() {
         fromCache_ = true;
     else if (!IsLocal(url_))
         StartCurl();
-    if (IsDone()) return;  // failed to start
+    if (isDone()) return;  // failed to start
     WebRequestManager::Instance().Add(shared_from_this());
 }
 
@@ -304,6 +306,7 @@ size_t WebRequest::OnHeader(char* data, size_t size, size_t n, void* self) {
 }
 
 void WebRequest::Finish(WebRequestResult result, std::string error) {
+    if (result_ != WebRequestResult::InProgress) return;
     result_ = result;
     error_ = std::move(error);
     if (curl_) {
@@ -315,6 +318,7 @@ void WebRequest::Finish(WebRequestResult result, std::string error) {
         std::fclose(local_);
         local_ = nullptr;
     }
+    Complete();
 }
 
 void WebRequest::FinishCurl(int curlCode) {
@@ -404,21 +408,22 @@ void WebRequest::StepLocal() {
 }
 
 void WebRequest::Abort() {
-    if (!sent_ || IsDone()) return;
+    if (!sent_ || isDone()) return;
+    auto keep = shared_from_this();  // completion callbacks may drop the caller's reference
     handler_->Abandon();
-    Finish(WebRequestResult::ConnectionError, "Request aborted");
     WebRequestManager::Instance().Remove(this);
+    Finish(WebRequestResult::ConnectionError, "Request aborted");
 }
 
 void WebRequest::Poll() { WebRequestManager::Instance().Poll(); }
 
-float WebRequest::Progress() const {
-    if (IsDone()) return 1.0f;
+float WebRequest::DownloadProgress() const {
+    if (isDone()) return 1.0f;
     return handler_ ? handler_->GetProgress() : 0.0f;
 }
 
 float WebRequest::UploadProgress() const {
-    if (IsDone() || body_.empty()) return IsDone() ? 1.0f : 0.0f;
+    if (isDone() || body_.empty()) return isDone() ? 1.0f : 0.0f;
     if (!curl_) return 0.0f;
     curl_off_t up = 0;
     curl_easy_getinfo(curl_->easy, CURLINFO_SIZE_UPLOAD_T, &up);
@@ -444,7 +449,11 @@ WebRequestManager::WebRequestManager() {
 }
 
 WebRequestManager::~WebRequestManager() {
-    for (auto& r : active_) r->curl_.reset();  // before the multi handle goes
+    for (auto& r : active_)  // detach transfers before the multi handle goes
+        if (r->curl_) {
+            curl_multi_remove_handle(static_cast<CURLM*>(multi_), r->curl_->easy);
+            r->curl_.reset();
+        }
     active_.clear();
     curl_multi_cleanup(static_cast<CURLM*>(multi_));
     multi_ = nullptr;
@@ -484,9 +493,11 @@ void WebRequestManager::Poll(int waitMs) {
     }
     // Local reads step one chunk per poll.
     const auto snapshot = active_;
-    for (const auto& r : snapshot)
-        if (!r->IsDone() && !r->curl_) r->StepLocal();
-    std::erase_if(active_, [](const auto& r) { return r->IsDone(); });
+    for (const auto& r : snapshot) {
+        if (!r->isDone() && !r->curl_) r->StepLocal();
+        if (!r->isDone()) r->SetProgress(r->DownloadProgress());
+    }
+    std::erase_if(active_, [](const auto& r) { return r->isDone(); });
     polling_ = false;
 }
 

@@ -7,7 +7,10 @@
 //   req->SetRequestHeader("Quillfen-Token", token);
 //   req->SetTimeout(10);
 //   req->SendWebRequest();
-//   ... each frame: if (req->IsDone()) { req->Result(), req->ResponseCode(), req->Text() }
+//   co_await req;   // in a routine; or check req->isDone() each frame
+//   req->Result(), req->ResponseCode(), req->Text()
+//
+// A request is an AsyncOperation: completion callbacks run inside the poll that finishes it.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -18,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/platform/AsyncPoll.h"
+#include "engine/core/AsyncOperation.h"
 
 namespace engine {
 
@@ -122,7 +125,7 @@ private:
     std::shared_ptr<Bundle> bundle_;
 };
 
-class WebRequest : public PollableOperation, public std::enable_shared_from_this<WebRequest> {
+class WebRequest : public AsyncOperation, public std::enable_shared_from_this<WebRequest> {
 public:
     // Default handler: a buffer.
     static std::shared_ptr<WebRequest> Get(std::string url);
@@ -153,9 +156,10 @@ public:
     void Abort();
 
     // ----- state -----
-    void Poll() override;  // polls the manager
-    bool IsDone() const override { return result_ != WebRequestResult::InProgress; }
-    float Progress() const override;  // download progress
+    // Polls the manager (what the frame loop does once per frame).
+    void Poll();
+    // isDone() and progress() (download progress as of the last poll) come from AsyncOperation.
+    float DownloadProgress() const;
     float UploadProgress() const;
     bool IsSent() const { return sent_; }
 

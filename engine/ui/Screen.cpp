@@ -2,8 +2,8 @@
 
 namespace engine {
 namespace {
-int gWidth = 1080;
-int gHeight = 1920;
+int gWidth = 540;
+int gHeight = 960;
 }  // namespace
 
 int Screen::width() { return gWidth; }

@@ -4,6 +4,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIGraphics.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ void RegisterUIComponents() {
     RegisterLayoutComponents();
     RegisterEventSystemComponents();
     RegisterWidgetComponents();
+    RegisterUIGraphics();
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// What canvases draw: images (a sprite stretched over the rect, optionally
+// What canvases draw: images (UIImage, "Image" in templates) (a sprite stretched over the rect, optionally
 // filled partially), raw images (any texture, e.g. a render target) and texts
 // (rich text through engine/text, measured so layouts can follow it).
 #include <memory>
@@ -16,7 +16,7 @@ namespace engine {
 
 class Mesh;
 
-class Image : public Graphic {
+class UIImage : public Graphic {
 public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
@@ -65,8 +65,19 @@ public:
     Vector2 PreferredSize() const override;
     // The font the label draws with (the default when none is set).
     std::shared_ptr<Font> EffectiveFont() const;
+    void OnDestroy() override;
 };
 
+class RenderSystem;
+// The layer UI draw items use (world cameras should leave it out of their masks).
+constexpr int kUILayer = 31;
+// Lays out and draws every active canvas over the current target (the screen).
+void RenderCanvases(RenderSystem& rs);
+// Draws the canvases after the cameras every frame; returns the overlay hook id.
+int InstallUIRendering(RenderSystem& rs);
+
 void RegisterUIGraphics();
+// Drops cached text images, textures and the held default font (before the device goes).
+void ReleaseUIResources();
 
 }  // namespace engine

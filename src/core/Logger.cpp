@@ -22,14 +22,14 @@ std::string Logger::BuildLine(std::string_view message, std::string_view tag) {
     return line;
 }
 
-void Logger::Info(std::string_view, std::string_view, const void*) {}
-void Logger::Warning(std::string_view, std::string_view, const void*) {}
+void Logger::Info(std::string_view, std::string_view, const engine::Object*) {}
+void Logger::Warning(std::string_view, std::string_view, const engine::Object*) {}
 
-void Logger::Important(std::string_view mess, std::string_view tag, const void*) {
+void Logger::Important(std::string_view mess, std::string_view tag, const engine::Object*) {
     engine::Log::Info(BuildLine(mess, tag));
 }
 
-void Logger::Error(std::string_view message, std::string_view tag, const void*) {
+void Logger::Error(std::string_view message, std::string_view tag, const engine::Object*) {
     engine::Log::Error(BuildLine(message, tag));
 }
 

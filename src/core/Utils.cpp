@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <system_error>
 
+#include <ctime>
+
+#include "engine/core/Time.h"
 #include "engine/platform/Culture.h"
 
 namespace fs = std::filesystem;
@@ -81,6 +84,18 @@ DateTime MakeDateTime(int y, unsigned mo, unsigned d, int h, int mi, int s) {
 
 DateTime MinDateTime() { return MakeDateTime(1, 1, 1); }
 
+DateTime ToLocalDateTime(system_clock::time_point instant) {
+    const auto ms = floor<milliseconds>(instant);
+    const std::time_t secs = system_clock::to_time_t(floor<seconds>(ms));
+    std::tm tm{};
+    localtime_r(&secs, &tm);
+    return MakeDateTime(tm.tm_year + 1900, static_cast<unsigned>(tm.tm_mon + 1), static_cast<unsigned>(tm.tm_mday),
+                        tm.tm_hour, tm.tm_min, tm.tm_sec) +
+           (ms - floor<seconds>(ms));
+}
+
+DateTime Now() { return ToLocalDateTime(engine::WallClock::Now()); }
+
 bool Utils::IsBlank(std::string_view s) {
     for (char ch : s)
         if (!std::isspace(static_cast<unsigned char>(ch))) return false;
@@ -108,7 +123,7 @@ std::string Utils::StreamingAssetPath(std::string_view dataPath) {
 }
 
 int64_t Utils::GetTimeStamp() {
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    return duration_cast<milliseconds>(engine::WallClock::Now().time_since_epoch()).count();
 }
 
 std::string Utils::GetTimeString(double totalSeconds) {

@@ -21,6 +21,10 @@ using DateTime = std::chrono::local_time<std::chrono::milliseconds>;
 DateTime MakeDateTime(int year, unsigned month, unsigned day, int hour = 0, int minute = 0, int second = 0);
 // The earliest representable value (0001-01-01 00:00:00); failed parses yield it.
 DateTime MinDateTime();
+// Local date and time of an instant, in the process's time zone.
+DateTime ToLocalDateTime(std::chrono::system_clock::time_point instant);
+// The engine's wall clock (engine::WallClock, which tests pin) as local time.
+DateTime Now();
 
 // Invalid Base64 text.
 class FormatException : public std::invalid_argument {
@@ -69,7 +73,7 @@ public:
     // Location of a packaged file, for the packaged-file readers (read with engine::WebRequest).
     static std::string StreamingAssetPath(std::string_view dataPath);
 
-    // Milliseconds since 1970-01-01 00:00:00 UTC.
+    // Milliseconds since 1970-01-01 00:00:00 UTC, on the engine's wall clock.
     static int64_t GetTimeStamp();
     // "m:ss" below an hour, "h:mm:ss" from an hour.
     static std::string GetTimeString(double totalSeconds);

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "core/Utils.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Culture.h"
 #include "engine/platform/Log.h"
 
@@ -71,13 +72,26 @@ TEST_F(UtilsFiles, SaveFailureIsLoggedAndLoadFailuresPropagate) {
     EXPECT_EQ(Utils::LoadFile<std::shared_ptr<Event>>("null.bin"), nullptr);
 }
 
-TEST(Utils, TimeStampIsUnixMilliseconds) {
+TEST(Utils, TimeStampAndNowFollowTheWallClock) {
     using namespace std::chrono;
     const auto before = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
     const int64_t stamp = Utils::GetTimeStamp();
     const auto after = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
     EXPECT_LE(before, stamp);
     EXPECT_LE(stamp, after);
+
+    // 2021-03-05 14:07:09.250 UTC, read in a fixed zone one hour east.
+    const system_clock::time_point pinned = sys_days{year{2021} / 3 / 5} + hours{14} + minutes{7} + seconds{9} + milliseconds{250};
+    const std::string oldTz = std::getenv("TZ") ? std::getenv("TZ") : "";
+    setenv("TZ", "XYZ-1", 1);
+    tzset();
+    engine::WallClock::Set(pinned);
+    EXPECT_EQ(Utils::GetTimeStamp(), 1614953229250);
+    EXPECT_EQ(Quillfen::Utilities::Now(), MakeDateTime(2021, 3, 5, 15, 7, 9) + milliseconds{250});
+    EXPECT_EQ(Utils::ConvertDateTimeToString(Quillfen::Utilities::Now()), "03/05/2021 15:07:09");
+    engine::WallClock::Reset();
+    if (oldTz.empty()) unsetenv("TZ"); else setenv("TZ", oldTz.c_str(), 1);
+    tzset();
 }
 
 TEST(Utils, CountdownText) {

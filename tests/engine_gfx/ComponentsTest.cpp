@@ -62,9 +62,9 @@ TEST_F(ComponentsTest, ObjectsRenderWhereTheirTransformsAre) {
 
     auto frame = [&] {
         engine_->Step(0.016f);
-        return canvas->ReadImage();
+        return canvas->ReadBitmap();
     };
-    Image img = frame();
+    Bitmap img = frame();
     EXPECT_EQ(img.GetPixel(8, 8), kRed);
     EXPECT_EQ(img.GetPixel(6, 6), kRed);
     EXPECT_EQ(img.GetPixel(10, 10), kBlack);
@@ -197,13 +197,13 @@ TEST_F(ComponentsTest, CanvasCameraKeepsStampsThatTheDisplayShows) {
         engine_->Step(0.016f);
     }
     EXPECT_EQ(Camera::main(), mainCam);
-    Image cv = canvas->ReadImage();
+    Bitmap cv = canvas->ReadBitmap();
     EXPECT_EQ(cv.GetPixel(16, 32), (Color32{0, 255, 0, 255}));
     EXPECT_EQ(cv.GetPixel(48, 32), (Color32{0, 255, 0, 255}));
     EXPECT_EQ(cv.GetPixel(32, 32), (Color32{255, 255, 255, 255}));
 
     // On screen (540 x 960, 120 pixels per unit) the 2 x 2 display sits in the middle.
-    Image screen = dev->CaptureScreen();
+    Bitmap screen = dev->CaptureScreen();
     EXPECT_EQ(screen.GetPixel(270 - 60, 480), (Color32{0, 0, 255, 255}));  // stamp: brush texture
     EXPECT_EQ(screen.GetPixel(270 + 60, 480), (Color32{0, 0, 255, 255}));
     EXPECT_EQ(screen.GetPixel(270, 480), (Color32{255, 255, 255, 255}));     // blank canvas

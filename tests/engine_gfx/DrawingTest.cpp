@@ -21,7 +21,7 @@ DrawItem LineItem(const Polyline& line) {
     return it;
 }
 
-bool Covered(const Image& img, int x, int y) { return img.GetPixel(x, y) != kBlack; }
+bool Covered(const Bitmap& img, int x, int y) { return img.GetPixel(x, y) != kBlack; }
 }  // namespace
 
 // An L-shaped stroke 8 units wide with a round corner covers its path and the rounded outer corner only.
@@ -36,9 +36,9 @@ TEST_F(GfxTest, PolylineCoversItsPathAndNothingElse) {
         dev->GetRenderSystem().EndFrame();
         dev->GetRenderSystem().Submit(LineItem(line));
         dev->GetRenderSystem().RenderCamera(cam);
-        return rt->ReadImage();
+        return rt->ReadBitmap();
     };
-    Image img = render();
+    Bitmap img = render();
     struct P {
         int x, y;
         bool on;
@@ -75,7 +75,7 @@ TEST_F(GfxTest, PolylineWidthCurveAndGradient) {
     line.endColor = {0, 0, 1, 1};
     dev->GetRenderSystem().Submit(LineItem(line));
     dev->GetRenderSystem().RenderCamera(cam);
-    Image img = rt->ReadImage();
+    Bitmap img = rt->ReadBitmap();
     // half width at x = 8.5: (2 + 12 * 4.5/56) / 2 = 1.5; at x = 56.5: (2 + 12 * 52.5/56) / 2 = 6.6
     EXPECT_TRUE(Covered(img, 8, 32));
     EXPECT_FALSE(Covered(img, 8, 36));
@@ -131,7 +131,7 @@ TEST_F(GfxTest, SortingAndCullingMask) {
         r.EndFrame();
         for (auto& it : items) r.Submit(it);
         r.RenderCamera(cam);
-        return rt->ReadImage().GetPixel(4, 4);
+        return rt->ReadBitmap().GetPixel(4, 4);
     };
     DrawItem red = Rect(0, 0, 8, 8, Solid({1, 0, 0, 1}));
     DrawItem blue = Rect(0, 0, 8, 8, Solid({0, 0, 1, 1}));
@@ -156,7 +156,7 @@ TEST_F(GfxTest, SortingAndCullingMask) {
         dev->GetRenderSystem().Submit(clippedBlue);
         dev->GetRenderSystem().Submit(Rect(6, 0, 8, 8, Solid({0, 1, 0, 1})));
         dev->GetRenderSystem().RenderCamera(cam);
-        Image img = rt->ReadImage();
+        Bitmap img = rt->ReadBitmap();
         EXPECT_EQ(img.GetPixel(3, 4), kBlue);
         EXPECT_EQ(img.GetPixel(4, 4), kBlack);
         EXPECT_EQ(img.GetPixel(7, 4), (Color32{0, 255, 0, 255}));
@@ -186,13 +186,13 @@ TEST_F(GfxTest, CamerasRenderInDepthOrderWithinTheirViewport) {
     it.layer = 1;
     dev->GetRenderSystem().Submit(it);
     dev->GetRenderSystem().RenderCameras({&over, &under});
-    Image img = rt->ReadImage();
+    Bitmap img = rt->ReadBitmap();
     EXPECT_EQ(img.GetPixel(3, 8), kBlue);
     EXPECT_EQ(img.GetPixel(12, 8), kRed);
 }
 
 TEST_F(GfxTest, SpriteQuadUsesRectPivotAndPixelsPerUnit) {
-    Image atlas(4, 2, TextureFormat::RGBA32);
+    Bitmap atlas(4, 2, TextureFormat::RGBA32);
     atlas.Fill(kBlue);
     for (int y = 0; y < 2; ++y) atlas.SetPixel(3, y, kRed);  // the sprite: column 3
     auto tex = std::make_shared<Texture2D>(atlas);
@@ -206,7 +206,7 @@ TEST_F(GfxTest, SpriteQuadUsesRectPivotAndPixelsPerUnit) {
     it.world = Matrix4x4::TRS({2, 3, 0}, 0, {1, 1, 1});
     dev->GetRenderSystem().Submit(it);
     dev->GetRenderSystem().RenderCamera(cam);
-    Image img = rt->ReadImage();
+    Bitmap img = rt->ReadBitmap();
     EXPECT_EQ(img.GetPixel(2, 3), kRed);
     EXPECT_EQ(img.GetPixel(5, 10), kRed);
     EXPECT_EQ(img.GetPixel(6, 10), kBlack);
@@ -216,7 +216,7 @@ TEST_F(GfxTest, SpriteQuadUsesRectPivotAndPixelsPerUnit) {
 
 // Each material shader on a full quad: the colour it gives for set property values.
 TEST_F(GfxTest, MaterialShadersTable) {
-    Image quad(2, 2, TextureFormat::RGBA32);  // four cells, top-right green
+    Bitmap quad(2, 2, TextureFormat::RGBA32);  // four cells, top-right green
     quad.SetPixel(0, 0, kRed);
     quad.SetPixel(1, 0, kBlue);
     quad.SetPixel(0, 1, {255, 255, 255, 255});
@@ -272,7 +272,7 @@ TEST_F(GfxTest, MaterialShadersTable) {
         dev->GetRenderSystem().EndFrame();
         dev->GetRenderSystem().Submit(Rect(0, 0, 8, 8, c.material));
         dev->GetRenderSystem().RenderCamera(cam);
-        EXPECT_TRUE(Near(rt->ReadImage().GetPixel(5, 5), c.want, 2));
+        EXPECT_TRUE(Near(rt->ReadBitmap().GetPixel(5, 5), c.want, 2));
     }
     EXPECT_EQ(Shader::Find("No/Such/Shader"), nullptr);
     // A copied material keeps its values and keywords but changes independently.
@@ -284,4 +284,32 @@ TEST_F(GfxTest, MaterialShadersTable) {
     EXPECT_TRUE(b->IsKeywordEnabled("HAS_MASK"));
     EXPECT_EQ(a->color(), (Color{0, 1, 0, 1}));
     EXPECT_EQ(make(ShaderNames::CanvasDisplay)->GetColor("_MaskColor"), (Color{0, 1, 0, 1}));
+}
+
+// The user-interface overlay lands on the screen in pixels, over what the cameras drew, whatever the
+// cameras' masks; RenderFrame draws it after them.
+TEST_F(GfxTest, OverlayDrawsInScreenPixelsAfterTheCameras) {
+    struct Panel : DrawSource {
+        void CollectDrawItems(std::vector<DrawItem>& out) override {
+            DrawItem it = Rect(10, 20, 110, 70, Solid({0, 0, 1, 1}));  // pixels 10..110 x 20..70
+            it.layer = 31;
+            out.push_back(it);
+        }
+    } panel;
+    CameraView world;
+    world.orthographicSize = 12;
+    world.backgroundColor = {1, 0, 0, 1};
+    world.cullingMask = 0;
+    RenderSystem& r = dev->GetRenderSystem();
+    r.AddCamera(&world);
+    r.AddOverlaySource(&panel);
+    r.RenderFrame();
+    r.RemoveOverlaySource(&panel);
+    r.RemoveCamera(&world);
+    Bitmap shot = dev->CaptureScreen();
+    EXPECT_EQ(shot.GetPixel(10, 20), kBlue);
+    EXPECT_EQ(shot.GetPixel(109, 69), kBlue);
+    EXPECT_EQ(shot.GetPixel(110, 40), kRed);
+    EXPECT_EQ(shot.GetPixel(50, 70), kRed);
+    EXPECT_EQ(shot.GetPixel(500, 900), kRed);
 }

@@ -32,13 +32,13 @@ TEST_F(GfxTest, ReadBackIsBottomUpAndClipped) {
     r.Submit(Rect(0, 16, 32, 32, Solid({0, 0, 1, 1})));
     r.RenderCamera(cam);
 
-    Image whole = rt->ReadImage();
+    Bitmap whole = rt->ReadBitmap();
     EXPECT_EQ(whole.GetPixel(5, 2), kRed);
     EXPECT_EQ(whole.GetPixel(5, 30), kBlue);
 
     // A strip across the boundary lands at the destination offset, bottom row first.
     Texture2D strip(8, 8, TextureFormat::RGB24);
-    strip.EditImage().Fill({9, 9, 9, 255});
+    strip.EditBitmap().Fill({9, 9, 9, 255});
     ASSERT_TRUE(Graphics::ReadPixels(rt.get(), {0, 14, 32, 4}, strip, 2, 1));
     EXPECT_EQ(strip.GetPixel(2, 1), kRed);
     EXPECT_EQ(strip.GetPixel(2, 2), kRed);
@@ -49,7 +49,7 @@ TEST_F(GfxTest, ReadBackIsBottomUpAndClipped) {
 
     // A rectangle reaching below and left of the source copies only the inside part, shifted.
     Texture2D edge(8, 8, TextureFormat::RGBA32);
-    edge.EditImage().Fill({9, 9, 9, 255});
+    edge.EditBitmap().Fill({9, 9, 9, 255});
     ASSERT_TRUE(Graphics::ReadPixels(rt.get(), {-3, -2, 8, 8}, edge, 0, 0));
     EXPECT_EQ(edge.GetPixel(2, 1), (Color32{9, 9, 9, 255}));
     EXPECT_EQ(edge.GetPixel(3, 2), kRed);  // source (0, 0)
@@ -59,22 +59,22 @@ TEST_F(GfxTest, ReadBackIsBottomUpAndClipped) {
     RenderTexture::SetActive(rt.get());
     Texture2D grey(4, 4, TextureFormat::R8);
     ASSERT_TRUE(grey.ReadPixels({0, 28, 4, 4}, 0, 0));
-    EXPECT_EQ(grey.GetImage().Data()[0], 0);  // red channel of blue
+    EXPECT_EQ(grey.GetBitmap().Data()[0], 0);  // red channel of blue
     ASSERT_TRUE(grey.ReadPixels({0, 0, 4, 4}, 0, 0));
-    EXPECT_EQ(grey.GetImage().Data()[0], 255);
+    EXPECT_EQ(grey.GetBitmap().Data()[0], 255);
     EXPECT_EQ(RenderTexture::Active(), rt.get());
 }
 
 // A CPU picture keeps its orientation on the GPU: blitting and reading it back gives it unchanged.
 TEST_F(GfxTest, UploadedPictureRoundTripsThroughBlit) {
-    Image img(4, 4, TextureFormat::RGB24);
+    Bitmap img(4, 4, TextureFormat::RGB24);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) img.SetPixel(x, y, {static_cast<uint8_t>(x * 60), static_cast<uint8_t>(y * 60), 7, 255});
     Texture2D tex(img);
     tex.SetFilterMode(FilterMode::Point);
     auto rt = RenderTexture::Create(4, 4, 0);
     ASSERT_TRUE(Graphics::Blit(tex, *rt));
-    Image back = rt->ReadImage();
+    Bitmap back = rt->ReadBitmap();
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) EXPECT_EQ(back.GetPixel(x, y), img.GetPixel(x, y)) << x << "," << y;
 
@@ -82,12 +82,12 @@ TEST_F(GfxTest, UploadedPictureRoundTripsThroughBlit) {
     Texture2D r8(1, 1, TextureFormat::R8);
     r8.SetPixel(0, 0, {100, 0, 0, 255});
     ASSERT_TRUE(Graphics::Blit(r8, *rt));
-    EXPECT_TRUE(Near(rt->ReadImage().GetPixel(2, 2), {100, 100, 100, 255}, 0));
+    EXPECT_TRUE(Near(rt->ReadBitmap().GetPixel(2, 2), {100, 100, 100, 255}, 0));
 }
 
 namespace {
 // Bilinear sampling at pixel centres with clamped edges, like GL_LINEAR on a single level.
-std::vector<float> CpuBilinear(const Image& src, int dw, int dh, int channel) {
+std::vector<float> CpuBilinear(const Bitmap& src, int dw, int dh, int channel) {
     std::vector<float> out(static_cast<size_t>(dw) * dh);
     auto at = [&](int x, int y) {
         x = std::clamp(x, 0, src.Width() - 1);
@@ -111,7 +111,7 @@ std::vector<float> CpuBilinear(const Image& src, int dw, int dh, int channel) {
 TEST_F(GfxTest, ScaledCopyMatchesCpuBilinear) {
     for (int size : {768, 300, 50}) {
         SCOPED_TRACE(size);
-        Image src(size, size, TextureFormat::RGB24);
+        Bitmap src(size, size, TextureFormat::RGB24);
         uint32_t seed = 12345;
         for (auto& b : src.Data()) {
             seed = seed * 1664525u + 1013904223u;
@@ -126,7 +126,7 @@ TEST_F(GfxTest, ScaledCopyMatchesCpuBilinear) {
         float worst = 0;
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
-                worst = std::max(worst, std::fabs(grey.GetImage().Row(y)[x] - want[static_cast<size_t>(y) * 64 + x]));
+                worst = std::max(worst, std::fabs(grey.GetBitmap().Row(y)[x] - want[static_cast<size_t>(y) * 64 + x]));
         EXPECT_LE(worst, 2.0f);
     }
 }
@@ -152,21 +152,21 @@ TEST_F(GfxTest, OneFrameStampsAccumulateOnlyWithDepthClear) {
         r.RenderFrame();
         Graphics::DrawMesh(disc, Matrix4x4::TRS({48, 48, 0}, 0, {1, 1, 1}), brush);
         r.RenderFrame();
-        Image img = canvas->ReadImage();
+        Bitmap img = canvas->ReadBitmap();
         EXPECT_EQ(img.GetPixel(48, 48), kBlack);
         EXPECT_EQ(img.GetPixel(16, 16), c.keeps ? kBlack : kWhite);
         EXPECT_EQ(img.GetPixel(32, 32), kWhite);
         EXPECT_EQ(img.GetPixel(16, 21), kWhite);  // just outside the disc
         r.RenderFrame();  // a frame without stamps: the stamps were for one frame only
         r.RemoveCamera(&cam);
-        img = canvas->ReadImage();
+        img = canvas->ReadBitmap();
         EXPECT_EQ(img.GetPixel(48, 48), c.keeps ? kBlack : kWhite);
     }
 }
 
 // With HAS_MASK the brush takes its shape from the mask texture's alpha; without it, from the mesh.
 TEST_F(GfxTest, BrushMaskShapesTheStamp) {
-    Image mask(8, 8, TextureFormat::RGBA32);
+    Bitmap mask(8, 8, TextureFormat::RGBA32);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
             const bool in = std::hypot(x - 3.5f, y - 3.5f) < 3.5f;
@@ -184,7 +184,7 @@ TEST_F(GfxTest, BrushMaskShapesTheStamp) {
         if (hasMask) brush->EnableKeyword("HAS_MASK");
         dev->GetRenderSystem().Submit(Rect(0, 0, 32, 32, brush));
         dev->GetRenderSystem().RenderCamera(cam);
-        Image img = canvas->ReadImage();
+        Bitmap img = canvas->ReadBitmap();
         EXPECT_EQ(img.GetPixel(16, 16), (Color32{0, 255, 0, 255}));
         EXPECT_EQ(img.GetPixel(1, 1), hasMask ? kWhite : (Color32{0, 255, 0, 255}));
     }
@@ -203,7 +203,7 @@ TEST_F(GfxTest, CanvasDisplayReplacesMaskColourWithBrushTexture) {
     }
     canvas->SetFilterMode(FilterMode::Point);
     // 2 x 2 checker, each cell 2 world units once scaled by 0.25.
-    Image checker(2, 2, TextureFormat::RGBA32);
+    Bitmap checker(2, 2, TextureFormat::RGBA32);
     checker.SetPixel(0, 0, kBlue);
     checker.SetPixel(1, 1, kBlue);
     checker.SetPixel(1, 0, kWhite);
@@ -221,9 +221,9 @@ TEST_F(GfxTest, CanvasDisplayReplacesMaskColourWithBrushTexture) {
         dev->GetRenderSystem().Submit(Rect(0, 0, 16, 16, display));
         dev->GetRenderSystem().RenderCamera(cam);
         dev->GetRenderSystem().EndFrame();
-        return out->ReadImage();
+        return out->ReadBitmap();
     };
-    Image img = show();
+    Bitmap img = show();
     EXPECT_EQ(img.GetPixel(1, 1), kBlue);   // world 1.5 -> cell 0
     EXPECT_EQ(img.GetPixel(3, 1), kWhite);  // world 3.5 -> cell 1
     EXPECT_EQ(img.GetPixel(5, 1), kBlue);   // repeats every 4 units
@@ -246,7 +246,7 @@ TEST_F(GfxTest, ScreenshotWritesTheFrameAsPng) {
     dev->Present();
     const std::string path = ::testing::TempDir() + "gfx_shot.png";
     ASSERT_TRUE(dev->SaveScreenshot(path));
-    Image shot;
+    Bitmap shot;
     ASSERT_TRUE(LoadImageFile(path, shot));
     EXPECT_EQ(shot.Width(), 540);
     EXPECT_EQ(shot.Height(), 960);

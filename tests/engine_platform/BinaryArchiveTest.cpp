@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/platform/BinaryArchive.h"
 #include "engine/platform/Paths.h"
 
@@ -169,4 +171,21 @@ TEST(BinaryArchive, NonTruncatingFileWriteKeepsTailThatReaderIgnores) {
     EXPECT_EQ(std::filesystem::file_size(file), before);
     EXPECT_EQ(BinaryArchive::ReadFile<std::vector<Leaf>>(file).size(), 2u);
     EXPECT_THROW(BinaryArchive::ReadFile<Leaf>(dir / "missing.bin"), std::runtime_error);
+}
+
+TEST(BinaryArchive, RandomDamageOnlyEverThrowsFormatErrors) {
+    const std::vector<uint8_t> good = BinaryArchive::ToBytes(Sample());
+    std::mt19937 rng(1234);
+    int rejected = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<uint8_t> bad = good;
+        const int flips = 1 + static_cast<int>(rng() % 4);
+        for (int f = 0; f < flips; ++f) bad[rng() % bad.size()] = static_cast<uint8_t>(rng());
+        try {
+            BinaryArchive::FromBytes<Tree>(bad);
+        } catch (const BinaryFormatError&) {
+            ++rejected;
+        }
+    }
+    EXPECT_GT(rejected, 1000);
 }

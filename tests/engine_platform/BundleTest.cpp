@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "ZipMaker.h"
 #include "engine/platform/Bundle.h"
@@ -47,10 +48,10 @@ TEST_F(BundleTest, AsyncLoadCompletesOnPollAndUnloadRunsReleaseHooks) {
     auto b = Bundle::LoadFromMemory(testzip::Bytes(dir / "z", testzip::SampleBundle()));
     auto ok = b->LoadAssetAsync("hello");
     auto missing = b->LoadAssetAsync("missing");
-    EXPECT_FALSE(ok->IsDone());
+    EXPECT_FALSE(ok->isDone());
     ok->Poll();
     missing->Poll();
-    ASSERT_TRUE(ok->IsDone());
+    ASSERT_TRUE(ok->isDone());
     ASSERT_NE(ok->Asset(), nullptr);
     EXPECT_EQ(ok->Asset()->Text(), "Hello, bundle");
     EXPECT_EQ(missing->Asset(), nullptr);
@@ -131,4 +132,23 @@ TEST_F(BundleTest, CacheKeysByAddressAndVersionAndDropsOldVersions) {
     cache.Store("other", 1, bytes);
     cache.ClearAll();
     EXPECT_FALSE(cache.IsCached("other", 1));
+}
+
+TEST_F(BundleTest, RandomDamageGivesBundleErrorsOrReadableAssets) {
+    const std::vector<uint8_t> good = testzip::Bytes(dir / "g", testzip::SampleBundle());
+    std::mt19937 rng(99);
+    int rejected = 0;
+    for (int round = 0; round < 1500; ++round) {
+        std::vector<uint8_t> bad = good;
+        const int flips = 1 + static_cast<int>(rng() % 3);
+        for (int f = 0; f < flips; ++f) bad[rng() % bad.size()] = static_cast<uint8_t>(rng());
+        if (rng() % 4 == 0) bad.resize(rng() % bad.size());
+        try {
+            auto b = Bundle::LoadFromMemory(bad);
+            for (const auto& name : b->GetAllAssetNames()) b->LoadAsset(name);
+        } catch (const BundleError&) {
+            ++rejected;
+        }
+    }
+    EXPECT_GT(rejected, 500);
 }

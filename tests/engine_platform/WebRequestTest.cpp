@@ -63,8 +63,8 @@ private:
 bool RunToEnd(WebRequest& r, int seconds = 10) {
     if (!r.IsSent()) r.SendWebRequest();
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!r.IsDone() && std::chrono::steady_clock::now() < end) WebRequestManager::Instance().Poll(10);
-    return r.IsDone();
+    while (!r.isDone() && std::chrono::steady_clock::now() < end) WebRequestManager::Instance().Poll(10);
+    return r.isDone();
 }
 
 std::vector<uint8_t> MakePng(const fs::path& file) {
@@ -86,13 +86,13 @@ TEST(WebRequest, GetSendsHeadersAndReadsBodyStatusAndResponseHeaders) {
     auto r = WebRequest::Get(srv.Url("/hello"));
     r->SetRequestHeader("Quillfen-Token", "abc");
     r->SendWebRequest();
-    EXPECT_FALSE(r->IsDone()) << "never completes inside Send";
+    EXPECT_FALSE(r->isDone()) << "never completes inside Send";
     ASSERT_TRUE(RunToEnd(*r));
     EXPECT_EQ(r->Result(), WebRequestResult::Success) << r->Error();
     EXPECT_EQ(r->ResponseCode(), 200);
     EXPECT_EQ(r->Text(), "hello world");
     EXPECT_EQ(r->GetResponseHeader("x-token-seen"), "abc");
-    EXPECT_EQ(r->Progress(), 1.0f);
+    EXPECT_EQ(r->progress(), 1.0f);
     EXPECT_EQ(WebRequestManager::Instance().ActiveCount(), 0u);
 }
 
@@ -245,6 +245,18 @@ TEST(WebRequest, BundleDownloadsGoThroughTheVersionedCache) {
     ASSERT_TRUE(RunToEnd(*broken));
     EXPECT_EQ(broken->Result(), WebRequestResult::DataProcessingError);
     EXPECT_FALSE(cache.IsCached(srv.Url("/broken.level"), 1));
+
+    // A damaged new version keeps the good cached one.
+    srv.server.Get("/flaky.level", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(zip.begin(), zip.begin() + 40), "application/octet-stream");
+    });
+    const std::string flaky = srv.Url("/flaky.level");
+    cache.Store(flaky, 1, zip);
+    auto bad2 = WebRequest::GetAssetBundle(flaky, 2, &cache);
+    ASSERT_TRUE(RunToEnd(*bad2));
+    EXPECT_EQ(bad2->Result(), WebRequestResult::DataProcessingError);
+    EXPECT_TRUE(cache.IsCached(flaky, 1));
+    EXPECT_FALSE(cache.IsCached(flaky, 2));
 }
 
 TEST(WebRequest, LocalFilesAreReadAsynchronously) {
@@ -265,9 +277,9 @@ TEST(WebRequest, LocalFilesAreReadAsynchronously) {
         SCOPED_TRACE(c.url);
         auto r = WebRequest::Get(c.url);
         r->SendWebRequest();
-        EXPECT_FALSE(r->IsDone());
+        EXPECT_FALSE(r->isDone());
         WebRequestManager::Instance().Poll();
-        ASSERT_TRUE(r->IsDone());
+        ASSERT_TRUE(r->isDone());
         EXPECT_EQ(r->Result(), c.result) << r->Error();
         EXPECT_EQ(r->Text(), c.text);
         EXPECT_EQ(r->ResponseCode(), c.result == WebRequestResult::Success ? 200 : 0);
@@ -279,11 +291,11 @@ TEST(WebRequest, LocalFilesAreReadAsynchronously) {
     auto big = WebRequest::Get((dir / "big.bin").string());
     big->SendWebRequest();
     WebRequestManager::Instance().Poll();
-    EXPECT_FALSE(big->IsDone());
-    EXPECT_NEAR(big->Progress(), 0.4f, 0.01f);
+    EXPECT_FALSE(big->isDone());
+    EXPECT_NEAR(big->progress(), 0.4f, 0.01f);
     WebRequestManager::Instance().Poll();
     WebRequestManager::Instance().Poll();
-    ASSERT_TRUE(big->IsDone());
+    ASSERT_TRUE(big->isDone());
     EXPECT_EQ(big->Data().size(), size);
 
     // A packaged bundle through the bundle handler, without a cache.
@@ -293,4 +305,46 @@ TEST(WebRequest, LocalFilesAreReadAsynchronously) {
     ASSERT_TRUE(RunToEnd(*bundle));
     ASSERT_EQ(bundle->Result(), WebRequestResult::Success) << bundle->Error();
     EXPECT_EQ(bundle->Handler<engine::DownloadHandlerBundle>()->GetBundle()->Name(), "episode1.level");
+}
+
+TEST(WebRequest, ProgressFollowsTheBytesReceived) {
+    TestServer srv;
+    constexpr size_t kSize = 200000;
+    srv.server.Get("/half", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(kSize, "application/octet-stream", [&](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset >= kSize / 2) srv.Hold();  // the second half waits until shutdown
+            const std::string half(kSize / 2, 'h');
+            sink.write(half.data(), half.size());
+            return true;
+        });
+    });
+    auto r = WebRequest::Get(srv.Url("/half"));
+    r->SendWebRequest();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (r->progress() < 0.5f && std::chrono::steady_clock::now() < end) WebRequestManager::Instance().Poll(10);
+    EXPECT_FLOAT_EQ(r->progress(), 0.5f);
+    EXPECT_FALSE(r->isDone());
+    EXPECT_EQ(r->GetDownloadHandler()->Expected(), static_cast<int64_t>(kSize));
+    r->Abort();
+}
+
+TEST(WebRequest, HttpsWithAnUntrustedCertificateIsAConnectionError) {
+    engine::ScopedTempFolder dir;
+    const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " +
+                            (dir / "key.pem").string() + " -out " + (dir / "cert.pem").string() + " >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "no openssl command";
+    httplib::SSLServer server((dir / "cert.pem").c_str(), (dir / "key.pem").c_str());
+    server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    auto r = WebRequest::Get("https://127.0.0.1:" + std::to_string(port) + "/");
+    r->SetTimeout(5);
+    ASSERT_TRUE(RunToEnd(*r));
+    EXPECT_EQ(r->Result(), WebRequestResult::ConnectionError);
+    EXPECT_NE(r->Error().find("certificate"), std::string::npos) << r->Error();
+    EXPECT_EQ(r->Text(), "");
+    server.stop();
+    thread.join();
 }

@@ -356,6 +356,39 @@ TEST(RuntimeTest, SmallHandCheckedGraph) {
   }
 }
 
+// Shapes that do not fit are refused when the tensors are allocated.
+TEST(RuntimeTest, ShapesThatDoNotFitAreRefusedAtAllocation) {
+  auto pool = [](int size, Padding padding) {
+    ModelWriter w;
+    int x = w.Tensor({1, 64, 64, 1}), y = w.Tensor({1, 1, 1, 1});
+    w.Op(BuiltinOperator::MAX_POOL_2D, {x}, {y}, BuiltinOptions::Pool2DOptions,
+         [=](flatbuffers::FlatBufferBuilder& b) {
+           return mwtflite::CreatePool2DOptions(b, padding, 1, 1, size, size).Union();
+         });
+    return w.Finish({x}, {y});
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> model;
+    const char* message;
+  };
+  ModelWriter reshape;
+  int x = reshape.Tensor({1, 64, 64, 1}), y = reshape.Tensor({1, 4000});
+  reshape.Op(BuiltinOperator::RESHAPE, {x, reshape.Constant<int32_t>({2}, {1, 4000}, TensorType::INT32)}, {y});
+  const std::vector<Case> cases = {
+      {"VALID window larger than the input", pool(65, Padding::VALID), "window larger than the input"},
+      {"SAME window of millions of positions", pool(5000, Padding::SAME), "window too large"},
+      {"reshape to another element count", reshape.Finish({x}, {y}), "element count"},
+  };
+  for (const Case& c : cases) {
+    auto l = Load(c.model);
+    ASSERT_TRUE(l->interpreter) << c.what << ": " << l->messages.text;
+    EXPECT_EQ(TFL_InterpreterAllocateTensors(l->interpreter.get()), kTfLiteError) << c.what;
+    EXPECT_NE(l->messages.text.find(c.message), std::string::npos) << c.what << ": " << l->messages.text;
+    EXPECT_EQ(TFL_InterpreterInvoke(l->interpreter.get()), kTfLiteError) << c.what;
+  }
+}
+
 // A result nothing reads (the fuzzer's find: XNNPACK asserted on it) is skipped.
 TEST(RuntimeTest, UnreadResultIsSkipped) {
   ModelWriter w;

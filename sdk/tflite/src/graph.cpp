@@ -486,6 +486,8 @@ bool InferShape(TfLiteInterpreter& in, const Op& op, std::vector<int>& out) {
       if (!WindowAxis(x[1], kh, op.strideH, pool ? 1 : op.dilationH, op.samePadding, oh, p0, p1) ||
           !WindowAxis(x[2], kw, op.strideW, pool ? 1 : op.dilationW, op.samePadding, ow, p0, p1))
         return fail("window larger than the input");
+      // The kernels index every window position: bound that work as well.
+      if (NumElements({x[0], oh, ow, kh, kw}) > kMaxTensorElements) return fail("window too large");
       out = {x[0], oh, ow, channels};
       return true;
     }

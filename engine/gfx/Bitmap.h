@@ -13,10 +13,10 @@ enum class TextureFormat { R8, RGB24, RGBA32 };
 
 int ChannelCount(TextureFormat format);
 
-class Image {
+class Bitmap {
 public:
-    Image() = default;
-    Image(int width, int height, TextureFormat format);  // zero-filled
+    Bitmap() = default;
+    Bitmap(int width, int height, TextureFormat format);  // zero-filled
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -36,7 +36,7 @@ public:
     void SetPixel(int x, int y, Color32 c);
     void Fill(Color32 c);
 
-    Image ConvertTo(TextureFormat format) const;
+    Bitmap ConvertTo(TextureFormat format) const;
     // Rows swapped top to bottom (for codecs, which store the top row first).
     void FlipVertically();
 
@@ -48,18 +48,18 @@ private:
 
 // Nearest-neighbour scaling: pixel (x, y) of the result takes the source pixel
 // (x * W / width, y * H / height), rounded down.
-Image ScaleNearest(const Image& src, int width, int height);
+Bitmap ScaleNearest(const Bitmap& src, int width, int height);
 
 // Encoders return empty on failure (an empty picture included). JPEG has no alpha.
-std::vector<uint8_t> EncodeToPNG(const Image& image);
-std::vector<uint8_t> EncodeToJPG(const Image& image, int quality = 75);
+std::vector<uint8_t> EncodeToPNG(const Bitmap& image);
+std::vector<uint8_t> EncodeToJPG(const Bitmap& image, int quality = 75);
 
-// Decodes PNG or JPEG bytes. Grey files give R8, grey+alpha and RGBA give RGBA32, RGB gives RGB24.
+// Decodes PNG or JPEG bytes (SDL2_image). Grey files give R8, files with alpha RGBA32, others RGB24.
 // Returns false (and leaves `out` untouched) on damaged or unknown data, with a log line.
-bool DecodeImage(std::span<const uint8_t> bytes, Image& out);
+bool DecodeImage(std::span<const uint8_t> bytes, Bitmap& out);
 
 // File helpers over the codecs; false with a log line on failure.
-bool SavePNG(const Image& image, const std::string& path);
-bool LoadImageFile(const std::string& path, Image& out);
+bool SavePNG(const Bitmap& image, const std::string& path);
+bool LoadImageFile(const std::string& path, Bitmap& out);
 
 }  // namespace engine

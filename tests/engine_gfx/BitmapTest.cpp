@@ -8,14 +8,14 @@
 
 #include "engine/core/CoreLog.h"
 #include "engine/gfx/CameraView.h"
-#include "engine/gfx/Image.h"
+#include "engine/gfx/Bitmap.h"
 #include "engine/gfx/Texture.h"
 
 using namespace engine;
 
 namespace {
-Image Gradient(int w, int h, TextureFormat f) {
-    Image img(w, h, f);
+Bitmap Gradient(int w, int h, TextureFormat f) {
+    Bitmap img(w, h, f);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             img.SetPixel(x, y, {static_cast<uint8_t>(x * 255 / (w - 1)), static_cast<uint8_t>(y * 255 / (h - 1)),
@@ -27,11 +27,11 @@ Image Gradient(int w, int h, TextureFormat f) {
 TEST(ImageCodec, PngRoundTripKeepsPixelsFormatAndOrientation) {
     for (TextureFormat f : {TextureFormat::RGBA32, TextureFormat::RGB24, TextureFormat::R8}) {
         SCOPED_TRACE(static_cast<int>(f));
-        Image src = Gradient(37, 21, f);  // odd width: rows are not 4-byte aligned
+        Bitmap src = Gradient(37, 21, f);  // odd width: rows are not 4-byte aligned
         std::vector<uint8_t> png = EncodeToPNG(src);
         ASSERT_GT(png.size(), 8u);
         EXPECT_EQ(png[1], 'P');
-        Image back;
+        Bitmap back;
         ASSERT_TRUE(DecodeImage(png, back));
         EXPECT_EQ(back.Format(), f);
         EXPECT_EQ(back.Width(), 37);
@@ -42,7 +42,7 @@ TEST(ImageCodec, PngRoundTripKeepsPixelsFormatAndOrientation) {
 
 // Files are stored top row first: another decoder sees our row 0 as the last row.
 TEST(ImageCodec, PngFileRowsAreTopFirstForOtherDecoders) {
-    Image src(3, 2, TextureFormat::RGBA32);
+    Bitmap src(3, 2, TextureFormat::RGBA32);
     src.Fill({255, 0, 0, 255});                                // bottom row red
     for (int x = 0; x < 3; ++x) src.SetPixel(x, 1, {0, 0, 255, 255});  // top row blue
     std::vector<uint8_t> png = EncodeToPNG(src);
@@ -59,9 +59,9 @@ TEST(ImageCodec, PngFileRowsAreTopFirstForOtherDecoders) {
 }
 
 TEST(ImageCodec, JpegIsCloseAndDropsAlpha) {
-    Image src = Gradient(64, 48, TextureFormat::RGBA32);
+    Bitmap src = Gradient(64, 48, TextureFormat::RGBA32);
     std::vector<uint8_t> jpg = EncodeToJPG(src, 95);
-    Image back;
+    Bitmap back;
     ASSERT_TRUE(DecodeImage(jpg, back));
     EXPECT_EQ(back.Format(), TextureFormat::RGB24);
     ASSERT_EQ(back.Width(), 64);
@@ -78,7 +78,7 @@ TEST(ImageCodec, JpegIsCloseAndDropsAlpha) {
 
 TEST(ImageCodec, DamagedDataFailsAndLeavesTheTargetAlone) {
     std::vector<uint8_t> png = EncodeToPNG(Gradient(16, 16, TextureFormat::RGB24));
-    Image keep(3, 3, TextureFormat::R8);
+    Bitmap keep(3, 3, TextureFormat::R8);
     keep.Fill({7, 7, 7, 255});
     const std::vector<uint8_t> truncated(png.begin(), png.begin() + png.size() / 2);
     const std::vector<uint8_t> garbage{1, 2, 3, 4, 5, 6, 7, 8, 9};
@@ -88,13 +88,13 @@ TEST(ImageCodec, DamagedDataFailsAndLeavesTheTargetAlone) {
         EXPECT_EQ(keep.GetPixel(1, 1).r, 7);
     }
     EXPECT_EQ(Texture2D::FromEncoded(garbage), nullptr);
-    EXPECT_TRUE(EncodeToPNG(Image()).empty());
+    EXPECT_TRUE(EncodeToPNG(Bitmap()).empty());
 }
 
 // Downloaded pictures may be damaged anywhere: decoding mutated files never crashes, and what it
 // accepts is a consistent picture.
 TEST(ImageCodec, MutatedFilesDecodeSafely) {
-    const Image src = Gradient(40, 30, TextureFormat::RGBA32);
+    const Bitmap src = Gradient(40, 30, TextureFormat::RGBA32);
     int errorLines = 0, failures = 0;
     SetCoreLogSink([&errorLines](CoreLogLevel level, std::string_view) { errorLines += level == CoreLogLevel::Error; });
     uint32_t seed = 99;
@@ -105,7 +105,7 @@ TEST(ImageCodec, MutatedFilesDecodeSafely) {
             const int edits = 1 + static_cast<int>(next() % 8);
             for (int e = 0; e < edits; ++e) bytes[next() % bytes.size()] = static_cast<uint8_t>(next() >> 24);
             if (round % 3 == 0) bytes.resize(next() % bytes.size());
-            Image out;
+            Bitmap out;
             if (DecodeImage(bytes, out)) {
                 ASSERT_GT(out.Width(), 0);
                 ASSERT_EQ(out.Data().size(), static_cast<size_t>(out.Width()) * out.Height() * out.Channels());
@@ -120,10 +120,10 @@ TEST(ImageCodec, MutatedFilesDecodeSafely) {
 }
 
 TEST(ImageScale, NearestNeighbourTakesFlooredSourcePixel) {
-    Image src(100, 50, TextureFormat::RGB24);
+    Bitmap src(100, 50, TextureFormat::RGB24);
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 100; ++x) src.SetPixel(x, y, {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 0, 255});
-    Image out = ScaleNearest(src, 64, 64);
+    Bitmap out = ScaleNearest(src, 64, 64);
     ASSERT_EQ(out.Width(), 64);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
@@ -131,7 +131,7 @@ TEST(ImageScale, NearestNeighbourTakesFlooredSourcePixel) {
             ASSERT_EQ(c.r, x * 100 / 64) << x;
             ASSERT_EQ(c.g, y * 50 / 64) << y;
         }
-    EXPECT_TRUE(ScaleNearest(Image(), 4, 4).Data() == std::vector<uint8_t>(4 * 4 * 4, 0));
+    EXPECT_TRUE(ScaleNearest(Bitmap(), 4, 4).Data() == std::vector<uint8_t>(4 * 4 * 4, 0));
 }
 
 TEST(CameraMath, WorldScreenViewportConversions) {

@@ -1,4 +1,4 @@
-#include "engine/gfx/Image.h"
+#include "engine/gfx/Bitmap.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,13 +7,11 @@
 
 #include "engine/gfx/GL.h"
 
-// stb, compiled privately into this file only.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#define STBI_MAX_DIMENSIONS 16384
+#include <SDL.h>
+#include <SDL_image.h>
+
+// Encoding through stb_image_write, compiled privately into this file. Decoding goes through
+// SDL2_image (libpng, libjpeg-turbo): pictures come from outside and need a hardened decoder.
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
@@ -21,7 +19,6 @@
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
@@ -36,11 +33,11 @@ int ChannelCount(TextureFormat format) {
     return 4;
 }
 
-Image::Image(int width, int height, TextureFormat format)
+Bitmap::Bitmap(int width, int height, TextureFormat format)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), format_(format),
       data_(static_cast<size_t>(width_) * height_ * ChannelCount(format), 0) {}
 
-Color32 Image::GetPixel(int x, int y) const {
+Color32 Bitmap::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
     const uint8_t* p = Row(y) + static_cast<size_t>(x) * Channels();
     switch (format_) {
@@ -51,7 +48,7 @@ Color32 Image::GetPixel(int x, int y) const {
     return {};
 }
 
-void Image::SetPixel(int x, int y, Color32 c) {
+void Bitmap::SetPixel(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     uint8_t* p = Row(y) + static_cast<size_t>(x) * Channels();
     p[0] = c.r;
@@ -61,20 +58,20 @@ void Image::SetPixel(int x, int y, Color32 c) {
     if (format_ == TextureFormat::RGBA32) p[3] = c.a;
 }
 
-void Image::Fill(Color32 c) {
+void Bitmap::Fill(Color32 c) {
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) SetPixel(x, y, c);
 }
 
-Image Image::ConvertTo(TextureFormat format) const {
+Bitmap Bitmap::ConvertTo(TextureFormat format) const {
     if (format == format_) return *this;
-    Image out(width_, height_, format);
+    Bitmap out(width_, height_, format);
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) out.SetPixel(x, y, GetPixel(x, y));
     return out;
 }
 
-void Image::FlipVertically() {
+void Bitmap::FlipVertically() {
     const size_t stride = static_cast<size_t>(width_) * Channels();
     std::vector<uint8_t> tmp(stride);
     for (int y = 0; y < height_ / 2; ++y) {
@@ -86,8 +83,8 @@ void Image::FlipVertically() {
     }
 }
 
-Image ScaleNearest(const Image& src, int width, int height) {
-    Image out(width, height, src.Format());
+Bitmap ScaleNearest(const Bitmap& src, int width, int height) {
+    Bitmap out(width, height, src.Format());
     if (src.Empty() || out.Empty()) return out;
     const int ch = src.Channels();
     for (int y = 0; y < height; ++y) {
@@ -112,10 +109,10 @@ void AppendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeToPNG(const Image& image) {
+std::vector<uint8_t> EncodeToPNG(const Bitmap& image) {
     std::vector<uint8_t> out;
     if (image.Empty()) return out;
-    Image top = image;
+    Bitmap top = image;
     top.FlipVertically();
     const int stride = image.Width() * image.Channels();
     if (!stbi_write_png_to_func(AppendBytes, &out, image.Width(), image.Height(), image.Channels(),
@@ -126,10 +123,10 @@ std::vector<uint8_t> EncodeToPNG(const Image& image) {
     return out;
 }
 
-std::vector<uint8_t> EncodeToJPG(const Image& image, int quality) {
+std::vector<uint8_t> EncodeToJPG(const Bitmap& image, int quality) {
     std::vector<uint8_t> out;
     if (image.Empty()) return out;
-    Image top = image.Format() == TextureFormat::RGBA32 ? image.ConvertTo(TextureFormat::RGB24) : image;
+    Bitmap top = image.Format() == TextureFormat::RGBA32 ? image.ConvertTo(TextureFormat::RGB24) : image;
     top.FlipVertically();
     if (!stbi_write_jpg_to_func(AppendBytes, &out, top.Width(), top.Height(), top.Channels(),
                                 top.Data().data(), std::clamp(quality, 1, 100))) {
@@ -139,32 +136,58 @@ std::vector<uint8_t> EncodeToJPG(const Image& image, int quality) {
     return out;
 }
 
-bool DecodeImage(std::span<const uint8_t> bytes, Image& out) {
+bool DecodeImage(std::span<const uint8_t> bytes, Bitmap& out) {
+    constexpr int kMaxSide = 16384;
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
         gl::LogError("image decode: no data");
         return false;
     }
-    int w = 0, h = 0, n = 0;
-    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n)) {
-        gl::LogError(std::string("image decode failed: ") + stbi_failure_reason());
+    SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!s) {
+        gl::LogError(std::string("image decode failed: ") + IMG_GetError());
         return false;
     }
-    const int want = n == 1 ? 1 : n == 3 ? 3 : 4;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, want);
-    if (!pixels) {
-        gl::LogError(std::string("image decode failed: ") + stbi_failure_reason());
+    if (s->w <= 0 || s->h <= 0 || s->w > kMaxSide || s->h > kMaxSide) {
+        gl::LogError("image decode: unsupported size " + std::to_string(s->w) + "x" + std::to_string(s->h));
+        SDL_FreeSurface(s);
         return false;
     }
-    const TextureFormat format = want == 1 ? TextureFormat::R8 : want == 3 ? TextureFormat::RGB24 : TextureFormat::RGBA32;
-    Image img(w, h, format);
-    std::memcpy(img.Data().data(), pixels, img.Data().size());
-    stbi_image_free(pixels);
-    img.FlipVertically();
+    // Grey files arrive as 8-bit pictures with a grey palette: keep them single-channel.
+    const SDL_Palette* pal = s->format->palette;
+    bool grey = pal && !SDL_HasColorKey(s);
+    bool alpha = SDL_ISPIXELFORMAT_ALPHA(s->format->format) || SDL_HasColorKey(s);
+    if (pal)
+        for (int i = 0; i < pal->ncolors; ++i) {
+            const SDL_Color& c = pal->colors[i];
+            grey = grey && c.r == c.g && c.g == c.b && c.a == 255;
+            alpha = alpha || c.a != 255;
+        }
+    const TextureFormat format = grey ? TextureFormat::R8 : alpha ? TextureFormat::RGBA32 : TextureFormat::RGB24;
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(s);
+    if (!conv) {
+        gl::LogError(std::string("image decode failed: ") + SDL_GetError());
+        return false;
+    }
+    Bitmap img(conv->w, conv->h, format);
+    const int srcCh = alpha ? 4 : 3, ch = img.Channels();
+    SDL_LockSurface(conv);
+    for (int y = 0; y < conv->h; ++y) {
+        const auto* src = static_cast<const uint8_t*>(conv->pixels) + static_cast<size_t>(y) * conv->pitch;
+        uint8_t* dst = img.Row(conv->h - 1 - y);  // files store the top row first
+        if (ch == srcCh) {
+            std::memcpy(dst, src, static_cast<size_t>(conv->w) * ch);
+        } else {
+            for (int x = 0; x < conv->w; ++x) dst[x] = src[x * srcCh];
+        }
+    }
+    SDL_UnlockSurface(conv);
+    SDL_FreeSurface(conv);
     out = std::move(img);
     return true;
 }
 
-bool SavePNG(const Image& image, const std::string& path) {
+bool SavePNG(const Bitmap& image, const std::string& path) {
     const std::vector<uint8_t> bytes = EncodeToPNG(image);
     if (bytes.empty()) return false;
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
@@ -176,7 +199,7 @@ bool SavePNG(const Image& image, const std::string& path) {
     return true;
 }
 
-bool LoadImageFile(const std::string& path, Image& out) {
+bool LoadImageFile(const std::string& path, Bitmap& out) {
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         gl::LogError("could not open " + path);

@@ -1,0 +1,106 @@
+#include "engine/app/Application.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/ParticleEmitter.h"
+#include "engine/gfx/Rendering.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/WebRequest.h"
+#include "engine/ui/UI.h"
+#include "engine/ui/UIGraphics.h"
+
+namespace engine {
+
+void RegisterEngineComponents() {
+    RegisterRenderingComponents();
+    RegisterUIComponents();
+    RegisterAnimationComponents();
+    RegisterParticleComponents();
+}
+
+Application::Application(ApplicationOptions options) : options_(std::move(options)) {
+    RegisterEngineComponents();
+    EngineOptions eo;
+    eo.clock = options_.realClock ? ClockKind::Real : ClockKind::Virtual;
+    engine_ = std::make_unique<Engine>(eo);
+
+    GraphicsDeviceOptions go;
+    go.headless = options_.headless;
+    go.screenWidth = options_.screenWidth;
+    go.screenHeight = options_.screenHeight;
+    go.title = options_.title;
+    device_ = GraphicsDevice::Create(go, &error_);
+    if (!device_) {
+        Log::Error("[App] no graphics device: " + error_);
+        return;
+    }
+    if (options_.audio) {
+        AudioConfig ac;
+        if (options_.headless) ac.driver = "dummy";
+        audio_ = std::make_unique<AudioSystem>(ac);
+    }
+    GraphicsDevice* dev = device_.get();
+    sdlInput_ = std::make_unique<SdlInput>(
+        [dev](float x, float y) { return dev->WindowToScreen({x, y}); },
+        [dev](float nx, float ny) { return dev->NormalisedWindowToScreen({nx, ny}); });
+
+    engine_->hooks.platformEvents.Add([this] { PlatformEvents(); });
+    engine_->hooks.input.Add([this] {
+        script_.Pump(engine_->time().time);
+        Input::BeginFrame();
+    });
+    renderHook_ = InstallRendering(*engine_, *device_, true);
+    uiHook_ = InstallUIRendering(device_->GetRenderSystem());
+}
+
+Application::~Application() {
+    RenderOverlays().Remove(uiHook_);
+    // Components go before the device whose textures they hold.
+    engine_.reset();
+    ReleaseUIResources();
+    audio_.reset();
+    device_.reset();
+    Input::Reset();
+}
+
+void Application::PlatformEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) quit_ = true;
+        if (e.type == SDL_WINDOWEVENT) {
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_->SendApplicationFocus(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_->SendApplicationFocus(true);
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Pause(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) Pause(false);
+        }
+        if (sdlInput_) sdlInput_->Handle(e);
+    }
+    WebRequestManager::Instance().Poll();
+    if (audio_) audio_->Update();
+}
+
+void Application::Pause(bool paused) {
+    if (audio_) {
+        if (paused) audio_->PauseAll();
+        else audio_->ResumeAll();
+    }
+    engine_->SendApplicationPause(paused);
+}
+
+bool Application::Frame() {
+    if (quit_ || engine_->quitRequested()) return false;
+    if (options_.realClock) engine_->RunFrame();
+    else engine_->Step(options_.fixedDelta);
+    return !(quit_ || engine_->quitRequested());
+}
+
+int Application::Run(int maxFrames) {
+    int n = 0;
+    while ((maxFrames <= 0 || n < maxFrames) && Frame()) ++n;
+    return n;
+}
+
+bool Application::SaveScreenshot(const std::string& path) { return device_ && device_->SaveScreenshot(path); }
+
+}  // namespace engine
