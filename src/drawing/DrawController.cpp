@@ -8,7 +8,7 @@
 #include "core/Logger.h"
 #include "drawing/DrawCanvas.h"
 #include "drawing/Seams.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/core/Time.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/GfxAssets.h"
@@ -71,7 +71,7 @@ void DrawController::ApplyColor(int colorIndex) {
 void DrawController::OnTouchDown(engine::BaseEventData* data) {
     auto* e = dynamic_cast<engine::PointerEventData*>(data);
     if (!e) return;
-    drawingAmb = Seams::PlayDrawingAmbience();
+    drawingAmb = engine::Ref<engine::AudioSourceComponent>(Seams::PlayDrawingAmbience());
     if (ClosePickerEvent) ClosePickerEvent->Raise();
     isTouchInside = true;
     isDrawing = true;
@@ -112,10 +112,8 @@ void DrawController::OnTouchUp(engine::BaseEventData* data) {
         ticker = COUNT_DOWN_PREDICT;
         RaisePrediction();
     }
-    if (drawingAmb) {
-        drawingAmb->Stop();
-        drawingAmb = nullptr;
-    }
+    if (auto* amb = drawingAmb.Get()) amb->Stop();
+    drawingAmb = nullptr;
 }
 
 void DrawController::OnTouchEnter(engine::BaseEventData* data) {
@@ -169,7 +167,7 @@ void DrawController::GenerateCachedTexture() {
     cachedTexture.reset();
     const int w = std::max(1, static_cast<int>(r.width)), h = std::max(1, static_cast<int>(r.height));
     auto crop = engine::Texture2D::Create(w, h, engine::TextureFormat::RGB24);
-    crop->EditImage().Fill({255, 255, 255, 255});  // where the square leaves the canvas: blank
+    crop->EditBitmap().Fill({255, 255, 255, 255});  // where the square leaves the canvas: blank
     // Whole pixels, the origin cut towards zero.
     engine::Rect src{static_cast<float>(static_cast<int>(r.x)), static_cast<float>(static_cast<int>(r.y)),
                      static_cast<float>(w), static_cast<float>(h)};

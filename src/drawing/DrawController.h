@@ -12,7 +12,7 @@
 #include "engine/gfx/Texture.h"
 
 namespace engine {
-class AudioSource;
+class AudioSourceComponent;
 class BaseEventData;
 }  // namespace engine
 
@@ -50,7 +50,7 @@ public:
     Points currentPoint;
     bool isCorrect = false;
     float ticker = 0;
-    engine::AudioSource* drawingAmb = nullptr;
+    engine::Ref<engine::AudioSourceComponent> drawingAmb;
     engine::RoutineHandle replayHandle;
     std::shared_ptr<PointsInfo> fakePointsData;
     std::shared_ptr<engine::Texture2D> predefinedPredictTex;  // 64 x 64, one 8-bit channel

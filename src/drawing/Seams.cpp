@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "engine/platform/Paths.h"
+#include "ui/Localization.h"
+#include "ui/SoundSystem.h"
 
 namespace Marrowick::Seams {
 namespace {
@@ -23,12 +25,13 @@ DrawingSource& Source() {
 
 std::string GetText(const std::string& key) {
     if (Lookup()) return Lookup()(key);
-    return key;  // Localization::GetTextWithID(key) once the texts are in
+    return Localization::GetTextWithID(key);
 }
 void SetTextLookup(TextLookup lookup) { Lookup() = std::move(lookup); }
 
-engine::AudioSource* PlayDrawingAmbience() {
-    return nullptr;  // SoundSystem::Instance()->PlayAmbience(SoundIDs::AMB_DRAWING, true)
+engine::AudioSourceComponent* PlayDrawingAmbience() {
+    SoundSystem* sound = SoundSystem::Instance();
+    return sound ? sound->PlayAmbience(SoundIDs::AMB_DRAWING, true) : nullptr;
 }
 
 void AddDrawing(const std::string& itemName, engine::Texture* image) {

@@ -1,12 +1,11 @@
 #pragma once
 // The few calls the drawing screen makes into services that live elsewhere (texts,
-// sounds, the drawing store, content bundles). Each has one call site here, so
-// switching to the service is a one-line change; tests may replace them.
+// sounds, the drawing store, content bundles), each in one place; tests may replace them.
 #include <functional>
 #include <string>
 
 namespace engine {
-class AudioSource;
+class AudioSourceComponent;
 class Texture;
 }  // namespace engine
 
@@ -18,7 +17,7 @@ std::string GetText(const std::string& key);
 void SetTextLookup(TextLookup lookup);  // null: back to the default
 
 // The looping drawing ambience; null when no sound plays.
-engine::AudioSource* PlayDrawingAmbience();
+engine::AudioSourceComponent* PlayDrawingAmbience();
 
 // Keeps the picture of a finished drawing in the drawing store.
 using DrawingStore = std::function<void(const std::string& itemName, engine::Texture* image)>;

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UI.h"
+#include "engine/ui/UIGraphics.h"
 #include "levels/RoundInfo.h"
 #include "progress/ProgressTypes.h"
 #include "progress/SaveGameData.h"
@@ -78,8 +79,7 @@ void RegisterGuessComponents() {
         .Method("InitOutput", &TensorModel::InitOutput);
     reg.Register<PredictionDialog>("PredictionDialog")
         .Base<engine::Behaviour>()
-        .Setter<engine::GameObject*>("predictionText",
-                                     [](PredictionDialog& d, engine::GameObject* go) { d.SetPredictionTextObject(go); })
+        .Field("predictionText", &PredictionDialog::predictionText)
         .Field("bubble", &PredictionDialog::bubble)
         .Field("roundInfo", &PredictionDialog::roundInfo)
         .Method("ResetText", &PredictionDialog::ResetText)

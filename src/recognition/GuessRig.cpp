@@ -254,7 +254,7 @@ std::vector<std::vector<uint8_t>> RenderDrawingsTo64(const std::vector<PointsInf
         rig.Frames(1);  // the canvas camera renders the stamps
         c->RaisePrediction();
         if (!c->cachedTexture || !c->predefinedPredictTex) continue;
-        const engine::Image& img = c->predefinedPredictTex->GetImage();
+        const engine::Bitmap& img = c->predefinedPredictTex->GetBitmap();
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) results[d][static_cast<size_t>(y) * 64 + x] = img.GetPixel(x, y).r;
     }

@@ -8,9 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIGraphics.h"
 #include "levels/GameSettings.h"
 #include "levels/RoundInfo.h"
-#include "recognition/BubbleLabel.h"
 #include "recognition/EventListener.h"
 
 namespace Marrowick {
@@ -61,8 +61,6 @@ std::string PredictionDialog::NumberedKey(const std::string& prefix, int number)
     return prefix + digits;
 }
 
-void PredictionDialog::SetPredictionTextObject(engine::GameObject* go) { predictionText = BubbleLabel::Find(go); }
-
 void PredictionDialog::OnEnable() {
     const std::string prefixed = roundInfo ? roundInfo->GetCurrentItemNameWithPrefix() : std::string();
     defaultText = Format(Seams::GetText("UI_DRAW"), Format("<color=#FC3B3B>{0}</color>", prefixed));
@@ -83,7 +81,7 @@ void PredictionDialog::ResetText() { SetText(defaultText); }
 
 void PredictionDialog::SetText(const std::string& text) {
     shown_ = text;
-    if (predictionText) BubbleLabel::Set(predictionText, text);
+    if (predictionText) predictionText->SetText(text);
     engine::RectTransform* rect = bubble ? bubble : dynamic_cast<engine::RectTransform*>(transform());
     if (rect) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
 }

@@ -43,9 +43,6 @@ public:
     const std::string& CurrentText() const { return shown_; }
     bool IsResetPending() const { return static_cast<bool>(resetHandle) && IsRoutineRunning(resetHandle); }
 
-    // Label lookup for the scene field "predictionText" (the object's text component).
-    void SetPredictionTextObject(engine::GameObject* go);
-
     // C#-style "{0}" substitution.
     static std::string Format(const std::string& format, const std::string& arg);
     // "ITEM_" + upper case, spaces as "_".

@@ -69,7 +69,7 @@ void TensorModel::InitOutput() {
     output.assign(roundInfo ? roundInfo->catalogs.size() : 0, 0.0f);
 }
 
-std::vector<float> TensorModel::ImageToInput(const engine::Image& image) {
+std::vector<float> TensorModel::ImageToInput(const engine::Bitmap& image) {
     const int w = image.Width(), h = image.Height();
     std::vector<float> input(static_cast<size_t>(w) * static_cast<size_t>(h));
     size_t k = 0;
@@ -98,7 +98,7 @@ void TensorModel::PredictClass(engine::Texture2D* image) {
     std::string name;
     bool correct = false;
     try {
-        std::vector<float> input = ImageToInput(image->GetImage());
+        std::vector<float> input = ImageToInput(image->GetBitmap());
         const std::string itemName = roundInfo->GetCurrentItemName();
         interpreter->SetInputTensorData(0, input);
         interpreter->Invoke();

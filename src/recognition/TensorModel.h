@@ -9,7 +9,7 @@
 #include "recognition/Interpreter.h"
 
 namespace engine {
-class Image;
+class Bitmap;
 class Texture2D;
 }  // namespace engine
 
@@ -40,7 +40,7 @@ public:
     float LastScore() const { return lastScore_; }
 
     // Rows from the top, columns from the left; pure white gives -1, anything else 0.
-    static std::vector<float> ImageToInput(const engine::Image& image);
+    static std::vector<float> ImageToInput(const engine::Bitmap& image);
     // Whether the label (all its names) contains the item name, ignoring case.
     static bool LabelMatches(const std::string& label, const std::string& itemName);
     // Text up to the first comma.

@@ -57,7 +57,7 @@ class DrawCanvasTest : public drawtest::RigTest {
 protected:
     engine::Color32 CanvasPixelAtWorld(Vector2 w) {
         // 768 px over 24 world units, centred: 32 px per unit.
-        engine::Image img = rig->canvas()->CanvasTexture()->ReadImage();
+        engine::Bitmap img = rig->canvas()->CanvasTexture()->ReadBitmap();
         return img.GetPixel(static_cast<int>(384 + w.x * 32), static_cast<int>(384 + w.y * 32));
     }
 };

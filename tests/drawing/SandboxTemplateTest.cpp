@@ -86,7 +86,7 @@ TEST(SandboxTemplateTest, DrawingAreaIsWiredAndStrokesShowOnTheScreen) {
         EXPECT_NEAR(controller->minVector.x, -3, 0.05);
         EXPECT_NEAR(controller->maxVector.y, 2, 0.05);
         // The display shows the stroke: 80 screen px per world unit.
-        engine::Image screen = dev->CaptureScreen();
+        engine::Bitmap screen = dev->CaptureScreen();
         engine::Color32 ink = screen.GetPixel(540, 960 + 160), paper = screen.GetPixel(540, 960 - 400);
         EXPECT_LT(ink.r, 60) << "stroke pixel " << int(ink.r);
         EXPECT_GT(paper.r, 200) << "blank pixel " << int(paper.r);

@@ -9,6 +9,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIGraphics.h"
 #include "levels/GameSettings.h"
 #include "levels/RoundInfo.h"
 #include "recognition/EventListener.h"
@@ -145,4 +146,34 @@ TEST(PredictionDialogFormatTest, Placeholders) {
     EXPECT_EQ(PredictionDialog::Format("Is it {0}? {0}!", "a cat"), "Is it a cat? a cat!");
     EXPECT_EQ(PredictionDialog::Format("{{0}} {0}", "x"), "{0} x");
     EXPECT_EQ(PredictionDialog::Format("AI_ADVICE_01", "x"), "AI_ADVICE_01");
+}
+
+TEST_F(PredictionDialogTest, BubbleSizeFollowsItsText) {
+    // Bubble: a layout group with margins around the label, fitted to its preferred size.
+    auto* go = engine::GameObject::Create("SizedBubble");
+    auto* rect = go->AddComponent<engine::RectTransform>();
+    auto* group = go->AddComponent<engine::HorizontalLayoutGroup>();
+    group->padding = {20, 20, 10, 10};
+    group->childControlWidth = group->childControlHeight = true;
+    auto* fitter = go->AddComponent<engine::ContentSizeFitter>();
+    fitter->horizontalFit = fitter->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+    auto* labelGo = engine::GameObject::Create("Label", go->transform());
+    labelGo->AddComponent<engine::RectTransform>();
+    auto* label = labelGo->AddComponent<engine::Text>();
+    label->wrap = false;
+    auto* sized = go->AddComponent<PredictionDialog>();
+    sized->SetEnabled(false);
+    sized->roundInfo = &round;
+    sized->predictionText = label;
+    sized->bubble = rect;
+    sized->SetEnabled(true);
+
+    sized->SetText("Hm?");
+    const engine::Vector2 small = rect->sizeDelta();
+    EXPECT_EQ(label->GetText(), "Hm?");
+    sized->SetText("Is it a very, very long and winding garden hose?");
+    const engine::Vector2 large = rect->sizeDelta();
+    EXPECT_GT(small.x, 40) << "margins plus text";
+    EXPECT_GT(large.x, small.x * 3) << "the bubble widened with its text at once";
+    EXPECT_NEAR(large.y, small.y, 1.0f);
 }

@@ -55,7 +55,7 @@ protected:
     }
     std::shared_ptr<engine::Texture2D> Blank(int w = 64, int h = 64) {
         auto t = engine::Texture2D::Create(w, h, engine::TextureFormat::R8);
-        t->EditImage().Fill({255, 255, 255, 255});
+        t->EditBitmap().Fill({255, 255, 255, 255});
         return t;
     }
 
@@ -69,19 +69,19 @@ protected:
 }  // namespace
 
 TEST(TensorModelInputTest, RowsFromTheTopWhiteIsMinusOneAnythingElseZero) {
-    engine::Image white(64, 64, engine::TextureFormat::R8);
+    engine::Bitmap white(64, 64, engine::TextureFormat::R8);
     white.Fill({255, 255, 255, 255});
     auto in = TensorModel::ImageToInput(white);
     ASSERT_EQ(in.size(), 4096u);
     EXPECT_TRUE(std::all_of(in.begin(), in.end(), [](float v) { return v == -1.0f; }));
 
-    engine::Image grey(64, 64, engine::TextureFormat::R8);
+    engine::Bitmap grey(64, 64, engine::TextureFormat::R8);
     grey.Fill({254, 254, 254, 255});
     in = TensorModel::ImageToInput(grey);
     EXPECT_TRUE(std::all_of(in.begin(), in.end(), [](float v) { return v == 0.0f; }));
 
     // Bottom-left origin: y = 63 is the top row.
-    engine::Image marks(64, 64, engine::TextureFormat::RGBA32);
+    engine::Bitmap marks(64, 64, engine::TextureFormat::RGBA32);
     marks.Fill({0, 0, 0, 255});
     marks.SetPixel(0, 63, {255, 255, 255, 255});   // top-left
     marks.SetPixel(63, 63, {255, 255, 255, 255});  // top-right

@@ -119,7 +119,7 @@ TEST_F(GuessScenarioTest, RenderedImageMatchesTheTouchedOne) {
     auto rendered = RenderDrawingTo64(house);
     auto rig = Rig("boat");  // no win stops the images
     rig->PlayTouches(house);
-    const engine::Image& touched = rig->controller()->predefinedPredictTex->GetImage();
+    const engine::Bitmap& touched = rig->controller()->predefinedPredictTex->GetBitmap();
     int ink = 0, differ = 0;
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
