@@ -115,6 +115,15 @@ TEST_F(DrawControllerTest, PointerUpOutsideTheAreaKeepsTheStrokeWithoutItsLastPo
     const Points& s = *c->linesData.Item(0);
     EXPECT_NEAR(s.Item(s.PointsCount() - 1).x, 2, 1e-3) << "no sample from outside";
     EXPECT_LT(c->maxVector.x, 2.01f);
+
+    // Out and back in during one press: drawing resumes from the last point inside.
+    const long before = rig->canvas()->StampCount();
+    Stroke({{0.5f, -2}, {2, -2}, {6, -2}, {3, -2}, {3, -3}});
+    const Points& again = *c->linesData.Item(1);
+    ASSERT_EQ(again.PointsCount(), 5);  // down, drag, re-entry, drag, up
+    EXPECT_NEAR(again.Item(2).x, 3, 1e-3) << "re-entry point";
+    // dot, 0.5 -> 2 (3 stamps), 2 -> 3 on re-entry (2), 3,-2 -> 3,-3 (2), up at the same place (1).
+    EXPECT_EQ(rig->canvas()->StampCount() - before, 9);
 }
 
 TEST_F(DrawControllerTest, NonPointerDataIsIgnored) {
