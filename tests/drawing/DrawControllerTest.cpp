@@ -118,12 +118,13 @@ TEST_F(DrawControllerTest, PointerUpOutsideTheAreaKeepsTheStrokeWithoutItsLastPo
 
     // Out and back in during one press: drawing resumes from the last point inside.
     const long before = rig->canvas()->StampCount();
-    Stroke({{0.5f, -2}, {2, -2}, {6, -2}, {3, -2}, {3, -3}});
+    Stroke({{0.5f, -2}, {2.2f, -2}, {6, -2}, {3, -2}, {3, -3.2f}});
     const Points& again = *c->linesData.Item(1);
     ASSERT_EQ(again.PointsCount(), 5);  // down, drag, re-entry, drag, up
     EXPECT_NEAR(again.Item(2).x, 3, 1e-3) << "re-entry point";
-    // dot, 0.5 -> 2 (3 stamps), 2 -> 3 on re-entry (2), 3,-2 -> 3,-3 (2), up at the same place (1).
-    EXPECT_EQ(rig->canvas()->StampCount() - before, 9);
+    // Lengths kept off multiples of the stamp spacing: dot (1), 0.5 -> 2.2 (4), 2.2 -> 3 on
+    // re-entry (2), 3,-2 -> 3,-3.2 (3), up at the same place (1).
+    EXPECT_EQ(rig->canvas()->StampCount() - before, 11);
 }
 
 TEST_F(DrawControllerTest, NonPointerDataIsIgnored) {
