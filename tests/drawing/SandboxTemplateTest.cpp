@@ -1,6 +1,7 @@
 // The drawing sandbox template: created from its file, wired, and drawn on with touches.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "DrawingFixture.h"
@@ -87,6 +88,7 @@ TEST(SandboxTemplateTest, DrawingAreaIsWiredAndStrokesShowOnTheScreen) {
         EXPECT_NEAR(controller->maxVector.y, 2, 0.05);
         // The display shows the stroke: 80 screen px per world unit.
         engine::Bitmap screen = dev->CaptureScreen();
+        if (const char* shot = std::getenv("MW_SANDBOX_SHOT")) dev->SaveScreenshot(shot);
         engine::Color32 ink = screen.GetPixel(540, 960 + 160), paper = screen.GetPixel(540, 960 - 400);
         EXPECT_LT(ink.r, 60) << "stroke pixel " << int(ink.r);
         EXPECT_GT(paper.r, 200) << "blank pixel " << int(paper.r);
