@@ -58,6 +58,9 @@ AudioSystem::AudioSystem(AudioConfig config) : config_(std::move(config)) {
         }
         if (open_) {
             g_deviceInUse = true;
+            // SDL_mixer marks a paused channel with the tick count, so a pause in
+            // the first millisecond after SDL started would not hold.
+            while (SDL_GetTicks() == 0) SDL_Delay(1);
             const char* name = SDL_GetCurrentAudioDriver();
             driver_ = name ? name : "";
             const int decoders = Mix_Init(MIX_INIT_OGG);
