@@ -1,5 +1,7 @@
 // A prepared drawing replayed as a player's touches on the headless drawing screen: the
-// classifier names it, the bubble cheers and the correct-guess channel is raised once.
+// shipped classifier names it, the bubble cheers and the correct-guess channel is raised
+// once; another item's drawing does not win. The command and image tests use a template
+// classifier whose answers do not move with retraining.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -68,11 +70,16 @@ protected:
     }
     void TearDown() override { engine::Preferences::CloseInstance(); }
 
-    std::unique_ptr<GuessRig> Rig(const std::string& item) {
+    // builtIn: the shipped classifier and its labels; else the template classifier.
+    std::unique_ptr<GuessRig> Rig(const std::string& item, bool builtIn = false) {
         GuessRig::Options o;
         o.item = item;
-        o.labels = kItems;
-        o.modelFile = modelFile;
+        if (builtIn) {
+            engine::Paths::SetPackagedDataPath(MW_ASSETS_DIR);
+        } else {
+            o.labels = kItems;
+            o.modelFile = modelFile;
+        }
         auto rig = std::make_unique<GuessRig>(o);
         EXPECT_TRUE(rig->ok()) << rig->error();
         EXPECT_TRUE(rig->model()->interpreter);
@@ -86,7 +93,7 @@ protected:
 }  // namespace
 
 TEST_F(GuessScenarioTest, DrawingOfTheItemWinsOnce) {
-    auto rig = Rig("apple");
+    auto rig = Rig("apple", true);
     const PointsInfo apple = LoadDrawing("apple");
     rig->PlayTouches(apple);
     EXPECT_EQ(rig->model()->LastLabel(), "apple");
@@ -101,7 +108,7 @@ TEST_F(GuessScenarioTest, DrawingOfTheItemWinsOnce) {
 }
 
 TEST_F(GuessScenarioTest, DrawingOfAnotherItemDoesNotWin) {
-    auto rig = Rig("apple");
+    auto rig = Rig("apple", true);
     rig->PlayTouches(LoadDrawing("ladder"));
     EXPECT_EQ(rig->model()->LastLabel(), "ladder");
     EXPECT_EQ(rig->correctCount(), 0);
