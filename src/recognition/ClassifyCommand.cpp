@@ -40,6 +40,7 @@ int ClassifyFiles(const std::vector<std::string>& files, std::ostream& out) {
         rig.controller()->isCorrect = false;
         rig.controller()->Clear();
         rig.controller()->ticker = 0;
+        rig.model()->ForgetLastGuess();
         rig.PlayTouches(drawing);
         if (rig.model()->LastLabel().empty()) {
             out << file << "\terror\tno guess\n";

@@ -2,6 +2,7 @@
 // The guess hub: drawing images go out to the classifier, answers come back to the
 // drawing controller and the prediction dialog.
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,9 @@ class Texture2D;
 }
 
 namespace AIGuessing {
+
+// Logs a callback that failed during a dispatch (the others still run).
+void LogDispatchFailure(const std::string& name, const char* what);
 
 // An ordered list of (object, operation) callbacks. Adding appends (duplicates allowed);
 // removing takes out the most recent equal entry. The list is replaced as a whole on each
@@ -52,7 +56,13 @@ public:
     void Invoke(Args... args) const {
         auto current = list_;  // a change during the dispatch replaces list_, not this
         if (!current) return;
-        for (const Entry& e : *current) e.fn(args...);
+        for (const Entry& e : *current) {
+            try {
+                e.fn(args...);
+            } catch (const std::exception& ex) {
+                LogDispatchFailure(e.name, ex.what());
+            }
+        }
     }
     size_t Count() const { return list_ ? list_->size() : 0; }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 
+#include "core/Logger.h"
 #include "drawing/Seams.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Layout.h"
@@ -62,7 +63,12 @@ std::string PredictionDialog::NumberedKey(const std::string& prefix, int number)
 }
 
 void PredictionDialog::OnEnable() {
-    const std::string prefixed = roundInfo ? roundInfo->GetCurrentItemNameWithPrefix() : std::string();
+    std::string prefixed;
+    try {
+        if (roundInfo) prefixed = roundInfo->GetCurrentItemNameWithPrefix();
+    } catch (const std::exception& e) {
+        Quillfen::Utilities::Logger::Error(e.what(), "[AIGUESSING]");  // no level yet: a prompt without a name
+    }
     defaultText = Format(Seams::GetText("UI_DRAW"), Format("<color=#FC3B3B>{0}</color>", prefixed));
     SetText(defaultText);
     if (auto* hub = AIGuessing::EventListener::Instance(); hub && !subscribed_) {

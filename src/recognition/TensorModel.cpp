@@ -90,8 +90,7 @@ std::string TensorModel::FirstName(const std::string& text) { return text.substr
 
 void TensorModel::PredictClass(engine::Texture2D* image) {
     if (!image) return;
-    lastLabel_.clear();
-    lastScore_ = 0;
+    ForgetLastGuess();
     if (!interpreter || !roundInfo) return;
     const size_t n = std::min(output.size(), roundInfo->catalogs.size());
     if (n == 0) return;

@@ -38,6 +38,10 @@ public:
     // The last guess: the whole label chosen and its score (empty when no answer was sent).
     const std::string& LastLabel() const { return lastLabel_; }
     float LastScore() const { return lastScore_; }
+    void ForgetLastGuess() {
+        lastLabel_.clear();
+        lastScore_ = 0;
+    }
 
     // Rows from the top, columns from the left; pure white gives -1, anything else 0.
     static std::vector<float> ImageToInput(const engine::Bitmap& image);

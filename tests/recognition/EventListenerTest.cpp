@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Log.h"
 #include "recognition/EventListener.h"
 
 using AIGuessing::CallbackSet;
@@ -68,4 +69,15 @@ TEST(EventListenerTest, HubIsTheScenesSingleton) {
     hub->DispatchGuessingItem(nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"h:clock+"}));
     EXPECT_EQ(images, 1);
+}
+
+TEST(EventListenerTest, AFailingCallbackIsLoggedAndTheOthersStillHear) {
+    engine::LogCapture log;
+    std::vector<std::string> heard;
+    CallbackSet<std::string, bool> set;
+    set.Add(&heard, "thrower", [](std::string, bool) { throw std::runtime_error("no level table"); });
+    set.Add(&heard, "second", [&](std::string item, bool) { heard.push_back(item); });
+    set.Invoke("cup", false);
+    EXPECT_EQ(heard, (std::vector<std::string>{"cup"}));
+    EXPECT_TRUE(log.Contains("no level table"));
 }

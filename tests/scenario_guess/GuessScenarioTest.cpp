@@ -147,20 +147,22 @@ TEST_F(GuessScenarioTest, ClassifyCommandPrintsOneLinePerFile) {
     std::filesystem::copy_file(modelFile, dir / "model_middle.tflite");
     std::ofstream(dir / "labels.txt") << "apple\nladder,step ladder\nhouse\nline\n";
     std::ofstream(roots.Persistent() / "broken.points") << "{\"data\": [";
+    std::ofstream(roots.Persistent() / "empty.points") << "{\"style\": 1, \"data\": []}";
     std::ostringstream out;
     int status = ClassifyFiles({DrawingFile("ladder"), DrawingFile("apple"), (roots.Persistent() / "broken.points").string(),
-                                "/no/such/file.points"},
+                                "/no/such/file.points", (roots.Persistent() / "empty.points").string()},
                                out);
     EXPECT_EQ(status, 1);
     std::vector<std::string> lines;
     std::string line;
     std::istringstream in(out.str());
     while (std::getline(in, line)) lines.push_back(line);
-    ASSERT_EQ(lines.size(), 4u) << out.str();
+    ASSERT_EQ(lines.size(), 5u) << out.str();
     EXPECT_EQ(lines[0].rfind(DrawingFile("ladder") + "\tladder,step ladder\t", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1].rfind(DrawingFile("apple") + "\tapple\t", 0), 0u) << lines[1];
     const float score = std::stof(lines[1].substr(lines[1].rfind('\t') + 1));
     EXPECT_GT(score, 0.0f);
     EXPECT_NE(lines[2].find("\terror\tnot a drawing"), std::string::npos) << lines[2];
     EXPECT_NE(lines[3].find("\terror\tcannot read"), std::string::npos) << lines[3];
+    EXPECT_NE(lines[4].find("\terror\tno guess"), std::string::npos) << "not the previous file's answer: " << lines[4];
 }
