@@ -76,6 +76,9 @@ GuessRig::GuessRig(const Options& options) : options_(options), script_(std::mak
         device_ = ownDevice_.get();
     }
     if (!device_) return;
+    previousScreenW_ = device_->ScreenWidth();
+    previousScreenH_ = device_->ScreenHeight();
+    previousLevels_ = GameSettings::Levels;
     if (device_->ScreenWidth() != options.screenWidth || device_->ScreenHeight() != options.screenHeight)
         device_->SetScreenSize(options.screenWidth, options.screenHeight);
     engine::Screen::SetSize(options.screenWidth, options.screenHeight);
@@ -186,7 +189,13 @@ GuessRig::~GuessRig() {
     if (engine_ && device_) engine::UninstallRendering(*engine_, *device_, renderHook_);
     engine_.reset();
     engine::Input::Reset();
-    GameSettings::Levels.reset();
+    if (device_) {
+        GameSettings::Levels = previousLevels_;
+        if (!ownDevice_ && (previousScreenW_ != options_.screenWidth || previousScreenH_ != options_.screenHeight)) {
+            device_->SetScreenSize(previousScreenW_, previousScreenH_);
+            engine::Screen::SetSize(previousScreenW_, previousScreenH_);
+        }
+    }
 }
 
 void GuessRig::Frames(int n) {

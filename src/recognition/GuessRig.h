@@ -4,15 +4,17 @@
 // with its depth-only camera, the guess hub, the classifier and the speech bubble. Drawings
 // are replayed as touches (screen pixels) through the event system, frame by frame on the
 // virtual clock, as a player's finger would go. Used by the classify command, tests and
-// benchmarks.
+// benchmarks. While it lives the level table holds its one item (restored afterwards).
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/events/Channels.h"
 #include "drawing/Points.h"
 #include "engine/core/Math.h"
+#include "levels/LevelInfoParams.h"
 
 namespace engine {
 class Engine;
@@ -83,6 +85,8 @@ private:
     bool ok_ = false;
     std::string error_;
     Options options_;
+    std::optional<std::vector<LevelInfoParams>> previousLevels_;
+    int previousScreenW_ = 0, previousScreenH_ = 0;
     std::unique_ptr<engine::GraphicsDevice> ownDevice_;
     engine::GraphicsDevice* device_ = nullptr;
     std::unique_ptr<engine::Engine> engine_;
