@@ -48,11 +48,9 @@ public:
 };
 
 std::filesystem::path GuessRig::BuiltInModelPath() {
-    return engine::Paths::PackagedDataPath() / "Resources" / (std::string(TensorModel::MODEL_NAME) + ".tflite");
+    return TensorModel::ResourcePath(std::string(TensorModel::MODEL_NAME) + ".tflite");
 }
-std::filesystem::path GuessRig::BuiltInLabelsPath() {
-    return engine::Paths::PackagedDataPath() / "Resources" / "models" / "labels.txt";
-}
+std::filesystem::path GuessRig::BuiltInLabelsPath() { return TensorModel::ResourcePath("models/labels.txt"); }
 
 std::vector<std::string> GuessRig::ReadLabels(const std::filesystem::path& file) {
     std::vector<std::string> out;

@@ -41,8 +41,15 @@ void TensorModel::OnDestroy() {
     output.clear();
 }
 
+std::filesystem::path TensorModel::ResourcePath(const std::string& name) {
+    std::filesystem::path packaged = engine::Paths::PackagedDataPath();
+    if (packaged.filename().empty()) packaged = packaged.parent_path();  // a trailing separator
+    if (packaged.filename() == "StreamingAssets") return packaged.parent_path() / "Resources" / name;
+    return packaged / "Resources" / name;
+}
+
 void TensorModel::LoadModel(const std::string& modelName) {
-    const auto path = engine::Paths::PackagedDataPath() / "Resources" / (modelName + ".tflite");
+    const auto path = ResourcePath(modelName + ".tflite");
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Logger::Error("Model resource " + modelName + " not found at " + path.string(), TAG);

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the drawing classifier on the guess hub's 64 x 64 images and sends back the best
 // label's first name and whether it is the level's item.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    // Reads "<packaged data>/Resources/<modelName>.tflite"; failures are logged and leave it unloaded.
+    // Reads the built-in resource "<modelName>.tflite"; failures are logged and leave it unloaded.
     void LoadModel(const std::string& modelName);
     void LoadModelBytes(std::vector<uint8_t> bytes);
     void InitOutput();
@@ -42,6 +43,10 @@ public:
         lastLabel_.clear();
         lastScore_ = 0;
     }
+
+    // Where built-in resources live: "Resources" beside the packaged "StreamingAssets" folder,
+    // else inside the packaged data folder.
+    static std::filesystem::path ResourcePath(const std::string& name);
 
     // Rows from the top, columns from the left; pure white gives -1, anything else 0.
     static std::vector<float> ImageToInput(const engine::Bitmap& image);

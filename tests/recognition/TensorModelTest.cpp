@@ -207,3 +207,12 @@ TEST(InterpreterTest, CallsFailWithTheLibraryMessage) {
     it.Dispose();
     it.Dispose();  // twice is harmless
 }
+
+TEST(TensorModelResourceTest, BuiltInResourcesBesideOrInsideThePackagedFolder) {
+    engine::ScopedDataRoots roots;
+    engine::Paths::SetPackagedDataPath(roots.Packaged() / "assets" / "StreamingAssets");
+    EXPECT_EQ(TensorModel::ResourcePath("models/model_middle.tflite"),
+              roots.Packaged() / "assets" / "Resources" / "models/model_middle.tflite");
+    engine::Paths::SetPackagedDataPath(roots.Packaged() / "assets");
+    EXPECT_EQ(TensorModel::ResourcePath("models/labels.txt"), roots.Packaged() / "assets" / "Resources" / "models/labels.txt");
+}
