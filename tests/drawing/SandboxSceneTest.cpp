@@ -1,4 +1,4 @@
-// The drawing sandbox template: created from its file, wired, and drawn on with touches.
+// The drawing sandbox scene: loaded from its file, wired, and drawn on with touches.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,7 +12,7 @@
 #include "engine/core/DataAsset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Template.h"
+#include "engine/core/Scene.h"
 #include "engine/gfx/GfxAssets.h"
 #include "engine/gfx/Rendering.h"
 #include "engine/input/Input.h"
@@ -27,11 +27,12 @@
 
 using namespace Marrowick;
 
-TEST(SandboxTemplateTest, DrawingAreaIsWiredAndStrokesShowOnTheScreen) {
+TEST(SandboxSceneTest, DrawingAreaIsWiredAndStrokesShowOnTheScreen) {
     std::string error;
     engine::GraphicsDevice* dev = drawtest::Device(&error);
     ASSERT_NE(dev, nullptr) << error;
     engine::ScopedDataRoots roots;
+    engine::Paths::SetPackagedDataPath(MW_ASSETS_DIR);  // the shipped classifier
     RegisterGuessComponents();
     Seams::SetTextLookup([](const std::string& key) { return key == "UI_DRAW" ? "Draw {0}!" : key; });
     engine::Screen::SetSize(1080, 1920);
@@ -43,11 +44,10 @@ TEST(SandboxTemplateTest, DrawingAreaIsWiredAndStrokesShowOnTheScreen) {
         eng.assets().AddFolder(std::string(MW_CONTENT_DIR) + "/shop");
         engine::GfxAssets::AddTextureFolder(std::string(MW_CONTENT_DIR) + "/assets/drawing");
 
-        std::ifstream in(std::string(MW_CONTENT_DIR) + "/scenes/DrawingSandbox.json");
-        ASSERT_TRUE(in);
-        engine::GameObject* root = engine::Template::Instantiate(nlohmann::json::parse(in));
-        ASSERT_TRUE(root);
-        auto* controller = engine::GameObject::Find("DrawingSandbox/DrawingArea")->GetComponent<DrawController>();
+        eng.scenes().AddFolder(std::string(MW_CONTENT_DIR) + "/scenes");
+        engine::SceneManager::LoadScene("DrawingSandbox");
+        ASSERT_TRUE(engine::GameObject::Find("Sandbox"));
+        auto* controller = engine::GameObject::Find("DrawingArea")->GetComponent<DrawController>();
         ASSERT_TRUE(controller);
         auto* trigger = controller->gameObject()->GetComponent<engine::EventTrigger>();
         ASSERT_TRUE(trigger);
@@ -66,7 +66,7 @@ TEST(SandboxTemplateTest, DrawingAreaIsWiredAndStrokesShowOnTheScreen) {
         auto* hub = AIGuessing::EventListener::Instance();
         ASSERT_TRUE(hub);
         EXPECT_EQ(hub->OnPredictionReturn.Count(), 2u) << "controller and bubble hear the answers";
-        auto* dialog = engine::GameObject::Find("DrawingSandbox/UI/Bubble")->GetComponent<PredictionDialog>();
+        auto* dialog = engine::GameObject::Find("UI/Bubble")->GetComponent<PredictionDialog>();
         ASSERT_TRUE(dialog);
         EXPECT_EQ(controller->roundInfo->GetCurrentItemName(), "apple");
         const std::string firstPrompt = dialog->CurrentText();
@@ -83,6 +83,7 @@ TEST(SandboxTemplateTest, DrawingAreaIsWiredAndStrokesShowOnTheScreen) {
             eng.Step(1.0f / 60);
         }
         ASSERT_EQ(controller->linesData.LinesCount(), 1);
+        EXPECT_EQ(dialog->CurrentText().rfind("AI_TEXT_", 0), 0u) << "the bubble shows a guess: " << dialog->CurrentText();
         EXPECT_GE(controller->linesData.Item(0)->PointsCount(), 10);
         EXPECT_NEAR(controller->minVector.x, -3, 0.05);
         EXPECT_NEAR(controller->maxVector.y, 2, 0.05);
