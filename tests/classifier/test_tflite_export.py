@@ -1,0 +1,106 @@
+"""Checks of the .tflite writer (tools/classifier/tflite_export.py)."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOOLS = os.path.join(HERE, '..', '..', 'tools', 'classifier')
+sys.path.insert(0, TOOLS)
+
+try:
+    import torch
+    import flatbuffers  # noqa: F401
+    from flatbuffers.table import Table
+    import tflite_export as te
+    from train import DoodleNet
+except ImportError as e:  # pragma: no cover
+    raise unittest.SkipTest(f'missing {e.name}')
+
+
+def random_net(n_classes=7, seed=0):
+    torch.manual_seed(seed)
+    net = DoodleNet(n_classes, (4, 8, 8, 16), fc=32)
+    for m in net.modules():
+        if isinstance(m, torch.nn.BatchNorm2d):
+            m.running_mean.uniform_(-0.5, 0.5)
+            m.running_var.uniform_(0.5, 2.0)
+            m.weight.data.uniform_(0.5, 1.5)
+            m.bias.data.uniform_(-0.2, 0.2)
+    net.eval()
+    return net, {k: v.numpy() for k, v in net.state_dict().items()}
+
+
+def field(tab, i):
+    return tab.Offset(4 + 2 * i)
+
+
+def vector_tables(buf, tab, i):
+    o = field(tab, i)
+    if not o:
+        return []
+    start, n = tab.Vector(o), tab.VectorLen(o)
+    return [Table(buf, tab.Indirect(start + 4 * k)) for k in range(n)]
+
+
+class ExportTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.net, cls.state = random_net()
+        cls.graph = te.graph_from_state(cls.state, 7, (4, 8, 8, 16), fc=32)
+        cls.data = te.serialise(cls.graph)
+
+    def test_layout(self):
+        buf = bytearray(self.data)
+        self.assertEqual(bytes(buf[4:8]), b'TFL3')
+        model = Table(buf, int.from_bytes(buf[0:4], 'little'))
+        self.assertEqual(model.Get(flatbuffers.number_types.Uint32Flags, field(model, 0) + model.Pos), 3)
+        codes = vector_tables(buf, model, 1)
+        got = []
+        for c in codes:
+            dep = c.Get(flatbuffers.number_types.Int8Flags, field(c, 0) + c.Pos)
+            new = c.Get(flatbuffers.number_types.Int32Flags, field(c, 3) + c.Pos)
+            got.append((dep, new))
+        self.assertEqual(sorted(got), sorted((k, k) for k in (te.CONV_2D, te.MAX_POOL_2D, te.RESHAPE,
+                                                             te.FULLY_CONNECTED, te.SOFTMAX)))
+        buffers = vector_tables(buf, model, 4)
+        self.assertEqual(len(buffers), len(self.graph.buffers))
+        self.assertFalse(field(buffers[0], 0), 'buffer 0 must be empty')
+        for b, want in zip(buffers[1:], self.graph.buffers[1:]):
+            o = field(b, 0)
+            start, n = b.Vector(o), b.VectorLen(o)
+            self.assertEqual(start % 16, 0)
+            self.assertEqual(bytes(buf[start:start + n]), want)
+
+    def test_graph_matches_torch(self):
+        rng = np.random.default_rng(1)
+        for _ in range(3):
+            x = ((rng.random((64, 64)) < 0.15).astype(np.float32) - 1)
+            ref = te.reference_forward(self.state, (4, 8, 8, 16), x, fc=32)
+            with torch.no_grad():
+                t = torch.softmax(self.net(torch.from_numpy(x)[None, None]), 1).numpy()[0]
+            np.testing.assert_allclose(ref, t, atol=1e-6)
+
+    @unittest.skipUnless(shutil.which('node') and os.path.isdir(
+        os.path.join(TOOLS, 'node_modules', '@tensorflow', 'tfjs-tflite')), 'TensorFlow Lite (npm) not installed')
+    def test_runs_in_tensorflow_lite(self):
+        rng = np.random.default_rng(2)
+        x = ((rng.random((4, 64, 64)) < 0.15).astype(np.float32) - 1)
+        with tempfile.TemporaryDirectory() as tmp:
+            model, xin, xout = (os.path.join(tmp, n) for n in ('m.tflite', 'in.f32', 'out.f32'))
+            with open(model, 'wb') as f:
+                f.write(self.data)
+            x.tofile(xin)
+            subprocess.run(['node', os.path.join(TOOLS, 'tflite_check.js'), model, xin, xout],
+                           check=True, capture_output=True)
+            got = np.fromfile(xout, np.float32).reshape(4, 7)
+        ref = np.stack([te.reference_forward(self.state, (4, 8, 8, 16), xi, fc=32) for xi in x])
+        np.testing.assert_allclose(got, ref, atol=1e-5)
+
+
+if __name__ == '__main__':
+    unittest.main()

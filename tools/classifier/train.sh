@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Rebuilds the doodle data set from the icon packages, trains the classifier
+# and ships the model: assets/Resources/models/{model_middle.tflite,labels.txt},
+# assets/models/{REPORT.md,ATTRIBUTION.md}.
+#   tools/classifier/train.sh [--epochs N] [--rounds R]
+# Environment: DATA_DIR (default <repo>/data), THREADS (default 8).
+set -euo pipefail
+HERE="$(cd "$(dirname "$0")" && pwd)"
+ROOT="$(cd "$HERE/../.." && pwd)"
+DATA_DIR="${DATA_DIR:-$ROOT/data}"
+THREADS="${THREADS:-8}"
+EPOCHS=8
+ROUNDS=4
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --epochs) EPOCHS="$2"; shift 2 ;;
+    --rounds) ROUNDS="$2"; shift 2 ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+done
+PY=/usr/bin/python3
+VOCAB="$ROOT/content/vocabulary.txt"
+[ -f "$VOCAB" ] || VOCAB="$HERE/vocabulary_fallback.txt"
+
+cd "$HERE"
+[ -d node_modules/@iconify-json/tabler ] || npm ci --no-audit --no-fund
+rm -rf "$DATA_DIR/icons" "$DATA_DIR/dataset" "$DATA_DIR/train"
+node icons/extract.js "$VOCAB" "$DATA_DIR"
+$PY build_dataset.py "$DATA_DIR" --rounds "$ROUNDS"
+$PY train.py "$DATA_DIR" --epochs "$EPOCHS" --threads "$THREADS"
+mkdir -p "$ROOT/assets/Resources/models"
+$PY tflite_export.py "$DATA_DIR/train/model.pt" "$ROOT/assets/Resources/models/model_middle.tflite"
+$PY verify_export.py "$DATA_DIR" "$ROOT/assets/Resources/models/model_middle.tflite"
+$PY report.py "$DATA_DIR" "$DATA_DIR/train" "$ROOT/assets/Resources/models/model_middle.tflite" "$ROOT"
