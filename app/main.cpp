@@ -1,17 +1,22 @@
 // marrowick: the game's executable.
 //
 //   marrowick [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--scene NAME]
+//   marrowick --classify FILE...
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <iostream>
+
+#include "boot/GameRuntime.h"
 #include "engine/app/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/GfxAssets.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
+#include "recognition/ClassifyCommand.h"
 
 namespace {
 
@@ -20,7 +25,8 @@ struct Args {
     int frames = 0;
     std::string screenshot;
     std::string data;
-    std::string scene = "Demo";
+    std::string scene = "DrawingSandbox";
+    std::vector<std::string> classify;
     bool help = false;
     std::string error;
 };
@@ -41,6 +47,10 @@ Args Parse(int argc, char** argv) {
         else if (s == "--screenshot") a.screenshot = next("--screenshot");
         else if (s == "--data") a.data = next("--data");
         else if (s == "--scene") a.scene = next("--scene");
+        else if (s == "--classify") {
+            while (i + 1 < argc) a.classify.push_back(argv[++i]);
+            if (a.classify.empty()) a.error = "--classify needs drawing files";
+        }
         else if (s == "--help" || s == "-h") a.help = true;
         else a.error = "unknown argument " + s;
     }
@@ -59,7 +69,8 @@ int main(int argc, char** argv) {
     if (args.help || !args.error.empty()) {
         if (!args.error.empty()) std::fprintf(stderr, "%s\n", args.error.c_str());
         std::fprintf(stderr,
-                     "usage: marrowick [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--scene NAME]\n");
+                     "usage: marrowick [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--scene NAME]\n"
+                     "       marrowick --classify FILE...\n");
         return args.error.empty() ? 0 : 2;
     }
     // Without a display there is no window to open.
@@ -78,6 +89,12 @@ int main(int argc, char** argv) {
         engine::Paths::SetPersistentDataPath(dir);
     }
 
+    Marrowick::RegisterGameTypes();
+    if (!args.classify.empty()) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        return Marrowick::ClassifyFiles(args.classify, std::cout);
+    }
+
     engine::ApplicationOptions options;
     options.headless = args.headless;
     options.realClock = !args.headless;
@@ -86,13 +103,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "marrowick: %s\n", app.error().c_str());
         return 1;
     }
-    engine::GfxAssets::AddTextureFolder((root / "content" / "art" / "demo").string());
-    app.engine().scenes().AddFolder((root / "content" / "scenes").string());
+    Marrowick::AddContentFolders(app, root);
+    Marrowick::CreateGameServices(app, root);
+    Marrowick::WaitForTexts(app);
     engine::SceneManager::LoadScene(args.scene);
     if (!engine::SceneManager::GetSceneByName(args.scene)) {
         std::fprintf(stderr, "marrowick: no scene %s\n", args.scene.c_str());
         return 1;
     }
+    // A headless sandbox run draws the item itself, so its screenshots show a guess.
+    if (args.headless && args.scene == "DrawingSandbox")
+        Marrowick::ScriptDrawing(app, root / "content" / "drawings" / "apple.points", 0.2);
 
     int frames = args.frames > 0 ? args.frames : (args.headless ? 300 : 0);
     int ran = app.Run(frames);

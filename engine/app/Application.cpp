@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleEmitter.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/gfx/Rendering.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/WebRequest.h"
@@ -17,6 +18,7 @@ void RegisterEngineComponents() {
     RegisterUIComponents();
     RegisterAnimationComponents();
     RegisterParticleComponents();
+    RegisterAudioComponents();
 }
 
 Application::Application(ApplicationOptions options) : options_(std::move(options)) {
@@ -39,6 +41,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
         AudioConfig ac;
         if (options_.headless) ac.driver = "dummy";
         audio_ = std::make_unique<AudioSystem>(ac);
+        SetActiveAudioSystem(audio_.get());
     }
     GraphicsDevice* dev = device_.get();
     sdlInput_ = std::make_unique<SdlInput>(
@@ -59,6 +62,7 @@ Application::~Application() {
     // Components go before the device whose textures they hold.
     engine_.reset();
     ReleaseUIResources();
+    if (ActiveAudioSystem() == audio_.get()) SetActiveAudioSystem(nullptr);
     audio_.reset();
     device_.reset();
     Input::Reset();

@@ -69,7 +69,7 @@ private:
     bool quit_ = false;
 };
 
-// Registers every engine component type (rendering, UI, animation, particles).
+// Registers every engine component type (rendering, UI, animation, particles, audio).
 void RegisterEngineComponents();
 
 }  // namespace engine

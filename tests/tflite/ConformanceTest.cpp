@@ -112,13 +112,17 @@ TEST_P(ConformanceModels, OutputsMatchRealTensorFlowLite) {
   char text[32];
   std::snprintf(text, sizeof text, "%.3g", static_cast<double>(worst));
   RecordProperty("max_abs_diff", text);
+  std::printf("%s: largest difference %s over %zu inputs\n", c.model, text, cases);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ConformanceModels,
                          ::testing::Values(ConformanceCase{"test_model.tflite", {1, 64, 64, 1}},
-                                           ConformanceCase{"ops_model.tflite", {1, 23, 19, 3}}),
+                                           ConformanceCase{"ops_model.tflite", {1, 23, 19, 3}},
+                                           ConformanceCase{MW_ASSETS_DIR "/Resources/models/model_middle.tflite",
+                                                           {1, 64, 64, 1}}),
                          [](const ::testing::TestParamInfo<ConformanceCase>& info) {
-                           return std::string(info.param.model).substr(0, std::string(info.param.model).find('.'));
+                           std::string name = std::filesystem::path(info.param.model).filename().string();
+                           return name.substr(0, name.find('.'));
                          });
 
 }  // namespace

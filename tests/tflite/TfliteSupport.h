@@ -16,7 +16,11 @@
 
 namespace tflite_test {
 
-inline std::string DataPath(const std::string& name) { return std::string(MW_SOURCE_DIR) + "/tests/tflite/data/" + name; }
+// A test model by name, or a path given whole (the shipped classifier).
+inline std::string DataPath(const std::string& name) {
+  if (!name.empty() && name[0] == '/') return name;
+  return std::string(MW_SOURCE_DIR) + "/tests/tflite/data/" + name;
+}
 
 inline std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::ifstream f(path, std::ios::binary);

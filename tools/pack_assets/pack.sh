@@ -56,4 +56,6 @@ if ! cmp -s "$CONTENT/languages/LanguageData.json" "$ASSETS/Resources/LanguageDa
   install -m 0644 "$CONTENT/languages/LanguageData.json" "$ASSETS/Resources/LanguageData.json"
   echo "pack: $ASSETS/Resources/LanguageData.json"
 fi
+# Font bundles and font resources from the installed font packages (also made by every build).
+"$PY" "$ROOT/tools/fontbundles/make_fontbundles.py" --assets "$ASSETS" | sed 's/^fontbundles:/pack:/'
 echo "pack: done"

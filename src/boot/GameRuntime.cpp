@@ -1,0 +1,102 @@
+#include "boot/GameRuntime.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Logger.h"
+#include "core/events/Channels.h"
+#include "drawing/Points.h"
+#include "engine/gfx/Camera.h"
+#include "engine/app/Application.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/core/DataAsset.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/gfx/GfxAssets.h"
+#include "progress/ProgressTypes.h"
+#include "recognition/GuessComponents.h"
+#include "ui/LanguageInfo.h"
+#include "ui/Localization.h"
+#include "ui/SoundSystem.h"
+
+namespace Marrowick {
+
+using Quillfen::Utilities::Logger;
+namespace fs = std::filesystem;
+
+void RegisterGameTypes() {
+    RegisterEventChannels();
+    RegisterProgressTypes();
+    RegisterLocalizationTypes();
+    RegisterSoundTypes();
+    RegisterGuessComponents();
+}
+
+void AddContentFolders(engine::Application& app, const fs::path& root) {
+    const fs::path content = root / "content", resources = root / "assets" / "Resources";
+    app.engine().scenes().AddFolder((content / "scenes").string());
+    for (const char* dir : {"assets/drawing", "shop"}) app.engine().assets().AddFolder((content / dir).string());
+    for (const char* dir : {"art/demo", "assets/drawing"}) engine::GfxAssets::AddTextureFolder((content / dir).string());
+    engine::GfxAssets::AddTextureFolder(resources.string());
+    engine::SetClipFolder(resources.string());
+    FontResources::AddFolder(resources.string());
+}
+
+void CreateGameServices(engine::Application& app, const fs::path& root) {
+    const fs::path list = root / "assets" / "Resources" / "LanguageData.json";
+    std::ifstream in(list);
+    nlohmann::json fields = nlohmann::json::parse(in, nullptr, false);
+    if (fields.is_discarded()) {
+        Logger::Error("cannot read the language list " + list.string(), "[Boot]");
+        fields = nlohmann::json::object();
+    }
+    app.engine().assets().Register({{"name", "LanguageData"}, {"type", "LanguageData"}, {"fields", fields}});
+
+    const nlohmann::json services = {
+        {"name", "GameServices"},
+        {"components",
+         {{{"type", "Localization"}, {"fields", {{"languageData", "LanguageData"}}}},
+          {{"type", "SoundSystem"},
+           {"fields",
+            {{"clips",
+              {"Sounds/BGM_01", "Sounds/SFX_COMPLETE_LEVEL", "Sounds/SFX_ACCEPT", "Sounds/SFX_BACK", "Sounds/SFX_WIN",
+               "Sounds/AMB_DRAWING"}}}}}}}};
+    engine::GameObject* go = engine::Template::Instantiate(services);
+    if (!go) return;
+    engine::Object::DontDestroyOnLoad(go);
+    if (auto* loc = go->GetComponent<Localization>()) loc->Initialize();
+    if (auto* sound = go->GetComponent<SoundSystem>()) sound->PlayBGM(SoundIDs::BGM_01);
+}
+
+void WaitForTexts(engine::Application& app, int maxFrames) {
+    for (int i = 0; i < maxFrames && Localization::contents.empty(); ++i) app.Frame();
+}
+
+bool ScriptDrawing(engine::Application& app, const fs::path& file, double delay) {
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    PointsInfo drawing;
+    engine::Camera* cam = engine::Camera::main();
+    if (text.empty() || !PointsInfo::FromJson(text, drawing) || !cam) {
+        Logger::Error("cannot replay the drawing " + file.string(), "[Boot]");
+        return false;
+    }
+    const double step = 1.0 / 60;
+    double t = app.engine().time().time + delay;
+    for (const Points& stroke : drawing.data) {
+        std::vector<engine::Vector2> screen;
+        for (const auto& p : stroke.points) {
+            engine::Vector3 s = cam->WorldToScreenPoint({p.x, p.y, 0});
+            screen.push_back({s.x, s.y});
+        }
+        if (screen.empty()) continue;
+        if (screen.size() == 1) screen.push_back(screen.front());
+        // Strokes end more than a second apart, so each one is guessed.
+        t = app.script().Stroke(t, screen, step) + 1.1;
+    }
+    return true;
+}
+
+}  // namespace Marrowick

@@ -1,0 +1,70 @@
+#pragma once
+// The recognition canvas: an off-screen image into which strokes are stamped with a
+// brush mesh by a depth-only canvas camera, shown by a display surface and cut into
+// the square crop that the classifier's image comes from.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/gfx/Material.h"
+#include "engine/gfx/Mesh.h"
+#include "engine/gfx/Texture.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+class Renderer;
+}  // namespace engine
+
+namespace AIGuessing {
+
+class DrawCanvas : public engine::Behaviour {
+public:
+    // Scene.
+    engine::Camera* canvasCamera = nullptr;
+    engine::GameObject* brushObj = nullptr;  // MeshFilter + MeshRenderer (kept disabled)
+    engine::Renderer* drawCanvasRenderer = nullptr;
+    std::shared_ptr<engine::Texture> clearTexture;
+    float maxBrushDistance = 0.5f;
+    float brushSize = 1;
+    float mainCameraOrthoSize = 12;
+    engine::Color maskColor{0, 1, 0, 1};
+
+    // Taken at creation.
+    std::shared_ptr<engine::Mesh> brushMesh;
+    std::shared_ptr<engine::Material> brushMaterial;
+    int brushLayer = 0;
+    int canvasCol = 0, canvasRow = 0;
+    std::shared_ptr<engine::Material> drawCanvasMaterial;
+
+    // Runs once the scene fields are set (Awake of a template), or when called.
+    void Awake() override;
+    void Init();
+    bool IsInitialized() const { return initialized_; }
+
+    void ClearImage();
+    void SetColorInfo(engine::Color brushColor, std::shared_ptr<engine::Texture> brushTexture);
+    void Draw(engine::Vector3 lastPosition, engine::Vector3 position);
+    void DrawMesh(engine::Vector2 pos);
+    void SetTouchForce(float) {}
+
+    // The canvas camera's target image.
+    std::shared_ptr<engine::RenderTexture> CanvasTexture() const;
+    // Stamps made since creation (a counter for tests and measurements).
+    long StampCount() const { return stamps_; }
+
+    // Square crop in canvas pixels for screen-space bounds on a screen of the given size.
+    static engine::Rect GenerateRect(engine::Vector2 minVector, engine::Vector2 maxVector, float screenWidth,
+                                     float screenHeight);
+    // Same, for the current screen.
+    static engine::Rect GenerateRect(engine::Vector2 minVector, engine::Vector2 maxVector);
+    // Stamp centres (brush units) of one segment from l to p.
+    static std::vector<engine::Vector2> StampPositions(engine::Vector2 l, engine::Vector2 p, float maxBrushDistance);
+
+private:
+    bool initialized_ = false;
+    long stamps_ = 0;
+};
+
+}  // namespace AIGuessing

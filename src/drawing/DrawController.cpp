@@ -1,0 +1,279 @@
+#include "drawing/DrawController.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+
+#include "core/Logger.h"
+#include "drawing/DrawCanvas.h"
+#include "drawing/Seams.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/core/Time.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/GfxAssets.h"
+#include "engine/gfx/Graphics.h"
+#include "engine/platform/Paths.h"
+#include "engine/ui/EventSystem.h"
+#include "levels/RoundInfo.h"
+#include "progress/SaveGameData.h"
+#include "progress/ShopData.h"
+#include "recognition/EventListener.h"
+
+namespace Marrowick {
+using engine::Vector2;
+using engine::Vector3;
+using Quillfen::Utilities::Logger;
+
+std::string DrawingItemKey(const std::string& itemName) {
+    std::string s = itemName;
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    s = s.substr(b, e - b);
+    std::replace(s.begin(), s.end(), ' ', '_');
+    return s;
+}
+
+void DrawController::OnEnable() {
+    if (!predefinedPredictTex) predefinedPredictTex = engine::Texture2D::Create(64, 64, engine::TextureFormat::R8);
+    if (auto* hub = AIGuessing::EventListener::Instance(); hub && !subscribed_) {
+        hub->OnPredictionReturn.Add(this, &DrawController::OnPredictionResponse);
+        subscribed_ = true;
+    }
+    linesData.style = PointsInfo::STYLE::NEW;
+}
+
+void DrawController::OnDisable() {
+    if (auto* hub = AIGuessing::EventListener::Instance(); hub && subscribed_)
+        hub->OnPredictionReturn.Remove(this, &DrawController::OnPredictionResponse);
+    subscribed_ = false;
+}
+
+void DrawController::Update() {
+    if (ticker > 0) ticker -= engine::Time::deltaTime();
+}
+
+void DrawController::ApplyColor(int colorIndex) {
+    if (!canvasRenderer) return;
+    const ColorItem* item = shopData ? shopData->GetColorItemFromColorID(colorIndex) : nullptr;
+    if (!item) {
+        // No such colour: paint in black, the default pen.
+        canvasRenderer->SetColorInfo(engine::Color::Black(), nullptr);
+        return;
+    }
+    std::shared_ptr<engine::Texture> tex;
+    if (!item->texture.empty()) tex = engine::GfxAssets::FindTexture(item->texture);
+    canvasRenderer->SetColorInfo(item->color, std::move(tex));
+}
+
+void DrawController::OnTouchDown(engine::BaseEventData* data) {
+    auto* e = dynamic_cast<engine::PointerEventData*>(data);
+    if (!e) return;
+    drawingAmb = engine::Ref<engine::AudioSourceComponent>(Seams::PlayDrawingAmbience());
+    if (ClosePickerEvent) ClosePickerEvent->Raise();
+    isTouchInside = true;
+    isDrawing = true;
+    const int color = gameData ? gameData->ColorIndex() : 0;
+    ApplyColor(color);
+    currentPoint = Points{};
+    currentPoint.colorIndex = color;
+    Vector3 p = e->pointerPressRaycast.worldPosition;
+    lastPosition = p;
+    if (canvasRenderer) canvasRenderer->Draw(p, p);
+    currentPoint.AddPoint({p.x, p.y});
+    UpdateRect(p);
+}
+
+void DrawController::OnTouchDrag(engine::BaseEventData* data) {
+    auto* e = dynamic_cast<engine::PointerEventData*>(data);
+    if (!e || !isDrawing || !isTouchInside) return;
+    Vector3 p = e->pointerCurrentRaycast.worldPosition;
+    if (canvasRenderer) canvasRenderer->Draw(lastPosition, p);
+    lastPosition = p;
+    UpdateRect(p);
+    currentPoint.AddPoint({p.x, p.y});
+}
+
+void DrawController::OnTouchUp(engine::BaseEventData* data) {
+    auto* e = dynamic_cast<engine::PointerEventData*>(data);
+    if (!e) return;
+    if (isDrawing && isTouchInside) {
+        Vector3 p = e->pointerCurrentRaycast.worldPosition;
+        UpdateRect(p);
+        if (canvasRenderer) canvasRenderer->Draw(lastPosition, p);
+        currentPoint.AddPoint({p.x, p.y});
+    }
+    linesData.AddPoints(currentPoint);
+    isTouchInside = false;
+    isDrawing = false;
+    if (ticker <= 0) {
+        ticker = COUNT_DOWN_PREDICT;
+        RaisePrediction();
+    }
+    if (auto* amb = drawingAmb.Get()) amb->Stop();
+    drawingAmb = nullptr;
+}
+
+void DrawController::OnTouchEnter(engine::BaseEventData* data) {
+    if (dynamic_cast<engine::PointerEventData*>(data)) isTouchInside = true;
+}
+
+void DrawController::OnTouchExit(engine::BaseEventData* data) {
+    if (dynamic_cast<engine::PointerEventData*>(data)) isTouchInside = false;
+}
+
+void DrawController::UpdateRect(Vector3 p) {
+    const Vector2 zero{0, 0};
+    if (minVector == zero)
+        minVector = {p.x, p.y};
+    else
+        minVector = {std::min(minVector.x, p.x), std::min(minVector.y, p.y)};
+    if (maxVector == zero)
+        maxVector = {p.x, p.y};
+    else
+        maxVector = {std::max(maxVector.x, p.x), std::max(maxVector.y, p.y)};
+}
+
+void DrawController::StopReplay() {
+    if (replayHandle) StopRoutine(replayHandle);
+    replayHandle = {};
+}
+
+void DrawController::Clear() {
+    StopReplay();
+    linesData.Clear();
+    minVector = {0, 0};
+    maxVector = {0, 0};
+    if (canvasRenderer) canvasRenderer->ClearImage();
+}
+
+void DrawController::GenerateCachedTexture() {
+    const Vector2 zero{0, 0};
+    if (minVector == zero || maxVector == zero) return;
+    engine::Camera* cam = engine::Camera::main();
+    std::shared_ptr<engine::RenderTexture> canvas = renderTexture;
+    if (!canvas && canvasRenderer) canvas = canvasRenderer->CanvasTexture();
+    if (!cam || !canvas) {
+        Logger::Error("No main camera or canvas image to crop the drawing from", TAG);
+        return;
+    }
+    Vector3 smin = cam->WorldToScreenPoint({minVector.x, minVector.y, 0});
+    Vector3 smax = cam->WorldToScreenPoint({maxVector.x, maxVector.y, 0});
+    engine::Rect r = AIGuessing::DrawCanvas::GenerateRect({smin.x, smin.y}, {smax.x, smax.y});
+    engine::RenderTexture* previous = engine::RenderTexture::Active();
+    engine::RenderTexture::SetActive(canvas.get());
+    cachedTexture.reset();
+    const int w = std::max(1, static_cast<int>(r.width)), h = std::max(1, static_cast<int>(r.height));
+    auto crop = engine::Texture2D::Create(w, h, engine::TextureFormat::RGB24);
+    crop->EditBitmap().Fill({255, 255, 255, 255});  // where the square leaves the canvas: blank
+    // Whole pixels, the origin cut towards zero.
+    engine::Rect src{static_cast<float>(static_cast<int>(r.x)), static_cast<float>(static_cast<int>(r.y)),
+                     static_cast<float>(w), static_cast<float>(h)};
+    crop->ReadPixels(src, 0, 0);
+    cachedTexture = std::move(crop);
+    engine::RenderTexture::SetActive(previous);
+}
+
+void DrawController::RaisePrediction() {
+    GenerateCachedTexture();
+    if (isCorrect || !cachedTexture) return;
+    if (!predictTexture) predictTexture = engine::RenderTexture::Create(64, 64, 0);
+    if (!predefinedPredictTex) predefinedPredictTex = engine::Texture2D::Create(64, 64, engine::TextureFormat::R8);
+    engine::RenderTexture* previous = engine::RenderTexture::Active();
+    engine::Graphics::Blit(*cachedTexture, *predictTexture);
+    engine::RenderTexture::SetActive(predictTexture.get());
+    predefinedPredictTex->ReadPixels(predefinedRect, 0, 0);
+    if (auto* hub = AIGuessing::EventListener::Instance()) hub->DispatchGuessingItem(predefinedPredictTex.get());
+    engine::RenderTexture::SetActive(previous);
+}
+
+void DrawController::OnPredictionResponse(std::string itemName, bool correct) {
+    Logger::Important("Predict Response: " + itemName + " - " + (correct ? "True" : "False"), TAG);
+    if (correct && !isCorrect && CorrectPredictionEvent) {
+        isCorrect = true;
+        CorrectPredictionEvent->Raise();
+    }
+}
+
+void DrawController::SavePointsInfoToFile(const std::string& fileName) {
+    if (linesData.LinesCount() == 0) return;
+    const auto path = engine::Paths::PersistentDataPath() / (fileName + ".points");
+    const std::string text = linesData.ToJson();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out << text;
+    if (out) out.flush();
+    if (!out) {
+        Logger::Error("Could not write " + path.string(), TAG);
+        if (StorageException) StorageException->Raise();
+    }
+}
+
+void DrawController::OnEndSession(bool) {
+    GenerateCachedTexture();
+    if (roundInfo) {
+        roundInfo->ShareItemName = roundInfo->GetCurrentItemNameWithPrefix();
+        shareImage_ = std::move(cachedTexture);  // the level record holds it from now on
+        roundInfo->ShareImage = shareImage_.get();
+        const std::string name = roundInfo->GetCurrentItemName();
+        Seams::AddDrawing(name, roundInfo->ShareImage);
+        const std::string key = DrawingItemKey(name);
+        roundInfo->SetItemColor(key, linesData.GetMostColorIndex(gameData ? gameData->ColorIndex() : 0));
+        SavePointsInfoToFile(key);
+    }
+    isCorrect = false;
+    Clear();
+}
+
+void DrawController::OnRequestAutoDraw(const std::string& itemName) {
+    fakePointsData.reset();
+    StopReplay();
+    const std::string key = DrawingItemKey(itemName);
+    engine::Ref<DrawController> self(this);
+    Seams::GetDrawingData(key, [self, itemName](const std::string& text) {
+        if (!self) return;
+        try {
+            self->StreamingAssetAutoDrawResponse(text);
+        } catch (const std::exception& e) {
+            Logger::Error(e.what(), "[item - " + itemName + "]");
+        }
+    });
+}
+
+void DrawController::StreamingAssetAutoDrawResponse(const std::string& text) {
+    if (text.empty()) return;
+    auto drawing = std::make_shared<PointsInfo>();
+    std::string error;
+    if (!PointsInfo::FromJson(text, *drawing, &error)) {
+        Logger::Error(error, "[StreamingAutoDraw]");
+        return;
+    }
+    fakePointsData = drawing;
+    OnAutoDrawItem(drawing);
+}
+
+void DrawController::OnAutoDrawItem(std::shared_ptr<PointsInfo> points) {
+    Clear();
+    if (points) replayHandle = StartRoutine(StartDrawing(std::move(points)));
+}
+
+void DrawController::OnResetFakeDrawing() {
+    if (fakePointsData) OnAutoDrawItem(fakePointsData);
+}
+
+engine::Routine DrawController::StartDrawing(std::shared_ptr<PointsInfo> drawing) {
+    for (const Points& stroke : drawing->data) {
+        ApplyColor(stroke.colorIndex);
+        if (stroke.PointsCount() == 0) continue;
+        Vector2 last = stroke.Item(0);
+        for (const Vector2& point : stroke.points) {
+            if (canvasRenderer) canvasRenderer->Draw({last.x, last.y, 0}, {point.x, point.y, 0});
+            last = point;
+            co_await engine::NextFrame{};
+        }
+    }
+    replayHandle = {};
+}
+
+}  // namespace Marrowick

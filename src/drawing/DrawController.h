@@ -1,0 +1,98 @@
+#pragma once
+// Receives the drawing area's pointer events, records the strokes, paints them into the
+// recognition canvas and asks for a guess at the end of a stroke (at most once a second).
+#include <memory>
+#include <string>
+
+#include "core/events/Channels.h"
+#include "drawing/Points.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/gfx/Texture.h"
+
+namespace engine {
+class AudioSourceComponent;
+class BaseEventData;
+}  // namespace engine
+
+namespace AIGuessing {
+class DrawCanvas;
+}
+
+namespace Marrowick {
+class ShopData;
+class SaveGameData;
+class RoundInfo;
+
+class DrawController : public engine::Behaviour {
+public:
+    static constexpr const char* TAG = "[AIGUESSING]";
+    static constexpr float COUNT_DOWN_PREDICT = 1.0f;
+
+    // Scene.
+    ShopData* shopData = nullptr;
+    SaveGameData* gameData = nullptr;
+    RoundInfo* roundInfo = nullptr;
+    AIGuessing::DrawCanvas* canvasRenderer = nullptr;
+    std::shared_ptr<engine::RenderTexture> renderTexture;   // the canvas image
+    std::shared_ptr<engine::RenderTexture> predictTexture;  // 64 x 64
+    BasicEvent* CorrectPredictionEvent = nullptr;
+    BasicEvent* ClosePickerEvent = nullptr;
+    BasicEvent* StorageException = nullptr;
+
+    // State.
+    engine::Vector3 lastPosition;
+    bool isTouchInside = false;
+    bool isDrawing = false;
+    engine::Vector2 minVector, maxVector;
+    PointsInfo linesData;
+    Points currentPoint;
+    bool isCorrect = false;
+    float ticker = 0;
+    engine::Ref<engine::AudioSourceComponent> drawingAmb;
+    engine::RoutineHandle replayHandle;
+    std::shared_ptr<PointsInfo> fakePointsData;
+    std::shared_ptr<engine::Texture2D> predefinedPredictTex;  // 64 x 64, one 8-bit channel
+    engine::Rect predefinedRect{0, 0, 64, 64};
+    std::shared_ptr<engine::Texture2D> cachedTexture;  // the last crop, 8-bit RGB
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    void OnTouchDown(engine::BaseEventData* data);
+    void OnTouchDrag(engine::BaseEventData* data);
+    void OnTouchUp(engine::BaseEventData* data);
+    void OnTouchEnter(engine::BaseEventData* data);
+    void OnTouchExit(engine::BaseEventData* data);
+
+    void Clear();
+    void OnEndSession(bool isCorrect);
+    void OnRequestAutoDraw(const std::string& itemName);
+    void StreamingAssetAutoDrawResponse(const std::string& text);
+    void OnAutoDrawItem(std::shared_ptr<PointsInfo> points);
+    void OnResetFakeDrawing();
+    void OnPredictionResponse(std::string itemName, bool isCorrect);
+    void SavePointsInfoToFile(const std::string& fileName);
+
+    void RaisePrediction();
+    void GenerateCachedTexture();
+    void UpdateRect(engine::Vector3 position);
+
+    bool IsReplaying() const { return static_cast<bool>(replayHandle) && IsRoutineRunning(replayHandle); }
+    // The crop handed to the level record by the last OnEndSession (kept alive here).
+    const std::shared_ptr<engine::Texture2D>& ShareImage() const { return shareImage_; }
+
+private:
+    engine::Routine StartDrawing(std::shared_ptr<PointsInfo> drawing);
+    void ApplyColor(int colorIndex);
+    void StopReplay();
+    bool subscribed_ = false;
+    std::shared_ptr<engine::Texture2D> shareImage_;
+};
+
+// Item key of a display name: lower case, trimmed, spaces as "_".
+std::string DrawingItemKey(const std::string& itemName);
+
+}  // namespace Marrowick

@@ -1,0 +1,55 @@
+#include "drawing/Seams.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/platform/Paths.h"
+#include "ui/Localization.h"
+#include "ui/SoundSystem.h"
+
+namespace Marrowick::Seams {
+namespace {
+TextLookup& Lookup() {
+    static TextLookup f;
+    return f;
+}
+DrawingStore& Store() {
+    static DrawingStore f;
+    return f;
+}
+DrawingSource& Source() {
+    static DrawingSource f;
+    return f;
+}
+}  // namespace
+
+std::string GetText(const std::string& key) {
+    if (Lookup()) return Lookup()(key);
+    return Localization::GetTextWithID(key);
+}
+void SetTextLookup(TextLookup lookup) { Lookup() = std::move(lookup); }
+
+engine::AudioSourceComponent* PlayDrawingAmbience() {
+    SoundSystem* sound = SoundSystem::Instance();
+    return sound ? sound->PlayAmbience(SoundIDs::AMB_DRAWING, true) : nullptr;
+}
+
+void AddDrawing(const std::string& itemName, engine::Texture* image) {
+    if (Store()) Store()(itemName, image);  // DrawingData::AddDrawing
+}
+void SetDrawingStore(DrawingStore store) { Store() = std::move(store); }
+
+void GetDrawingData(const std::string& key, std::function<void(const std::string&)> done) {
+    if (Source()) {
+        Source()(key, std::move(done));
+        return;
+    }
+    // Until the content bundles serve them: the packaged "drawings/<key>.points".
+    std::ifstream in(engine::Paths::PackagedDataPath() / "drawings" / (key + ".points"), std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    done(text.str());
+}
+void SetDrawingSource(DrawingSource source) { Source() = std::move(source); }
+
+}  // namespace Marrowick::Seams

@@ -1,0 +1,139 @@
+#include "recognition/PredictionDialog.h"
+
+#include <cctype>
+#include <cstdio>
+#include <random>
+
+#include "core/Logger.h"
+#include "drawing/Seams.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIGraphics.h"
+#include "levels/GameSettings.h"
+#include "levels/RoundInfo.h"
+#include "recognition/EventListener.h"
+
+namespace Marrowick {
+
+namespace {
+std::mt19937& Rng() {
+    static std::mt19937 rng{std::random_device{}()};
+    return rng;
+}
+// Uniform in [1, exclusiveMax).
+int Draw(int exclusiveMax) { return std::uniform_int_distribution<int>(1, exclusiveMax - 1)(Rng()); }
+
+bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+}  // namespace
+
+std::string PredictionDialog::Format(const std::string& format, const std::string& arg) {
+    std::string out;
+    out.reserve(format.size() + arg.size());
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format.compare(i, 3, "{0}") == 0) {
+            out += arg;
+            i += 2;
+        } else if (format.compare(i, 2, "{{") == 0 || format.compare(i, 2, "}}") == 0) {
+            out += format[i];
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
+std::string PredictionDialog::ItemTextKey(const std::string& name) {
+    std::string key = "ITEM_";
+    for (char c : name) key += c == ' ' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return key;
+}
+
+std::string PredictionDialog::NumberedKey(const std::string& prefix, int number) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02d", number);
+    return prefix + digits;
+}
+
+void PredictionDialog::OnEnable() {
+    std::string prefixed;
+    try {
+        if (roundInfo) prefixed = roundInfo->GetCurrentItemNameWithPrefix();
+    } catch (const std::exception& e) {
+        Quillfen::Utilities::Logger::Error(e.what(), "[AIGUESSING]");  // no level yet: a prompt without a name
+    }
+    defaultText = Format(Seams::GetText("UI_DRAW"), Format("<color=#FC3B3B>{0}</color>", prefixed));
+    SetText(defaultText);
+    if (auto* hub = AIGuessing::EventListener::Instance(); hub && !subscribed_) {
+        hub->OnPredictionReturn.Add(this, &PredictionDialog::OnPredictionNameResponse);
+        subscribed_ = true;
+    }
+}
+
+void PredictionDialog::OnDisable() {
+    if (auto* hub = AIGuessing::EventListener::Instance(); hub && subscribed_)
+        hub->OnPredictionReturn.Remove(this, &PredictionDialog::OnPredictionNameResponse);
+    subscribed_ = false;
+}
+
+void PredictionDialog::ResetText() { SetText(defaultText); }
+
+void PredictionDialog::SetText(const std::string& text) {
+    shown_ = text;
+    if (predictionText) predictionText->SetText(text);
+    engine::RectTransform* rect = bubble ? bubble : dynamic_cast<engine::RectTransform*>(transform());
+    if (rect) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+}
+
+std::string PredictionDialog::GetCorrectText() const {
+    return Seams::GetText(NumberedKey("AI_TEXT_BINGO_", Draw(GameSettings::MAX_CORRECT_TEXTS)));
+}
+std::string PredictionDialog::GetGuessingText() const {
+    return Seams::GetText(NumberedKey("AI_TEXT_", Draw(GameSettings::MAX_AI_TEXTS)));
+}
+std::string PredictionDialog::GetAdviceText() const {
+    return Seams::GetText(NumberedKey("AI_ADVICE_", Draw(GameSettings::MAX_AI_ADVICE)));
+}
+
+void PredictionDialog::StopReset() {
+    if (resetHandle) StopRoutine(resetHandle);
+    resetHandle = {};
+}
+
+void PredictionDialog::OnPredictionNameResponse(std::string name, bool) {
+    StopReset();
+    std::string format;
+    const std::string current = roundInfo ? roundInfo->GetCurrentItemName() : std::string();
+    if (EqualsIgnoreCase(name, current)) {
+        format = GetCorrectText();
+    } else {
+        resetHandle = StartRoutine(ResetTextProgress());
+        if (name == itemName) {
+            ++countDub;
+            if (countDub > MAX_DUB - 1) {
+                SetText(GetAdviceText());
+                return;
+            }
+        } else {
+            itemName = name;
+            countDub = 0;
+        }
+        format = GetGuessingText();
+    }
+    SetText(Format(format, Seams::GetText(ItemTextKey(name))));
+}
+
+engine::Routine PredictionDialog::ResetTextProgress() {
+    for (int i = 0; i < MAX_LOG_TIMER; ++i) co_await engine::WaitForSeconds{1};
+    SetText(defaultText);
+    resetHandle = {};
+}
+
+}  // namespace Marrowick

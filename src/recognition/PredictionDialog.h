@@ -1,0 +1,60 @@
+#pragma once
+// The speech bubble of the drawing screen: the level's prompt, the classifier's guesses in
+// varied phrasings, an advice when the same wrong guess keeps coming back, a cheer when it
+// is right, and back to the prompt five seconds after a wrong guess.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+class GameObject;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace Marrowick {
+class RoundInfo;
+
+class PredictionDialog : public engine::Behaviour {
+public:
+    static constexpr int MAX_DUB = 5;
+    static constexpr int MAX_LOG_TIMER = 5;
+
+    engine::Text* predictionText = nullptr;    // the label inside the bubble
+    engine::RectTransform* bubble = nullptr;   // rebuilt after each text; default: this object's rect
+    RoundInfo* roundInfo = nullptr;
+    std::string defaultText;
+    std::string itemName;
+    int countDub = 0;
+    engine::RoutineHandle resetHandle;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void ResetText();
+    void SetText(const std::string& text);
+    void OnPredictionNameResponse(std::string name, bool isCorrect);
+    std::string GetCorrectText() const;
+    std::string GetGuessingText() const;
+    std::string GetAdviceText() const;
+
+    // What the bubble shows now.
+    const std::string& CurrentText() const { return shown_; }
+    bool IsResetPending() const { return static_cast<bool>(resetHandle) && IsRoutineRunning(resetHandle); }
+
+    // C#-style "{0}" substitution.
+    static std::string Format(const std::string& format, const std::string& arg);
+    // "ITEM_" + upper case, spaces as "_".
+    static std::string ItemTextKey(const std::string& name);
+    // key + two-digit number ("AI_TEXT_07").
+    static std::string NumberedKey(const std::string& prefix, int number);
+
+private:
+    engine::Routine ResetTextProgress();
+    void StopReset();
+    std::string shown_;
+    bool subscribed_ = false;
+};
+
+}  // namespace Marrowick

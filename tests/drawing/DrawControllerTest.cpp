@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "DrawingFixture.h"
+#include "drawing/DrawCanvas.h"
+#include "drawing/DrawController.h"
+#include "drawing/Seams.h"
+#include "engine/core/GameObject.h"
+#include "engine/gfx/Texture.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/EventSystem.h"
+#include "levels/RoundInfo.h"
+#include "recognition/EventListener.h"
+
+using namespace Marrowick;
+using engine::Vector2;
+
+namespace {
+
+class DrawControllerTest : public drawtest::RigTest {
+protected:
+    void SetUp() override {
+        RigTest::SetUp();
+        if (HasFatalFailure()) return;
+        c = rig->controller();
+        rig->hub()->StartGuessingEvent.Add(this, "count", [this](engine::Texture2D* image) {
+            ++requests;
+            lastImage = image;
+        });
+    }
+    void TearDown() override {
+        Seams::SetDrawingSource(nullptr);
+        Seams::SetDrawingStore(nullptr);
+        RigTest::TearDown();
+    }
+    // A stroke through world points, as touches.
+    void Stroke(std::vector<Vector2> world) {
+        PointsInfo d;
+        Points s;
+        s.points = std::move(world);
+        d.AddPoints(s);
+        rig->PlayTouches(d, false);
+    }
+    DrawController* c = nullptr;
+    int requests = 0;
+    engine::Texture2D* lastImage = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DrawControllerTest, TapRecordsTwoSamplesAtOnePlaceAndPaintsADot) {
+    const long before = rig->canvas()->StampCount();
+    Stroke({{2, 3}});
+    ASSERT_EQ(c->linesData.LinesCount(), 1);
+    const Points& s = *c->linesData.Item(0);
+    ASSERT_EQ(s.PointsCount(), 2);
+    EXPECT_NEAR(s.Item(0).x, 2, 1e-3);
+    EXPECT_NEAR(s.Item(0).y, 3, 1e-3);
+    EXPECT_EQ(s.Item(0), s.Item(1));
+    EXPECT_EQ(rig->canvas()->StampCount() - before, 2) << "down and up stamp the same place";
+    EXPECT_EQ(c->linesData.style, PointsInfo::STYLE::NEW);
+    EXPECT_FALSE(c->isDrawing);
+    EXPECT_EQ(requests, 1);
+    ASSERT_NE(lastImage, nullptr);
+    EXPECT_EQ(lastImage->Width(), 64);
+    EXPECT_EQ(lastImage->Format(), engine::TextureFormat::R8);
+}
+
+TEST_F(DrawControllerTest, DragPaintsSegmentsAndTracksTheBounds) {
+    Stroke({{-2, -1}, {-1, -1}, {0, 0}, {3, 2}});
+    const Points& s = *c->linesData.Item(0);
+    EXPECT_GE(s.PointsCount(), 4);
+    EXPECT_NEAR(c->minVector.x, -2, 1e-3);
+    EXPECT_NEAR(c->minVector.y, -1, 1e-3);
+    EXPECT_NEAR(c->maxVector.x, 3, 1e-3);
+    EXPECT_NEAR(c->maxVector.y, 2, 1e-3);
+    // The crop covers the drawing: 5 x 3 world units = 160 x 96 canvas px, widened and squared.
+    ASSERT_TRUE(c->cachedTexture);
+    EXPECT_EQ(c->cachedTexture->Format(), engine::TextureFormat::RGB24);
+    EXPECT_EQ(c->cachedTexture->Width(), 200);
+    EXPECT_EQ(c->cachedTexture->Height(), 200);
+    // Something of the stroke reaches the 64 x 64 image.
+    int ink = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) ink += lastImage->GetPixel(x, y).r < 255;
+    EXPECT_GT(ink, 20);
+}
+
+TEST_F(DrawControllerTest, OneGuessPerSecond) {
+    // Each tap ends at a known time; frames are 1/60 s.
+    Stroke({{0.5f, 0.5f}});
+    EXPECT_EQ(requests, 1);
+    rig->Frames(25);  // ~0.5 s later
+    Stroke({{1.5f, 0.5f}});
+    EXPECT_EQ(requests, 1) << "inside the second: no guess";
+    rig->Frames(30);  // ~1.2 s after the first
+    Stroke({{2.5f, 0.5f}});
+    EXPECT_EQ(requests, 2);
+    EXPECT_EQ(c->linesData.LinesCount(), 3);
+    EXPECT_NEAR(c->maxVector.x, 2.5f, 1e-3) << "the guess covers all three strokes";
+    EXPECT_EQ(c->cachedTexture->Width(), 104) << "2 world units wide: 64 px + 40";
+}
+
+TEST_F(DrawControllerTest, PointerUpOutsideTheAreaKeepsTheStrokeWithoutItsLastPoint) {
+    // Leave the screen's drawing area through a UI object in front (world x = 5.5 is screen
+    // x 1035): the area gets an exit, the up is not inside.
+    auto* blocker = engine::GameObject::Create("Blocker");
+    auto* box = blocker->AddComponent<engine::BoxCollider2D>();
+    box->size = {2, 30};
+    blocker->transform()->SetPosition({6, 0, 0});
+    Stroke({{0.5f, 0.5f}, {1, 0.5f}, {2, 0.5f}, {6, 0.5f}});
+    ASSERT_EQ(c->linesData.LinesCount(), 1);
+    const Points& s = *c->linesData.Item(0);
+    EXPECT_NEAR(s.Item(s.PointsCount() - 1).x, 2, 1e-3) << "no sample from outside";
+    EXPECT_LT(c->maxVector.x, 2.01f);
+
+    // Out and back in during one press: drawing resumes from the last point inside.
+    const long before = rig->canvas()->StampCount();
+    Stroke({{0.5f, -2}, {2.2f, -2}, {6, -2}, {3, -2}, {3, -3.2f}});
+    const Points& again = *c->linesData.Item(1);
+    ASSERT_EQ(again.PointsCount(), 5);  // down, drag, re-entry, drag, up
+    EXPECT_NEAR(again.Item(2).x, 3, 1e-3) << "re-entry point";
+    // Lengths kept off multiples of the stamp spacing: dot (1), 0.5 -> 2.2 (4), 2.2 -> 3 on
+    // re-entry (2), 3,-2 -> 3,-3.2 (3), up at the same place (1).
+    EXPECT_EQ(rig->canvas()->StampCount() - before, 11);
+}
+
+TEST_F(DrawControllerTest, NonPointerDataIsIgnored) {
+    engine::BaseEventData other;
+    c->OnTouchDown(&other);
+    c->OnTouchUp(&other);
+    c->OnTouchDown(nullptr);
+    EXPECT_FALSE(c->isDrawing);
+    EXPECT_EQ(c->linesData.LinesCount(), 0);
+    EXPECT_EQ(requests, 0);
+}
+
+TEST_F(DrawControllerTest, CorrectResultRaisesTheChannelOncePerAttempt) {
+    engine::LogCapture log;
+    c->OnPredictionResponse("apple", false);
+    c->OnPredictionResponse("apple", true);
+    c->OnPredictionResponse("apple", true);
+    EXPECT_EQ(rig->correctCount(), 1);
+    EXPECT_TRUE(log.Contains("Predict Response: apple - True"));
+    EXPECT_TRUE(log.Contains("Predict Response: apple - False"));
+    // Once correct, ending another stroke sends nothing.
+    Stroke({{1, 1}});
+    EXPECT_EQ(requests, 0);
+}
+
+TEST_F(DrawControllerTest, EndOfAttemptHandsOverTheCropAndSavesTheStrokes) {
+    std::string storedName;
+    engine::Texture* storedImage = nullptr;
+    Seams::SetDrawingStore([&](const std::string& name, engine::Texture* image) {
+        storedName = name;
+        storedImage = image;
+    });
+    rig->roundInfo().currentLevel = 0;
+    Stroke({{0.5f, 0}, {1, 1}, {2, 1}});
+    c->isCorrect = true;
+    c->OnEndSession(true);
+
+    RoundInfo& round = rig->roundInfo();
+    EXPECT_EQ(storedName, "apple");
+    ASSERT_NE(round.ShareImage, nullptr);
+    EXPECT_EQ(storedImage, round.ShareImage);
+    EXPECT_EQ(c->ShareImage().get(), round.ShareImage) << "the crop stays alive for the level record";
+    EXPECT_FALSE(c->cachedTexture);
+    EXPECT_EQ(round.ShareItemName, round.GetCurrentItemNameWithPrefix());
+    EXPECT_FALSE(c->isCorrect);
+    EXPECT_EQ(c->linesData.LinesCount(), 0);
+    EXPECT_EQ(c->minVector, (Vector2{0, 0}));
+
+    std::ifstream in(roots.Persistent() / "apple.points");
+    ASSERT_TRUE(in);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    PointsInfo back;
+    ASSERT_TRUE(PointsInfo::FromJson(text, back)) << text;
+    EXPECT_EQ(back.style, PointsInfo::STYLE::NEW);
+    ASSERT_EQ(back.LinesCount(), 1);
+    EXPECT_GE(back.Item(0)->PointsCount(), 3);
+    EXPECT_EQ(text.rfind("{\"style\":1,\"data\":[{\"points\":[{\"x\":", 0), 0u) << text;
+}
+
+TEST_F(DrawControllerTest, FailedSaveRaisesStorageExceptionAndNothingIsWrittenForNoStrokes) {
+    BasicEvent storage;
+    int raised = 0;
+    struct Probe : BasicEventListener {
+        int* n = nullptr;
+        void OnEventRaised() override { ++*n; }
+    };
+    auto* probe = c->gameObject()->AddComponent<Probe>();
+    probe->n = &raised;
+    storage.RegisterListener(probe);
+    c->StorageException = &storage;
+
+    c->SavePointsInfoToFile("empty");
+    EXPECT_FALSE(std::filesystem::exists(roots.Persistent() / "empty.points"));
+    EXPECT_EQ(raised, 0);
+
+    std::filesystem::create_directories(roots.Persistent() / "taken.points");  // a folder in the way
+    Stroke({{1, 1}});
+    engine::LogCapture log;
+    c->SavePointsInfoToFile("taken");
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(c->linesData.LinesCount(), 1) << "the drawing is kept";
+}
+
+TEST_F(DrawControllerTest, PreparedDrawingReplaysFrameByFrameWithoutRecording) {
+    std::string askedKey;
+    Seams::SetDrawingSource([&](const std::string& key, std::function<void(const std::string&)> done) {
+        askedKey = key;
+        done(R"({"style":1,"data":[{"points":[{"x":0,"y":0},{"x":2,"y":0},{"x":4,"y":0}],"colorIndex":0},)"
+             R"({"points":[{"x":-3,"y":-3}],"colorIndex":1}]})");
+    });
+    const long before = rig->canvas()->StampCount();
+    c->OnRequestAutoDraw("  Alarm Clock ");
+    EXPECT_EQ(askedKey, "alarm_clock");
+    ASSERT_TRUE(c->fakePointsData);
+    EXPECT_TRUE(c->IsReplaying());
+    EXPECT_EQ(rig->canvas()->StampCount() - before, 1) << "the first point runs at once, then one per frame";
+    rig->Frames(5);
+    EXPECT_FALSE(c->IsReplaying());
+    // dot + 4 + 4 stamps for the first stroke, one dot for the second.
+    EXPECT_EQ(rig->canvas()->StampCount() - before, 10);
+    EXPECT_EQ(c->linesData.LinesCount(), 0);
+    EXPECT_EQ(c->minVector, (Vector2{0, 0}));
+    EXPECT_EQ(requests, 0);
+
+    // Again from the kept drawing; a clear stops it midway.
+    c->OnResetFakeDrawing();
+    EXPECT_TRUE(c->IsReplaying());
+    c->Clear();
+    EXPECT_FALSE(c->IsReplaying());
+}
+
+TEST_F(DrawControllerTest, EmptyOrMalformedPreparedDrawingDoesNothing) {
+    engine::LogCapture log;
+    c->StreamingAssetAutoDrawResponse("");
+    EXPECT_FALSE(c->fakePointsData);
+    c->StreamingAssetAutoDrawResponse("{\"data\": [");
+    EXPECT_FALSE(c->fakePointsData);
+    EXPECT_FALSE(c->IsReplaying());
+    EXPECT_TRUE(log.Contains("[StreamingAutoDraw]"));
+    c->OnResetFakeDrawing();
+    EXPECT_FALSE(c->IsReplaying());
+}
