@@ -85,8 +85,9 @@ class ExportTest(unittest.TestCase):
                 t = torch.softmax(self.net(torch.from_numpy(x)[None, None]), 1).numpy()[0]
             np.testing.assert_allclose(ref, t, atol=1e-6)
 
-    @unittest.skipUnless(shutil.which('node') and os.path.isdir(
-        os.path.join(TOOLS, 'node_modules', '@tensorflow', 'tfjs-tflite')), 'TensorFlow Lite (npm) not installed')
+    @unittest.skipUnless(shutil.which('node') and any(os.path.isdir(os.path.join(d, '@tensorflow', 'tfjs-tflite')) for d in (
+        os.path.join(TOOLS, 'node_modules'), os.path.join(TOOLS, '..', 'tflite', 'conformance', 'node_modules'))),
+        'TensorFlow Lite (npm) not installed')
     def test_runs_in_tensorflow_lite(self):
         rng = np.random.default_rng(2)
         x = ((rng.random((4, 64, 64)) < 0.15).astype(np.float32) - 1)

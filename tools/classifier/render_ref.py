@@ -25,8 +25,9 @@ class CanvasParams:
     ortho_size: float = 12.0          # main camera and canvas half-height, world units
     canvas_px: int = 768
     brush_diameter: float = 0.5       # world units (brush size 1)
+    brush_segments: int = 24          # the brush mesh is a regular polygon (0: a true circle)
     max_brush_distance: float = 0.5   # brush units
-    edge_px: float = 0.5              # anti-aliased rim of a stamp that is not pure white
+    edge_px: float = 0.0              # extra rim of a stamp that is not pure white (anti-aliasing)
     out_px: int = 64
 
 
@@ -131,16 +132,29 @@ def render(strokes, prm=DEFAULT, ink_red=0):
     ty = oy + uy + 0.5
     ink = np.zeros((len(uy), len(ux)), bool)
     r2 = radius * radius
+    n_seg = prm.brush_segments
+    r_in2 = (radius * math.cos(math.pi / n_seg)) ** 2 if n_seg >= 3 else r2
     for k in range(0, len(centres), 256):
         c = centres[k:k + 256]
-        dx2 = (tx[None, :] - c[:, 0:1]) ** 2
-        dy2 = (ty[None, :] - c[:, 1:2]) ** 2
-        near_x = dx2 <= r2
-        near_y = dy2 <= r2
-        keep = near_x.any(1) & near_y.any(1)
+        ddx = tx[None, :] - c[:, 0:1]
+        ddy = ty[None, :] - c[:, 1:2]
+        dx2, dy2 = ddx ** 2, ddy ** 2
+        keep = (dx2 <= r2).any(1) & (dy2 <= r2).any(1)
         if not keep.any():
             continue
-        ink |= ((dy2[keep][:, :, None] + dx2[keep][:, None, :]) <= r2).any(0)
+        d2 = dy2[keep][:, :, None] + dx2[keep][:, None, :]
+        ink |= (d2 <= r_in2).any(0)
+        if r_in2 < r2:
+            # between the polygon's inner and outer radius: inside when the point's
+            # distance along the normal of its edge is within the apothem
+            s_, i_, j_ = np.nonzero((d2 > r_in2) & (d2 <= r2))
+            if len(s_):
+                px = ddx[keep][s_, j_]
+                py = ddy[keep][s_, i_]
+                step = 2 * math.pi / n_seg
+                phi = np.mod(np.arctan2(py, px), step) - step / 2
+                inside = np.hypot(px, py) * np.cos(phi) <= math.sqrt(r_in2)
+                ink[i_[inside], j_[inside]] = True
     inside_x = (ox + ux >= 0) & (ox + ux < prm.canvas_px)
     inside_y = (oy + uy >= 0) & (oy + uy < prm.canvas_px)
     ink &= inside_y[:, None] & inside_x[None, :]

@@ -61,9 +61,11 @@ def main():
            f"output [1, {len(labels)}] softmax scores in the order of `labels.txt`.", '',
            f"Training: {len(hist)} epochs of about {met['train_samples_per_epoch'][0]} rendered samples "
            f"each (a fresh augmentation per round), {met['train_seconds'] / 60:.1f} min on "
-           f"{met['threads']} threads" + (f" (the last {len(hist) - len(met.get('init_history', []))} "
-           f"epochs fine-tuning `{os.path.basename(os.path.dirname(met['init']))}`'s model on the current data)"
-           if met.get('init') else '') + '.', '',
+           f"{'up to ' if met.get('init') else ''}{met['threads']} threads" + (
+               f". Epochs 1 to {len(met.get('init_history', []))} are the model given to `train.py --init` "
+               f"(trained on an earlier build of the data set from the same icon sets, before a few mislabeled "
+               f"icons were excluded; their held-out figures were measured on that build's test set); the "
+               f"remaining epochs fine-tune it on the current data" if met.get('init') else '') + '.', '',
            '## Held-out test', '',
            f"Whole icon sets held out from training: {', '.join(sorted(test_sets))}. "
            f"{met['test_samples']} rendered test samples from "
@@ -72,7 +74,14 @@ def main():
            f"- top-3 accuracy: {met['top3'] * 100:.1f} %", ''] + [
                f"- {g}: {v['n']} samples, top-1 {v['top1'] * 100:.1f} %, top-3 {v['top3'] * 100:.1f} %"
                for g, v in sorted(met.get('per_set', {}).items())] + ['',
-           'Per epoch (held-out top-1 / top-3):', '']
+           ]
+    game = os.path.join(train_dir, 'metrics_game.json')
+    if os.path.exists(game):
+        g = json.load(open(game))
+        rep += ["The same held-out drawings, augmented anew and rendered through the game's own canvas "
+                f"code (`build_dataset.py --renderer game`), {g['test_samples']} samples:", '',
+                f"- top-1 accuracy: {g['top1'] * 100:.1f} %", f"- top-3 accuracy: {g['top3'] * 100:.1f} %", '']
+    rep += ['Per epoch (held-out top-1 / top-3, reference renderer):', '']
     for i, h in enumerate(hist):
         rep.append(f"- epoch {i + 1}: loss {h['loss']:.3f}, {h['top1'] * 100:.1f} % / "
                    f"{h['top3'] * 100:.1f} %, {h['seconds']:.0f} s")

@@ -9,7 +9,10 @@ const path = require('path');
 
 async function main() {
   const [modelPath, inPath, outPath] = process.argv.slice(2);
-  const dir = path.join(__dirname, 'node_modules', '@tensorflow', 'tfjs-tflite', 'wasm');
+  // our own install, or the conformance runner's (tools/tflite/conformance)
+  const dir = [path.join(__dirname, 'node_modules'), path.join(__dirname, '..', 'tflite', 'conformance', 'node_modules')]
+    .map((d) => path.join(d, '@tensorflow', 'tfjs-tflite', 'wasm')).find((d) => fs.existsSync(d));
+  if (!dir) throw new Error('@tensorflow/tfjs-tflite is not installed');
   const factory = require(path.join(dir, 'tflite_web_api_cc_simd.js'));
   const mod = await factory({ wasmBinary: fs.readFileSync(path.join(dir, 'tflite_web_api_cc_simd.wasm')) });
   const bytes = fs.readFileSync(modelPath);

@@ -3,12 +3,16 @@
 # and ships the model: assets/Resources/models/{model_middle.tflite,labels.txt},
 # assets/models/{REPORT.md,ATTRIBUTION.md}.
 #   tools/classifier/train.sh [--epochs N] [--rounds R]
-# Environment: DATA_DIR (default <repo>/data), THREADS (default 8).
+# Environment: DATA_DIR (default <repo>/data), THREADS (default 8), PER_LABEL
+# (training samples per label and round, default 1200), OUT_ROOT (where assets/
+# is written, default the repository).
 set -euo pipefail
 HERE="$(cd "$(dirname "$0")" && pwd)"
 ROOT="$(cd "$HERE/../.." && pwd)"
 DATA_DIR="${DATA_DIR:-$ROOT/data}"
 THREADS="${THREADS:-8}"
+PER_LABEL="${PER_LABEL:-1200}"
+OUT_ROOT="${OUT_ROOT:-$ROOT}"
 EPOCHS=8
 ROUNDS=4
 while [ $# -gt 0 ]; do
@@ -26,9 +30,10 @@ cd "$HERE"
 [ -d node_modules/@iconify-json/tabler ] || npm ci --no-audit --no-fund
 rm -rf "$DATA_DIR/icons" "$DATA_DIR/dataset" "$DATA_DIR/train"
 node icons/extract.js "$VOCAB" "$DATA_DIR"
-$PY build_dataset.py "$DATA_DIR" --rounds "$ROUNDS"
+$PY build_dataset.py "$DATA_DIR" --rounds "$ROUNDS" --per-label "$PER_LABEL"
 $PY train.py "$DATA_DIR" --epochs "$EPOCHS" --threads "$THREADS"
-mkdir -p "$ROOT/assets/Resources/models"
-$PY tflite_export.py "$DATA_DIR/train/model.pt" "$ROOT/assets/Resources/models/model_middle.tflite"
-$PY verify_export.py "$DATA_DIR" "$ROOT/assets/Resources/models/model_middle.tflite"
-$PY report.py "$DATA_DIR" "$DATA_DIR/train" "$ROOT/assets/Resources/models/model_middle.tflite" "$ROOT"
+MODEL="$OUT_ROOT/assets/Resources/models/model_middle.tflite"
+mkdir -p "$(dirname "$MODEL")"
+$PY tflite_export.py "$DATA_DIR/train/model.pt" "$MODEL"
+$PY verify_export.py "$DATA_DIR" "$MODEL"
+$PY report.py "$DATA_DIR" "$DATA_DIR/train" "$MODEL" "$OUT_ROOT"
