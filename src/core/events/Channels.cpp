@@ -1,6 +1,9 @@
 #include "core/events/Channels.h"
 
+#include "drawing/Points.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Registry.h"
+#include "engine/gfx/Texture.h"
 
 namespace Marrowick {
 
@@ -78,6 +81,16 @@ void RegisterEventChannels() {
     RegisterFamily<StringArrayEvent, StringArrayEventListener, std::vector<std::string>>("StringArrayEvent",
                                                                                        "StringArrayEventListener");
     RegisterFamily<RectEvent, RectEventListener, engine::Rect>("RectEvent", "RectEventListener");
+    RegisterFamily<TextureEvent, TextureEventListener, engine::Texture*>("TextureEvent", "TextureEventListener");
+    RegisterFamily<PointsInfoEvent, PointsInfoListener, PointsInfo*>("PointsInfoEvent", "PointsInfoListener");
+    RegisterFamily<MenuTypeEvent, MenuTypeEventListener, MenuType>("MenuTypeEvent", "MenuTypeEventListener");
+    RegisterFamily<AudioClipEvent, AudioClipEventListener, engine::AudioClip*>("AudioClipEvent", "AudioClipEventListener");
+    engine::ComponentRegistry::Instance()
+        .Register<AudioClipEventDispatcher>("AudioClipEventDispatcher")
+        .Setter<AudioClipEvent*>("RaiseEvent", [](AudioClipEventDispatcher& d, AudioClipEvent* c) { d.RaiseEvent = c; })
+        .MethodFn<engine::AudioClip*>("OnTriggerEvent",
+                                      [](AudioClipEventDispatcher& d, engine::AudioClip* clip) { d.OnTriggerEvent(clip); })
+        .Base<engine::Behaviour>();
 }
 
 }  // namespace Marrowick

@@ -5,6 +5,12 @@
 
 #include "core/events/GameEvent.h"
 #include "engine/core/Math.h"
+#include "ui/MenuType.h"
+
+namespace engine {
+class Texture;
+class AudioClip;
+}  // namespace engine
 
 namespace Marrowick {
 
@@ -33,6 +39,28 @@ class StringArrayEventListener : public GameEventListener<std::vector<std::strin
 class RectEvent : public GameEvent<engine::Rect> {};
 class RectResponse : public engine::CallbackList<engine::Rect> {};
 class RectEventListener : public GameEventListener<engine::Rect, RectResponse> {};
+
+// Payloads by reference: the raiser keeps them; the channel neither copies nor keeps them.
+class TextureEvent : public GameEvent<engine::Texture*> {};
+class TextureResponse : public engine::CallbackList<engine::Texture*> {};
+class TextureEventListener : public GameEventListener<engine::Texture*, TextureResponse> {};
+
+class PointsInfo;
+class PointsInfoEvent : public GameEvent<PointsInfo*> {};
+class PointsInfoResponse : public engine::CallbackList<PointsInfo*> {};
+class PointsInfoListener : public GameEventListener<PointsInfo*, PointsInfoResponse> {};
+
+class MenuTypeEvent : public GameEvent<MenuType> {};
+class MenuTypeResponse : public engine::CallbackList<MenuType> {};
+class MenuTypeEventListener : public GameEventListener<MenuType, MenuTypeResponse> {};
+
+class AudioClipEvent : public GameEvent<engine::AudioClip*> {};
+class AudioClipResponse : public engine::CallbackList<engine::AudioClip*> {};
+class AudioClipEventListener : public GameEventListener<engine::AudioClip*, AudioClipResponse> {};
+class AudioClipEventDispatcher : public GameEventDispatcher<engine::AudioClip*> {
+public:
+    void OnTriggerEvent(engine::AudioClip* clip) { GameEventDispatcher<engine::AudioClip*>::OnTriggerEvent(clip); }
+};
 
 // Registers channels, listeners and dispatchers with the component registry.
 void RegisterEventChannels();
