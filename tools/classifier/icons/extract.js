@@ -27,6 +27,15 @@ function core(set, name) {
   return t.join('-');
 }
 
+// A conversion that left only a line (geometry hidden in masks and the like).
+function flat(strokes) {
+  let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
+  for (const s of strokes) for (const [x, y] of s) {
+    x0 = Math.min(x0, x); y0 = Math.min(y0, y); x1 = Math.max(x1, x); y1 = Math.max(y1, y);
+  }
+  return Math.min(x1 - x0, y1 - y0) < 1.5;
+}
+
 function slug(label) { return label.split(',')[0].trim().replace(/\s+/g, '_'); }
 
 function readVocabulary(file) {
@@ -90,7 +99,7 @@ function main() {
       const w = ic.width || data.width || 16, h = ic.height || data.height || 16;
       const r = iconToStrokes(ic.body, w, h, ic.left || data.left || 0, ic.top || data.top || 0, 0.5);
       if (r.filled) { filled++; continue; }
-      if (!r.strokes.length) continue;
+      if (!r.strokes.length || flat(r.strokes)) continue;
       drawings[label].push({ set: set.prefix, name, strokes: r.strokes });
       used++;
     }
