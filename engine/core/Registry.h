@@ -12,6 +12,7 @@
 #include <any>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ public:
     // Prefix of error lines: which file, object, component and field.
     std::string where;
 };
+
+// A JSON number as an int: integers in range, other numbers in range truncated
+// toward zero. Nothing for anything else (a huge float has no int value).
+std::optional<int> JsonToInt(const json& j);
 
 // Field readers. Other modules add overloads for their own types (sprites,
 // clips...) in their type's namespace; found by argument-dependent lookup.

@@ -185,7 +185,8 @@ void TemplateBuilder::Finish(const std::vector<GameObject*>& roots) {
 }
 
 GameObject* Template::Instantiate(const json& desc, Transform* parent) {
-    TemplateBuilder b("template '" + (desc.is_object() ? desc.value("name", std::string()) : std::string()) + "'", false);
+    const auto name = desc.is_object() ? desc.find("name") : desc.end();
+    TemplateBuilder b("template '" + (name != desc.end() && name->is_string() ? name->get<std::string>() : std::string()) + "'", false);
     if (!desc.is_object()) {
         CoreError("Template::Instantiate needs an object description");
         return nullptr;

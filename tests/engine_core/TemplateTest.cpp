@@ -267,6 +267,16 @@ TEST_F(Registered, BadTemplateDataIsLoggedAndSkipped) {
          json::parse(R"({"name":"A","components":[{"type":"Probe","fields":{"onPress":[{"target":".","method":"SetCount"}]}}]})"),
          "needs an argument"},
         {"children not an array", json::parse(R"({"name":"A","children":{}})"), "must be an array"},
+        {"integer beyond int", json::parse(R"({"name":"A","components":[{"type":"Probe","fields":{"count":4294967297}}]})"),
+         "expected an integer"},
+        {"float beyond int", json::parse(R"({"name":"A","components":[{"type":"Probe","fields":{"count":1e300}}]})"),
+         "expected an integer"},
+        // Wrong JSON types deep inside a value used to escape as exceptions.
+        {"callback component not a string",
+         json::parse(R"({"name":"A","components":[{"type":"Probe","fields":{"onPress":[{"method":"Ping","component":5}]}}]})"),
+         "unreadable value"},
+        {"name not a string", json::parse(R"({"name":[1],"components":[{"type":"Probe","fields":{"count":"x"}}]})"),
+         "expected an integer"},
     };
     for (const Case& c : cases) {
         coretest::LogCapture log;

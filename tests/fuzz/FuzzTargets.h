@@ -57,10 +57,11 @@ struct Item {
 
 enum class Kind : uint8_t { A, B };
 
-// Every kind of value the format has, with a newer version that appended fields.
-struct Record {
+// Every kind of value the format has. Version 2 appended a field: reading a version 2
+// file as version 1 skips it.
+template <uint32_t V> struct RecordOf {
     static constexpr std::string_view SerialTypeName = "Record";
-    static constexpr uint32_t SerialVersion = 2;
+    static constexpr uint32_t SerialVersion = V;
     int32_t i = 0;
     int64_t big = 0;
     uint16_t small = 0;
@@ -72,31 +73,15 @@ struct Record {
     std::vector<Item> items;
     std::map<std::string, int> counts;
     std::optional<Item> maybe;
-    std::unique_ptr<Record> child;
+    std::unique_ptr<RecordOf> child;
     std::string added;  // version 2
     void Serialize(engine::BinaryArchive& ar) {
         ar(i, big, small, ubig, d, flag, kind, bytes, items, counts, maybe, child);
-        if (ar.Version() >= 2) ar(added);
+        if (V >= 2 && ar.Version() >= 2) ar(added);
     }
 };
-
-// Version 1 of Record's type: reading a version 2 file skips the appended field.
-struct RecordV1 {
-    static constexpr std::string_view SerialTypeName = "Record";
-    int32_t i = 0;
-    int64_t big = 0;
-    uint16_t small = 0;
-    uint64_t ubig = 0;
-    double d = 0;
-    bool flag = false;
-    Kind kind = Kind::A;
-    std::vector<uint8_t> bytes;
-    std::vector<Item> items;
-    std::map<std::string, int> counts;
-    std::optional<Item> maybe;
-    std::unique_ptr<RecordV1> child;
-    void Serialize(engine::BinaryArchive& ar) { ar(i, big, small, ubig, d, flag, kind, bytes, items, counts, maybe, child); }
-};
+using Record = RecordOf<2>;
+using RecordV1 = RecordOf<1>;
 
 // A value that was read writes out to bytes that read back to the same bytes.
 template <class T> std::string BinaryRoundTrip(Bytes data) {
