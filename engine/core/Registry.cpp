@@ -45,6 +45,18 @@ std::optional<int> JsonToInt(const json& j) {
     return std::nullopt;
 }
 
+bool JsonDeeperThan(const json& root, int limit) {
+    std::vector<std::pair<const json*, int>> open{{&root, 1}};
+    while (!open.empty()) {
+        const auto [j, depth] = open.back();
+        open.pop_back();
+        if (!j->is_structured()) continue;
+        if (depth > limit) return true;
+        for (const json& child : *j) open.emplace_back(&child, depth + 1);
+    }
+    return false;
+}
+
 bool ReadField(int& out, const json& j, LoadContext& ctx) {
     const std::optional<int> v = JsonToInt(j);
     if (v && (!j.is_number_float() || j.get<double>() == *v)) {

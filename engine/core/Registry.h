@@ -48,6 +48,11 @@ public:
 // toward zero. Nothing for anything else (a huge float has no int value).
 std::optional<int> JsonToInt(const json& j);
 
+// Copying or printing JSON recurses once per level: descriptions from outside are
+// refused when nested deeper than this (checked without recursion).
+constexpr int kMaxJsonDepth = 256;
+bool JsonDeeperThan(const json& j, int limit = kMaxJsonDepth);
+
 // Field readers. Other modules add overloads for their own types (sprites,
 // clips...) in their type's namespace; found by argument-dependent lookup.
 bool ReadField(int& out, const json& j, LoadContext& ctx);

@@ -72,7 +72,15 @@ SDL_Surface* DecodeImageSurface(std::span<const uint8_t> bytes, std::string& err
         return nullptr;
     }
     if (!ReadImageHeader(bytes, header, error)) return nullptr;
-    SDL_Surface* s = IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, header.type);
+    // The format's own loader: IMG_LoadTyped_RW would still try every format it detects
+    // (a JPEG holding "<svg" went to the SVG loader, which leaks).
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) {
+        error = std::string("cannot decode image: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_Surface* s = std::strcmp(header.type, "PNG") == 0 ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
     if (!s) {
         error = std::string("cannot decode image: ") + IMG_GetError();
         return nullptr;

@@ -277,6 +277,14 @@ TEST_F(Registered, BadTemplateDataIsLoggedAndSkipped) {
          "unreadable value"},
         {"name not a string", json::parse(R"({"name":[1],"components":[{"type":"Probe","fields":{"count":"x"}}]})"),
          "expected an integer"},
+        // Deeper trees overflowed the stack of the builder.
+        {"children nested too deep",
+         [] {
+             json d = {{"name", "Leaf"}};
+             for (int i = 0; i < 100; ++i) d = {{"name", "A"}, {"children", json::array({d})}};
+             return d;
+         }(),
+         "nested deeper than 64 levels"},
     };
     for (const Case& c : cases) {
         coretest::LogCapture log;
@@ -288,6 +296,11 @@ TEST_F(Registered, BadTemplateDataIsLoggedAndSkipped) {
     coretest::LogCapture log;
     EXPECT_EQ(Template::Instantiate(json::array()), nullptr);
     EXPECT_FALSE(log.lines.empty());
+    // Copying or printing JSON nested this deep overflowed the stack.
+    json deep = 1;
+    for (int i = 0; i < 300; ++i) deep = json::array({deep});
+    EXPECT_EQ(Template::Instantiate(json{{"name", "A"}, {"components", deep}}), nullptr);
+    EXPECT_TRUE(log.Contains("nested deeper than 256 levels"));
 }
 
 TEST_F(Registered, NamedTemplatesComeFromTheLibrary) {
