@@ -31,6 +31,21 @@ private:
         json fields;
         std::string where;
     };
+    // A component replaced the object's transform, which is destroyed: fields still to be set
+    // on it go to the new transform when that has them, else they are dropped.
+    void Retarget(Transform* old, Component* now) {
+        for (auto it = pending_.begin(); it != pending_.end();) {
+            if (it->obj != old) {
+                ++it;
+            } else if (it->type && it->type->isInstance && it->type->isInstance(now)) {
+                it->obj = now;
+                ++it;
+            } else {
+                Fail(it->where + ": replaced by another transform; its fields are dropped");
+                it = pending_.erase(it);
+            }
+        }
+    }
     void Fail(const std::string& msg) {
         ok_ = false;
         CoreError(source_ + ": " + msg);
@@ -149,7 +164,9 @@ GameObject* TemplateBuilder::Build(const json& d, Transform* parent, Scene* scen
                     Fail("object '" + path + "': unknown component type '" + type + "'");
                     continue;
                 }
+                Transform* before = go->transform();
                 Component* comp = reg.AddComponent(go, type);
+                if (comp && go->transform() != before) Retarget(before, comp);
                 if (!comp) {
                     Fail("object '" + path + "': component '" + type + "' could not be created");
                     continue;
