@@ -180,7 +180,7 @@ void Animator::CallEvent(const AnimationEvent& e) {
         switch (m->kind) {
             case ArgKind::None: m->call(*c, nullptr); continue;
             case ArgKind::Bool: arg = e.arg.is_boolean() ? e.arg.get<bool>() : (e.arg.is_number() && e.arg.get<double>() != 0); break;
-            case ArgKind::Int: arg = e.arg.is_number() ? e.arg.get<int>() : 0; break;
+            case ArgKind::Int: arg = JsonToInt(e.arg).value_or(0); break;
             case ArgKind::Float: arg = e.arg.is_number() ? e.arg.get<float>() : 0.0f; break;
             case ArgKind::String: arg = e.arg.is_string() ? e.arg.get<std::string>() : std::string(); break;
             default: continue;

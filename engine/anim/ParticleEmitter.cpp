@@ -10,15 +10,19 @@
 namespace engine {
 
 bool ReadField(ParticleBurst& out, const json& j, LoadContext& ctx) {
-    if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
+    if (j.is_array() && j.size() == 2 && j[0].is_number() && JsonToInt(j[1])) {
         out.time = j[0].get<float>();
-        out.count = j[1].get<int>();
+        out.count = *JsonToInt(j[1]);
         return true;
     }
     if (j.is_object()) {
         out.time = j.value("time", 0.0f);
-        out.count = j.value("count", 10);
-        return true;
+        const auto count = j.find("count");
+        const std::optional<int> n = count == j.end() ? std::optional<int>(10) : JsonToInt(*count);
+        if (n) {
+            out.count = *n;
+            return true;
+        }
     }
     ctx.Error("a burst is [time, count] or {\"time\", \"count\"}");
     return false;

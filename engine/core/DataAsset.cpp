@@ -41,8 +41,8 @@ int AssetDatabase::AddFolder(const std::string& folder) {
         std::stringstream ss;
         ss << in.rdbuf();
         nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
-        if (j.is_discarded()) {
-            CoreError("asset file '" + p.string() + "' is not valid JSON");
+        if (j.is_discarded() || JsonDeeperThan(j)) {
+            CoreError("asset file '" + p.string() + "' is not valid JSON or nested too deep");
             continue;
         }
         std::string stem = p.filename().string();
@@ -58,6 +58,10 @@ int AssetDatabase::AddFolder(const std::string& folder) {
 }
 
 bool AssetDatabase::Register(const nlohmann::json& desc, const std::string& defaultName) {
+    if (JsonDeeperThan(desc)) {
+        CoreError("asset description nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        return false;
+    }
     if (!desc.is_object() || !desc.contains("type") || !desc["type"].is_string()) {
         CoreError("asset description needs a \"type\": " + desc.dump().substr(0, 200));
         return false;

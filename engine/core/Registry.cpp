@@ -1,6 +1,7 @@
 #include "engine/core/Registry.h"
 
 #include <cstdlib>
+#include <limits>
 
 #include "engine/core/CallbackList.h"
 #include "engine/core/CoreLog.h"
@@ -30,13 +31,36 @@ void LoadContext::Error(const std::string& message) const {
 
 // ---- field readers ----
 
-bool ReadField(int& out, const json& j, LoadContext& ctx) {
-    if (j.is_number_integer() || j.is_number_unsigned()) {
-        out = j.get<int>();
-        return true;
+std::optional<int> JsonToInt(const json& j) {
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    if (j.is_number_unsigned()) {
+        if (j.get<uint64_t>() <= static_cast<uint64_t>(kMax)) return static_cast<int>(j.get<uint64_t>());
+    } else if (j.is_number_integer()) {
+        const int64_t v = j.get<int64_t>();
+        if (v >= kMin && v <= kMax) return static_cast<int>(v);
+    } else if (j.is_number_float()) {
+        const double v = j.get<double>();
+        if (v > kMin - 1.0 && v < kMax + 1.0) return static_cast<int>(v);
     }
-    if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<int>(j.get<double>()))) {
-        out = static_cast<int>(j.get<double>());
+    return std::nullopt;
+}
+
+bool JsonDeeperThan(const json& root, int limit) {
+    std::vector<std::pair<const json*, int>> open{{&root, 1}};
+    while (!open.empty()) {
+        const auto [j, depth] = open.back();
+        open.pop_back();
+        if (!j->is_structured()) continue;
+        if (depth > limit) return true;
+        for (const json& child : *j) open.emplace_back(&child, depth + 1);
+    }
+    return false;
+}
+
+bool ReadField(int& out, const json& j, LoadContext& ctx) {
+    const std::optional<int> v = JsonToInt(j);
+    if (v && (!j.is_number_float() || j.get<double>() == *v)) {
+        out = *v;
         return true;
     }
     ctx.Error("expected an integer, got " + j.dump());
@@ -351,7 +375,12 @@ bool ComponentRegistry::ApplyFields(Object& obj, const TypeDesc& type, const jso
             ok = false;
             continue;
         }
-        if (!f->read(obj, it.value(), ctx)) ok = false;
+        try {
+            if (!f->read(obj, it.value(), ctx)) ok = false;
+        } catch (const json::exception& e) {
+            ctx.Error(std::string("unreadable value: ") + e.what());
+            ok = false;
+        }
     }
     ctx.where = where;
     return ok;

@@ -12,6 +12,7 @@
 #include <any>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,15 @@ public:
     // Prefix of error lines: which file, object, component and field.
     std::string where;
 };
+
+// A JSON number as an int: integers in range, other numbers in range truncated
+// toward zero. Nothing for anything else (a huge float has no int value).
+std::optional<int> JsonToInt(const json& j);
+
+// Copying or printing JSON recurses once per level: descriptions from outside are
+// refused when nested deeper than this (checked without recursion).
+constexpr int kMaxJsonDepth = 256;
+bool JsonDeeperThan(const json& j, int limit = kMaxJsonDepth);
 
 // Field readers. Other modules add overloads for their own types (sprites,
 // clips...) in their type's namespace; found by argument-dependent lookup.

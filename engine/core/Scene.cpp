@@ -7,6 +7,7 @@
 
 #include "engine/core/CoreLog.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Template.h"
 
 namespace engine {
@@ -57,6 +58,10 @@ std::optional<nlohmann::json> SceneSystem::Lookup(const std::string& name, const
         nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
         if (j.is_discarded()) {
             CoreError(std::string(kind) + " '" + name + "' from " + from + " is not valid JSON");
+            return std::nullopt;
+        }
+        if (JsonDeeperThan(j)) {
+            CoreError(std::string(kind) + " '" + name + "' from " + from + " is nested too deep");
             return std::nullopt;
         }
         return j;

@@ -15,7 +15,9 @@ class TemplateBuilder {
 public:
     explicit TemplateBuilder(std::string source, bool sceneMode) : source_(std::move(source)), sceneMode_(sceneMode) {}
 
-    GameObject* Build(const json& d, Transform* parent, Scene* scene, const std::string& parentPath);
+    // Trees deeper than this are refused (each level is a frame here and in every walk of the tree).
+    static constexpr int kMaxDepth = 64;
+    GameObject* Build(const json& d, Transform* parent, Scene* scene, const std::string& parentPath, int depth = 0);
     void Finish(const std::vector<GameObject*>& roots);
     GameObject* Resolve(const json& ref, LoadContext& ctx);
     void AddRoot(GameObject* g) { roots_.push_back(g); }
@@ -29,6 +31,21 @@ private:
         json fields;
         std::string where;
     };
+    // A component replaced the object's transform, which is destroyed: fields still to be set
+    // on it go to the new transform when that has them, else they are dropped.
+    void Retarget(Transform* old, Component* now) {
+        for (auto it = pending_.begin(); it != pending_.end();) {
+            if (it->obj != old) {
+                ++it;
+            } else if (it->type && it->type->isInstance && it->type->isInstance(now)) {
+                it->obj = now;
+                ++it;
+            } else {
+                Fail(it->where + ": replaced by another transform; its fields are dropped");
+                it = pending_.erase(it);
+            }
+        }
+    }
     void Fail(const std::string& msg) {
         ok_ = false;
         CoreError(source_ + ": " + msg);
@@ -84,7 +101,7 @@ GameObject* TemplateBuilder::Resolve(const json& ref, LoadContext& ctx) {
     return nullptr;
 }
 
-GameObject* TemplateBuilder::Build(const json& d, Transform* parent, Scene* scene, const std::string& parentPath) {
+GameObject* TemplateBuilder::Build(const json& d, Transform* parent, Scene* scene, const std::string& parentPath, int depth) {
     if (!d.is_object()) {
         Fail("an object description must be a JSON object, got " + d.dump().substr(0, 80));
         return nullptr;
@@ -147,7 +164,9 @@ GameObject* TemplateBuilder::Build(const json& d, Transform* parent, Scene* scen
                     Fail("object '" + path + "': unknown component type '" + type + "'");
                     continue;
                 }
+                Transform* before = go->transform();
                 Component* comp = reg.AddComponent(go, type);
+                if (comp && go->transform() != before) Retarget(before, comp);
                 if (!comp) {
                     Fail("object '" + path + "': component '" + type + "' could not be created");
                     continue;
@@ -162,8 +181,10 @@ GameObject* TemplateBuilder::Build(const json& d, Transform* parent, Scene* scen
     if (auto it = d.find("children"); it != d.end()) {
         if (!it->is_array()) {
             Fail("\"children\" of '" + path + "' must be an array");
+        } else if (depth >= kMaxDepth && !it->empty()) {
+            Fail("children of '" + path.substr(0, 200) + "' are nested deeper than " + std::to_string(kMaxDepth) + " levels");
         } else {
-            for (const json& ch : *it) Build(ch, go->transform(), scene, path);
+            for (const json& ch : *it) Build(ch, go->transform(), scene, path, depth + 1);
         }
     }
     return go;
@@ -185,7 +206,12 @@ void TemplateBuilder::Finish(const std::vector<GameObject*>& roots) {
 }
 
 GameObject* Template::Instantiate(const json& desc, Transform* parent) {
-    TemplateBuilder b("template '" + (desc.is_object() ? desc.value("name", std::string()) : std::string()) + "'", false);
+    if (JsonDeeperThan(desc)) {
+        CoreError("a template nested deeper than " + std::to_string(kMaxJsonDepth) + " levels is refused");
+        return nullptr;
+    }
+    const auto name = desc.is_object() ? desc.find("name") : desc.end();
+    TemplateBuilder b("template '" + (name != desc.end() && name->is_string() ? name->get<std::string>() : std::string()) + "'", false);
     if (!desc.is_object()) {
         CoreError("Template::Instantiate needs an object description");
         return nullptr;
@@ -199,7 +225,7 @@ GameObject* Template::Instantiate(const json& desc, Transform* parent) {
 }
 
 GameObject* Template::Instantiate(const json& desc, Transform* parent, Vector3 localPosition) {
-    if (!desc.is_object()) return Instantiate(desc, parent);
+    if (!desc.is_object() || JsonDeeperThan(desc)) return Instantiate(desc, parent);
     json copy = desc;
     copy["transform"]["position"] = {localPosition.x, localPosition.y, localPosition.z};
     return Instantiate(copy, parent);
@@ -215,6 +241,10 @@ GameObject* Template::InstantiateNamed(const std::string& name, Transform* paren
 }
 
 bool Template::BuildScene(const json& desc, Scene* scene, const std::string& sourceName) {
+    if (JsonDeeperThan(desc)) {
+        CoreError(sourceName + ": a scene nested deeper than " + std::to_string(kMaxJsonDepth) + " levels is refused");
+        return false;
+    }
     const json* objects = nullptr;
     if (desc.is_array())
         objects = &desc;

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/gfx/GL.h"
+#include "engine/platform/ImageFile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -137,19 +138,10 @@ std::vector<uint8_t> EncodeToJPG(const Bitmap& image, int quality) {
 }
 
 bool DecodeImage(std::span<const uint8_t> bytes, Bitmap& out) {
-    constexpr int kMaxSide = 16384;
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
-        gl::LogError("image decode: no data");
-        return false;
-    }
-    SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    std::string error;
+    SDL_Surface* s = DecodeImageSurface(bytes, error);
     if (!s) {
-        gl::LogError(std::string("image decode failed: ") + IMG_GetError());
-        return false;
-    }
-    if (s->w <= 0 || s->h <= 0 || s->w > kMaxSide || s->h > kMaxSide) {
-        gl::LogError("image decode: unsupported size " + std::to_string(s->w) + "x" + std::to_string(s->h));
-        SDL_FreeSurface(s);
+        gl::LogError(error);
         return false;
     }
     // Grey files arrive as 8-bit pictures with a grey palette: keep them single-channel.

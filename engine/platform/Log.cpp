@@ -1,5 +1,6 @@
 #include "engine/platform/Log.h"
 
+#include <cstdarg>
 #include <cstdio>
 
 namespace engine {
@@ -21,6 +22,22 @@ const char* LogLevelName(LogLevel level) {
         case LogLevel::Error: return "error";
     }
     return "?";
+}
+
+std::string LogFormat(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string out;
+    if (n > 0) {
+        out.resize(static_cast<size_t>(n));
+        std::vsnprintf(out.data(), out.size() + 1, format, again);
+    }
+    va_end(again);
+    return n < 0 ? std::string(format) : out;
 }
 
 void Log::StderrSink(LogLevel level, std::string_view text) {

@@ -12,6 +12,9 @@ enum class LogLevel { Info, Warning, Error };
 
 const char* LogLevelName(LogLevel level);
 
+// printf-style text for log lines; the compiler checks the arguments against the format.
+std::string LogFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 struct LogLine {
     LogLevel level;
     std::string text;

@@ -10,6 +10,7 @@
 #include <curl/curl.h>
 
 #include "engine/platform/Bundle.h"
+#include "engine/platform/ImageFile.h"
 
 namespace fs = std::filesystem;
 
@@ -93,15 +94,8 @@ void DownloadHandlerFile::Abandon() {
 }
 
 bool DecodeImage(std::span<const uint8_t> bytes, DecodedImage& out, std::string& error) {
-    if (bytes.empty()) {
-        error = "no image data";
-        return false;
-    }
-    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-    if (!loaded) {
-        error = std::string("cannot decode image: ") + IMG_GetError();
-        return false;
-    }
+    SDL_Surface* loaded = DecodeImageSurface(bytes, error);
+    if (!loaded) return false;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {

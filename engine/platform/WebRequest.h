@@ -95,7 +95,7 @@ struct DecodedImage {
     int height = 0;
     std::vector<uint8_t> rgba;
 };
-// PNG/JPEG (anything SDL2_image reads). Returns false with `error` set on failure.
+// PNG or JPEG (ImageFile.h). Returns false with `error` set on failure.
 bool DecodeImage(std::span<const uint8_t> bytes, DecodedImage& out, std::string& error);
 
 // Buffers the body and decodes it as an image on completion.

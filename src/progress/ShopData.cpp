@@ -9,6 +9,7 @@
 #include "core/OfflineData.h"
 #include "progress/SaveGameData.h"
 #include "progress/ServiceHooks.h"
+#include "engine/core/Registry.h"
 
 namespace Marrowick {
 using Quillfen::Utilities::Logger;
@@ -34,13 +35,22 @@ bool TryParseInt(const std::string& text, int& value) {
     }
 }
 
+// A number field as an int; a value outside int is refused (the catalogue is outside input).
+int IntField(const nlohmann::json& j, const char* key, int id) {
+    const nlohmann::json& v = j.at(key);
+    if (!v.is_number()) throw std::runtime_error("colour " + std::to_string(id) + ": " + key + " is not a number");
+    const std::optional<int> n = engine::JsonToInt(v);
+    if (!n) throw std::runtime_error("colour " + std::to_string(id) + ": " + key + " is out of range");
+    return *n;
+}
+
 }  // namespace
 
 ColorItem ShopData::ReadColorItem(const nlohmann::json& j) {
     if (!j.is_object()) throw std::runtime_error("a colour item is not an object");
     ColorItem item;
     item.name = j.value("name", std::string());
-    item.ID = j.at("ID").get<int>();
+    item.ID = IntField(j, "ID", 0);
     if (!ShopData::TryParseHexColor(j.at("color").get<std::string>(), item.color))
         throw std::runtime_error("colour " + std::to_string(item.ID) + " has an unreadable color");
     if (j.contains("paintColor") && !ShopData::TryParseHexColor(j["paintColor"].get<std::string>(), item.paintColor))
@@ -49,10 +59,10 @@ ColorItem ShopData::ReadColorItem(const nlohmann::json& j) {
     item.material = j.value("material", std::string());
     item.texture = j.value("texture", std::string());
     const auto& g = j.at("targetGroup");
-    auto group = g.is_string() ? TargetGroupFromName(g.get<std::string>()) : TargetGroupFromValue(g.get<long long>());
+    auto group = g.is_string() ? TargetGroupFromName(g.get<std::string>()) : TargetGroupFromValue(IntField(j, "targetGroup", item.ID));
     if (!group) throw std::runtime_error("colour " + std::to_string(item.ID) + " has an unknown targetGroup");
     item.targetGroup = *group;
-    item.targetAmount = j.at("targetAmount").get<int>();
+    item.targetAmount = IntField(j, "targetAmount", item.ID);
     return item;
 }
 

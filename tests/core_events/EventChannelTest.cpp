@@ -39,7 +39,9 @@ protected:
     }
 
     std::unique_ptr<engine::Engine> engine_;
-    IntEvent channel_;
+    // Channels outlive the listeners, which unregister when the engine goes.
+    IntEvent channel_, other_;
+    BasicEvent basic_;
     std::vector<std::string> log_;
 };
 
@@ -75,15 +77,14 @@ TEST_F(EventChannelTest, SelfRemovalKeepsEarlierListenersAndShrinkingEndsTheRais
 
     // A listener that removes two others mid-raise: the raise stops at the gap.
     log_.clear();
-    IntEvent other;
-    auto* x = Add("X", &other);
-    auto* y = Add("Y", &other);
-    auto* z = Add("Z", &other);
+    auto* x = Add("X", &other_);
+    auto* y = Add("Y", &other_);
+    auto* z = Add("Z", &other_);
     z->during = [&] {
-        other.UnregisterListener(x);
-        other.UnregisterListener(y);
+        other_.UnregisterListener(x);
+        other_.UnregisterListener(y);
     };
-    other.Raise(3);
+    other_.Raise(3);
     EXPECT_EQ(log_, (std::vector<std::string>{"Z:3"}));
 }
 
@@ -105,23 +106,22 @@ TEST_F(EventChannelTest, EnableAndDisableRegisterOnce) {
 
 TEST_F(EventChannelTest, RuntimeWiringHearsOncePerRaiseAndUnsetChannelsDoNothing) {
     auto* owner = engine::GameObject::Create("Owner")->AddComponent<engine::Behaviour>();
-    BasicEvent basic;
     int heard = 0;
-    auto* listener = ListenAtRunTime<BasicEventListener>(owner, &basic, [&] { ++heard; });
-    basic.Raise();
-    basic.Raise();
+    auto* listener = ListenAtRunTime<BasicEventListener>(owner, &basic_, [&] { ++heard; });
+    basic_.Raise();
+    basic_.Raise();
     EXPECT_EQ(heard, 2);
-    EXPECT_EQ(basic.eventListeners.size(), 1u);
+    EXPECT_EQ(basic_.eventListeners.size(), 1u);
     listener->SetEnabled(false);
     listener->SetEnabled(true);
-    basic.Raise();
+    basic_.Raise();
     EXPECT_EQ(heard, 3);
 
     BasicEvent empty;
     empty.Raise();  // no listeners: nothing happens
     auto* d = engine::GameObject::Create("D")->AddComponent<BasicEventDispatcher>();
     d->OnTriggerEvent();  // channel unset
-    d->RaiseEvent = &basic;
+    d->RaiseEvent = &basic_;
     d->OnTriggerEvent();
     EXPECT_EQ(heard, 4);
 

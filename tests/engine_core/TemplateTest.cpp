@@ -267,6 +267,24 @@ TEST_F(Registered, BadTemplateDataIsLoggedAndSkipped) {
          json::parse(R"({"name":"A","components":[{"type":"Probe","fields":{"onPress":[{"target":".","method":"SetCount"}]}}]})"),
          "needs an argument"},
         {"children not an array", json::parse(R"({"name":"A","children":{}})"), "must be an array"},
+        {"integer beyond int", json::parse(R"({"name":"A","components":[{"type":"Probe","fields":{"count":4294967297}}]})"),
+         "expected an integer"},
+        {"float beyond int", json::parse(R"({"name":"A","components":[{"type":"Probe","fields":{"count":1e300}}]})"),
+         "expected an integer"},
+        // Wrong JSON types deep inside a value used to escape as exceptions.
+        {"callback component not a string",
+         json::parse(R"({"name":"A","components":[{"type":"Probe","fields":{"onPress":[{"method":"Ping","component":5}]}}]})"),
+         "unreadable value"},
+        {"name not a string", json::parse(R"({"name":[1],"components":[{"type":"Probe","fields":{"count":"x"}}]})"),
+         "expected an integer"},
+        // Deeper trees overflowed the stack of the builder.
+        {"children nested too deep",
+         [] {
+             json d = {{"name", "Leaf"}};
+             for (int i = 0; i < 100; ++i) d = {{"name", "A"}, {"children", json::array({d})}};
+             return d;
+         }(),
+         "nested deeper than 64 levels"},
     };
     for (const Case& c : cases) {
         coretest::LogCapture log;
@@ -278,6 +296,11 @@ TEST_F(Registered, BadTemplateDataIsLoggedAndSkipped) {
     coretest::LogCapture log;
     EXPECT_EQ(Template::Instantiate(json::array()), nullptr);
     EXPECT_FALSE(log.lines.empty());
+    // Copying or printing JSON nested this deep overflowed the stack.
+    json deep = 1;
+    for (int i = 0; i < 300; ++i) deep = json::array({deep});
+    EXPECT_EQ(Template::Instantiate(json{{"name", "A"}, {"components", deep}}), nullptr);
+    EXPECT_TRUE(log.Contains("nested deeper than 256 levels"));
 }
 
 TEST_F(Registered, NamedTemplatesComeFromTheLibrary) {

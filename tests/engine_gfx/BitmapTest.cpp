@@ -3,13 +3,17 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/CoreLog.h"
 #include "engine/gfx/CameraView.h"
 #include "engine/gfx/Bitmap.h"
 #include "engine/gfx/Texture.h"
+#include "engine/platform/ImageFile.h"
+#include "engine/platform/WebRequest.h"
 
 using namespace engine;
 
@@ -117,6 +121,52 @@ TEST(ImageCodec, MutatedFilesDecodeSafely) {
     SetCoreLogSink({});
     EXPECT_GT(failures, 100);
     EXPECT_EQ(errorLines, failures);  // one log line per refused file
+}
+
+// The size comes from the header before decoding: a header that claims a huge picture is
+// refused instead of making the decoder allocate it (a forged BMP asked for 3.4 GB).
+TEST(ImageCodec, HeadersClaimingHugePicturesAreRefusedBeforeDecoding) {
+    const Bitmap src = Gradient(20, 10, TextureFormat::RGB24);
+    const std::vector<uint8_t> png = EncodeToPNG(src), jpg = EncodeToJPG(src, 80);
+    for (const auto& file : {png, jpg}) {
+        ImageHeader h;
+        std::string error;
+        ASSERT_TRUE(ReadImageHeader(file, h, error)) << error;
+        EXPECT_EQ(h.width, 20);
+        EXPECT_EQ(h.height, 10);
+    }
+    std::vector<uint8_t> hugePng = png;
+    hugePng[16] = 0x7f;  // width 0x7f000014
+    std::vector<uint8_t> hugeJpg = jpg;
+    for (size_t i = 2; i + 9 < hugeJpg.size(); ++i)
+        if (hugeJpg[i] == 0xFF && hugeJpg[i + 1] == 0xC0) {
+            std::fill(hugeJpg.begin() + static_cast<std::ptrdiff_t>(i) + 5, hugeJpg.begin() + static_cast<std::ptrdiff_t>(i) + 9, 0xFF);
+            break;
+        }
+    const std::vector<uint8_t> bmp = {'B', 'M', 0x4e, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 0x28, 0, 0, 0, 0x02, 0, 0, 0,
+                                      'P', '7', ' ', '3', 0x33, 0x32, 0x02, 0, 0, 0, 0x01, 0, 0x18, 0};
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* logPart;
+    } cases[] = {
+        {"png", hugePng, "unsupported size 16385x10"},
+        {"jpeg", hugeJpg, "unsupported size 65535x65535"},
+        {"bmp", bmp, "not a PNG or JPEG"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines;
+        SetCoreLogSink([&lines](CoreLogLevel, std::string_view m) { lines.emplace_back(m); });
+        Bitmap out;
+        EXPECT_FALSE(DecodeImage(c.bytes, out)) << c.what;
+        SetCoreLogSink({});
+        ASSERT_EQ(lines.size(), 1u) << c.what;
+        EXPECT_NE(lines[0].find(c.logPart), std::string::npos) << c.what << ": " << lines[0];
+        DecodedImage image;
+        std::string error;
+        EXPECT_FALSE(DecodeImage(c.bytes, image, error)) << c.what;
+        EXPECT_NE(error.find(c.logPart), std::string::npos) << c.what << ": " << error;
+    }
 }
 
 TEST(ImageScale, NearestNeighbourTakesFlooredSourcePixel) {

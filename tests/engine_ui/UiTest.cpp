@@ -262,4 +262,18 @@ TEST_F(UiTest, LayoutGroupsPlaceChildrenAndFitterFollowsContent) {
     EXPECT_NEAR(local.y, grt->rect().yMax() - 100, 1e-3);
 }
 
+// A second transform component replaces the first, which is destroyed: the fields meant
+// for the first land on its replacement, not on the destroyed object.
+TEST_F(UiTest, ReplacedTransformGetsTheFieldsMeantForIt) {
+    GameObject* g = Template::Instantiate(json::parse(R"({"name":"A","components":[
+        {"type":"RectTransform","fields":{"sizeDelta":[10,20]}},
+        {"type":"RectTransform","fields":{"pivot":[0,1]}}]})"));
+    ASSERT_NE(g, nullptr);
+    auto* rt = dynamic_cast<RectTransform*>(g->transform());
+    ASSERT_NE(rt, nullptr);
+    EXPECT_EQ(rt->sizeDelta(), (Vector2{10, 20}));
+    EXPECT_EQ(rt->pivot(), (Vector2{0, 1}));
+    engine_->Step(1.0f / 60);  // the replaced transform is freed here
+}
+
 }  // namespace

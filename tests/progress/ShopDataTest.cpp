@@ -147,6 +147,10 @@ TEST_F(ShopDataTest, BadCatalogueIsLoggedAndTheOldOneKept) {
         R"({"colorItems":[{"ID":1,"color":"red","targetGroup":"FINISH_LEVEL","targetAmount":1}]})",
         R"({"colorItems":[{"ID":1,"color":"#102030","targetGroup":"SOMEWHERE","targetAmount":1}]})",
         R"({"colorItems":[{"ID":1,"color":"#102030","targetGroup":1}]})",
+        // Numbers no int can hold (converting them was undefined).
+        R"({"colorItems":[{"ID":1e300,"color":"#102030","targetGroup":1,"targetAmount":1}]})",
+        R"({"colorItems":[{"ID":1,"color":"#102030","targetGroup":-1e300,"targetAmount":1}]})",
+        R"({"colorItems":[{"ID":1,"color":"#102030","targetGroup":1,"targetAmount":4294967297}]})",
     };
     for (const char* text : bad) {
         log.Clear();
