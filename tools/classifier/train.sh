@@ -5,7 +5,8 @@
 #   tools/classifier/train.sh [--epochs N] [--rounds R]
 # Environment: DATA_DIR (default <repo>/data), THREADS (default 8), PER_LABEL
 # (training samples per label and round, default 1200), OUT_ROOT (where assets/
-# is written, default the repository).
+# is written, default the repository), RENDERER (game: every sample drawn through
+# the game's own canvas code, built first; ref: the CPU copy; default game).
 set -euo pipefail
 HERE="$(cd "$(dirname "$0")" && pwd)"
 ROOT="$(cd "$HERE/../.." && pwd)"
@@ -13,6 +14,7 @@ DATA_DIR="${DATA_DIR:-$ROOT/data}"
 THREADS="${THREADS:-8}"
 PER_LABEL="${PER_LABEL:-1200}"
 OUT_ROOT="${OUT_ROOT:-$ROOT}"
+RENDERER="${RENDERER:-game}"
 EPOCHS=8
 ROUNDS=4
 while [ $# -gt 0 ]; do
@@ -30,7 +32,11 @@ cd "$HERE"
 [ -d node_modules/@iconify-json/tabler ] || npm ci --no-audit --no-fund
 rm -rf "$DATA_DIR/icons" "$DATA_DIR/dataset" "$DATA_DIR/train"
 node icons/extract.js "$VOCAB" "$DATA_DIR"
-$PY build_dataset.py "$DATA_DIR" --rounds "$ROUNDS" --per-label "$PER_LABEL"
+if [ "$RENDERER" = game ]; then
+  # The game's renderer is a tool of the normal build.
+  bash "$ROOT/scripts/build.sh" > /dev/null
+fi
+$PY build_dataset.py "$DATA_DIR" --rounds "$ROUNDS" --per-label "$PER_LABEL" --renderer "$RENDERER"
 $PY train.py "$DATA_DIR" --epochs "$EPOCHS" --threads "$THREADS"
 MODEL="$OUT_ROOT/assets/Resources/models/model_middle.tflite"
 mkdir -p "$(dirname "$MODEL")"
