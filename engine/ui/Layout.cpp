@@ -1,6 +1,7 @@
 #include "engine/ui/Layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -38,92 +39,72 @@ void LayoutGroup::Place(RectTransform* c, float x, float yDown, float w, float h
     c->SetAnchoredPosition({x + p.x * w, -(yDown + (1 - p.y) * h)});
 }
 
-Vector2 HorizontalLayoutGroup::PreferredSize() const {
-    float w = padding.left + padding.right, h = 0;
-    auto kids = LayoutChildren();
+namespace {
+
+// A row (axis 0) or a column (axis 1) of children: sizes along the main axis add up
+// with the spacing, the cross axis takes the largest.
+Vector2 LinearPreferredSize(const LayoutGroup& g, const std::vector<RectTransform*>& kids, int axis) {
+    const int cross = 1 - axis;
+    float size[2] = {0, 0};
     for (size_t i = 0; i < kids.size(); ++i) {
         Vector2 s = LayoutRebuilder::PreferredSize(kids[i]);
-        w += s.x + (i ? spacing : 0);
-        h = std::max(h, s.y);
+        const float v[2] = {s.x, s.y};
+        size[axis] += v[axis] + (i ? g.spacing : 0);
+        size[cross] = std::max(size[cross], v[cross]);
     }
-    return {w, h + padding.top + padding.bottom};
+    return {size[0] + g.padding.left + g.padding.right, size[1] + g.padding.top + g.padding.bottom};
 }
 
-void HorizontalLayoutGroup::SetLayout() {
-    RectTransform* me = rect();
-    if (!me) return;
+void LinearLayout(LayoutGroup& g, RectTransform* me, const std::vector<RectTransform*>& kids, int axis,
+                  void (LayoutGroup::*place)(RectTransform*, float, float, float, float) const) {
+    const int cross = 1 - axis;
     Rect r = me->rect();
-    auto kids = LayoutChildren();
-    float innerH = r.height - padding.top - padding.bottom;
-    std::vector<Vector2> sizes;
+    const float inner[2] = {r.width - g.padding.left - g.padding.right, r.height - g.padding.top - g.padding.bottom};
+    const bool control[2] = {g.childControlWidth, g.childControlHeight};
+    const bool expand[2] = {g.childForceExpandWidth, g.childForceExpandHeight};
+    const float start[2] = {g.padding.left, g.padding.top};
+    std::vector<std::array<float, 2>> sizes;
     float total = 0;
     for (auto* k : kids) {
-        Vector2 s = LayoutRebuilder::PreferredSize(k);
-        if (!childControlWidth) s.x = k->rect().width;
-        if (!childControlHeight) s.y = k->rect().height;
-        if (childForceExpandHeight || (childControlHeight && s.y < 0)) s.y = innerH;
+        Vector2 p = LayoutRebuilder::PreferredSize(k);
+        std::array<float, 2> s = {p.x, p.y};
+        const float own[2] = {k->rect().width, k->rect().height};
+        for (int i = 0; i < 2; ++i)
+            if (!control[i]) s[static_cast<size_t>(i)] = own[i];
+        if (expand[cross]) s[static_cast<size_t>(cross)] = inner[cross];
         sizes.push_back(s);
-        total += s.x;
+        total += s[static_cast<size_t>(axis)];
     }
-    total += kids.empty() ? 0 : spacing * static_cast<float>(kids.size() - 1);
-    float innerW = r.width - padding.left - padding.right;
-    if (childForceExpandWidth && childControlWidth && !kids.empty()) {
-        float extra = (innerW - total) / static_cast<float>(kids.size());
+    total += kids.empty() ? 0 : g.spacing * static_cast<float>(kids.size() - 1);
+    if (expand[axis] && control[axis] && !kids.empty()) {
+        float extra = (inner[axis] - total) / static_cast<float>(kids.size());
         if (extra > 0)
-            for (auto& s : sizes) s.x += extra;
-        total = std::max(total, innerW);
+            for (auto& s : sizes) s[static_cast<size_t>(axis)] += extra;
+        total = std::max(total, inner[axis]);
     }
-    Vector2 f = AlignmentFactor(childAlignment);
-    float x = padding.left + (innerW - total) * f.x;
+    Vector2 fv = AlignmentFactor(g.childAlignment);
+    const float f[2] = {fv.x, fv.y};
+    float along = start[axis] + (inner[axis] - total) * f[axis];
     for (size_t i = 0; i < kids.size(); ++i) {
-        float y = padding.top + (innerH - sizes[i].y) * f.y;
-        Place(kids[i], x, y, sizes[i].x, sizes[i].y);
-        x += sizes[i].x + spacing;
+        float pos[2];
+        pos[axis] = along;
+        pos[cross] = start[cross] + (inner[cross] - sizes[i][static_cast<size_t>(cross)]) * f[cross];
+        (g.*place)(kids[i], pos[0], pos[1], sizes[i][0], sizes[i][1]);
+        along += sizes[i][static_cast<size_t>(axis)] + g.spacing;
     }
 }
 
-Vector2 VerticalLayoutGroup::PreferredSize() const {
-    float h = padding.top + padding.bottom, w = 0;
-    auto kids = LayoutChildren();
-    for (size_t i = 0; i < kids.size(); ++i) {
-        Vector2 s = LayoutRebuilder::PreferredSize(kids[i]);
-        h += s.y + (i ? spacing : 0);
-        w = std::max(w, s.x);
-    }
-    return {w + padding.left + padding.right, h};
+}  // namespace
+
+Vector2 HorizontalLayoutGroup::PreferredSize() const { return LinearPreferredSize(*this, LayoutChildren(), 0); }
+Vector2 VerticalLayoutGroup::PreferredSize() const { return LinearPreferredSize(*this, LayoutChildren(), 1); }
+
+void HorizontalLayoutGroup::SetLayout() {
+    if (RectTransform* me = rect()) LinearLayout(*this, me, LayoutChildren(), 0, &LayoutGroup::Place);
 }
 
 void VerticalLayoutGroup::SetLayout() {
-    RectTransform* me = rect();
-    if (!me) return;
-    Rect r = me->rect();
-    auto kids = LayoutChildren();
-    float innerW = r.width - padding.left - padding.right;
-    std::vector<Vector2> sizes;
-    float total = 0;
-    for (auto* k : kids) {
-        Vector2 s = LayoutRebuilder::PreferredSize(k);
-        if (!childControlWidth) s.x = k->rect().width;
-        if (!childControlHeight) s.y = k->rect().height;
-        if (childForceExpandWidth || (childControlWidth && s.x < 0)) s.x = innerW;
-        sizes.push_back(s);
-        total += s.y;
-    }
-    total += kids.empty() ? 0 : spacing * static_cast<float>(kids.size() - 1);
-    float innerH = r.height - padding.top - padding.bottom;
-    if (childForceExpandHeight && childControlHeight && !kids.empty()) {
-        float extra = (innerH - total) / static_cast<float>(kids.size());
-        if (extra > 0)
-            for (auto& s : sizes) s.y += extra;
-        total = std::max(total, innerH);
-    }
-    Vector2 f = AlignmentFactor(childAlignment);
-    float y = padding.top + (innerH - total) * f.y;
-    for (size_t i = 0; i < kids.size(); ++i) {
-        float x = padding.left + (innerW - sizes[i].x) * f.x;
-        Place(kids[i], x, y, sizes[i].x, sizes[i].y);
-        y += sizes[i].y + spacing;
-    }
+    if (RectTransform* me = rect()) LinearLayout(*this, me, LayoutChildren(), 1, &LayoutGroup::Place);
 }
 
 int GridLayoutGroup::Columns(int count) const {

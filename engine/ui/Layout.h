@@ -39,12 +39,13 @@ public:
     // Size the content asks for (padding included).
     virtual Vector2 PreferredSize() const = 0;
 
-protected:
-    std::vector<RectTransform*> LayoutChildren() const;
-    RectTransform* rect() const { return dynamic_cast<RectTransform*>(transform()); }
     // Places child c with its rect's bottom-left at (x, y) from the parent's
     // top-left corner, y growing downward, at the given size.
     void Place(RectTransform* c, float x, float yDown, float w, float h) const;
+
+protected:
+    std::vector<RectTransform*> LayoutChildren() const;
+    RectTransform* rect() const { return dynamic_cast<RectTransform*>(transform()); }
 };
 
 class HorizontalLayoutGroup : public LayoutGroup {

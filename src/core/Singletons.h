@@ -23,6 +23,17 @@ namespace detail {
 // The registered type name of T, or its C++ name.
 std::string SingletonTypeName(const std::type_info& type);
 void LogMoreThanOne(const std::string& typeName);
+// A component created while another instance is held destroys its whole object
+// and reports true; otherwise the instance is taken when `take` is set.
+template <class T>
+bool DestroyIfDuplicate(engine::Ref<T>& instance, T* self, bool take) {
+    if (instance && instance.Get() != self) {
+        engine::Object::Destroy(self->gameObject());
+        return true;
+    }
+    if (take) instance = engine::Ref<T>(self);
+    return false;
+}
 // Every live component of dynamic type T in the loaded scenes, in creation order.
 template <class T>
 std::vector<T*> FindLoaded() {
@@ -52,12 +63,8 @@ public:
     static T* Instance() { return instance_.Get(); }
 
     void Awake() override {
-        if (instance_ && instance_.Get() != static_cast<T*>(this)) {
-            engine::Object::Destroy(gameObject());
-            duplicate_ = true;
-            return;
-        }
-        instance_ = engine::Ref<T>(static_cast<T*>(this));
+        duplicate_ = detail::DestroyIfDuplicate(instance_, static_cast<T*>(this), true);
+        if (duplicate_) return;
         transform()->SetParent(nullptr);
         engine::Object::DontDestroyOnLoad(gameObject());
     }
@@ -74,14 +81,7 @@ class SingletonComponent : public engine::Behaviour {
 public:
     static T* Instance() { return instance_.Get(); }
 
-    void Awake() override {
-        if (instance_ && instance_.Get() != static_cast<T*>(this)) {
-            engine::Object::Destroy(gameObject());
-            duplicate_ = true;
-            return;
-        }
-        instance_ = engine::Ref<T>(static_cast<T*>(this));
-    }
+    void Awake() override { duplicate_ = detail::DestroyIfDuplicate(instance_, static_cast<T*>(this), true); }
     bool IsDuplicate() const { return duplicate_; }
 
 private:
@@ -109,12 +109,7 @@ public:
     }
     static bool HasInstance() { return static_cast<bool>(instance_); }
 
-    void Awake() override {
-        if (instance_ && instance_.Get() != static_cast<T*>(this)) {
-            engine::Object::Destroy(gameObject());
-            duplicate_ = true;
-        }
-    }
+    void Awake() override { duplicate_ = detail::DestroyIfDuplicate(instance_, static_cast<T*>(this), false); }
     bool IsDuplicate() const { return duplicate_; }
 
 private:
