@@ -70,9 +70,16 @@ Vector2 Text::PreferredSize() const {
     int box = 0;
     if (wrap)
         if (auto* rt = rectTransform()) box = static_cast<int>(std::floor(rt->rect().width));
+    // Layouts ask every frame: an unchanged label answers from its last measure.
+    auto f = EffectiveFont();
+    MeasureKey key{text, f.get(), box, fontSize, bold, richText, wrap, lineSpacing, textMaterial.outline};
+    if (measured_ && key == measuredKey_) return measuredSize_;
     TextStyle s = StyleOf(*this, box, 0);
     TextSize m = wrap && box > 0 ? TextRenderer::Measure(text, s) : TextRenderer::PreferredSize(text, s);
-    return {static_cast<float>(m.width), static_cast<float>(m.height)};
+    measured_ = true;
+    measuredKey_ = std::move(key);
+    measuredSize_ = {static_cast<float>(m.width), static_cast<float>(m.height)};
+    return measuredSize_;
 }
 
 // ---- drawing ----

@@ -66,6 +66,19 @@ public:
     // The font the label draws with (the default when none is set).
     std::shared_ptr<Font> EffectiveFont() const;
     void OnDestroy() override;
+
+private:
+    struct MeasureKey {
+        std::string text;
+        const Font* font = nullptr;
+        int box = 0, size = 0;
+        bool bold = false, rich = false, wrap = false;
+        float lineSpacing = 1, outline = 0;
+        bool operator==(const MeasureKey&) const = default;
+    };
+    mutable bool measured_ = false;
+    mutable MeasureKey measuredKey_;
+    mutable Vector2 measuredSize_;
 };
 
 class RenderSystem;
