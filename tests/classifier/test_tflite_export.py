@@ -1,4 +1,4 @@
-"""Checks of the .tflite writer (tools/classifier/tflite_export.py)."""
+"""Checks of the classifier's export (tools/classifier/tflite_export.py over tools/tflite's writer)."""
 import os
 import shutil
 import subprocess
@@ -17,6 +17,7 @@ try:
     import flatbuffers  # noqa: F401
     from flatbuffers.table import Table
     import tflite_export as te
+    import tflite_writer as tw
     from train import DoodleNet
 except ImportError as e:  # pragma: no cover
     raise unittest.SkipTest(f'missing {e.name}')
@@ -35,6 +36,10 @@ def random_net(n_classes=7, seed=0):
     return net, {k: v.numpy() for k, v in net.state_dict().items()}
 
 
+# TensorFlow Lite builtin operator codes of the graph.
+CONV_2D, FULLY_CONNECTED, MAX_POOL_2D, RESHAPE, SOFTMAX = 3, 9, 17, 22, 25
+
+
 def field(tab, i):
     return tab.Offset(4 + 2 * i)
 
@@ -51,8 +56,8 @@ class ExportTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.net, cls.state = random_net()
-        cls.graph = te.graph_from_state(cls.state, 7, (4, 8, 8, 16), fc=32)
-        cls.data = te.serialise(cls.graph)
+        cls.layers = te.layers_from_net(cls.net)
+        cls.data = tw.build_model(cls.layers, te.INPUT_SHAPE)
 
     def test_layout(self):
         buf = bytearray(self.data)
@@ -65,22 +70,29 @@ class ExportTest(unittest.TestCase):
             dep = c.Get(flatbuffers.number_types.Int8Flags, field(c, 0) + c.Pos)
             new = c.Get(flatbuffers.number_types.Int32Flags, field(c, 3) + c.Pos)
             got.append((dep, new))
-        self.assertEqual(sorted(got), sorted((k, k) for k in (te.CONV_2D, te.MAX_POOL_2D, te.RESHAPE,
-                                                             te.FULLY_CONNECTED, te.SOFTMAX)))
+        self.assertEqual(sorted(got), sorted((k, k) for k in (CONV_2D, MAX_POOL_2D, RESHAPE,
+                                                             FULLY_CONNECTED, SOFTMAX)))
         buffers = vector_tables(buf, model, 4)
-        self.assertEqual(len(buffers), len(self.graph.buffers))
         self.assertFalse(field(buffers[0], 0), 'buffer 0 must be empty')
-        for b, want in zip(buffers[1:], self.graph.buffers[1:]):
+        # Every weight and bias array is stored whole, on a 16-byte boundary.
+        stored = []
+        for b in buffers[1:]:
             o = field(b, 0)
+            if not o:
+                continue
             start, n = b.Vector(o), b.VectorLen(o)
             self.assertEqual(start % 16, 0)
-            self.assertEqual(bytes(buf[start:start + n]), want)
+            stored.append(bytes(buf[start:start + n]))
+        for layer in self.layers:
+            for key in ('weight', 'bias'):
+                if key in layer:
+                    self.assertIn(np.ascontiguousarray(layer[key], np.float32).tobytes(), stored)
 
     def test_graph_matches_torch(self):
         rng = np.random.default_rng(1)
         for _ in range(3):
             x = ((rng.random((64, 64)) < 0.15).astype(np.float32) - 1)
-            ref = te.reference_forward(self.state, (4, 8, 8, 16), x, fc=32)
+            ref = tw.reference_forward(self.layers, x[None, :, :, None])[0]
             with torch.no_grad():
                 t = torch.softmax(self.net(torch.from_numpy(x)[None, None]), 1).numpy()[0]
             np.testing.assert_allclose(ref, t, atol=1e-6)
@@ -99,7 +111,7 @@ class ExportTest(unittest.TestCase):
             subprocess.run(['node', os.path.join(TOOLS, 'tflite_check.js'), model, xin, xout],
                            check=True, capture_output=True)
             got = np.fromfile(xout, np.float32).reshape(4, 7)
-        ref = np.stack([te.reference_forward(self.state, (4, 8, 8, 16), xi, fc=32) for xi in x])
+        ref = np.stack([tw.reference_forward(self.layers, xi[None, :, :, None])[0] for xi in x])
         np.testing.assert_allclose(got, ref, atol=1e-5)
 
 
