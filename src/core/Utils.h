@@ -89,6 +89,9 @@ public:
     // Throws FormatException on invalid Base64.
     static std::string DecodeBase64(std::string_view encodeStr);
 
+    // Whole-text decimal integer within int, surrounding blanks allowed.
+    static bool TryParseInt(std::string_view text, int& value);
+
 private:
     static bool IsBlank(std::string_view s);
 };

@@ -6,6 +6,7 @@
 
 #include "levels/GameSettings.h"
 #include "core/Logger.h"
+#include "core/Utils.h"
 #include "core/OfflineData.h"
 #include "progress/SaveGameData.h"
 #include "progress/ServiceHooks.h"
@@ -41,20 +42,6 @@ std::string SpacesToUnderscores(std::string s) {
     return s;
 }
 
-// Whole-text decimal integer, surrounding blanks allowed.
-bool TryParseInt(const std::string& text, int& value) {
-    std::string s = Trim(text);
-    if (s.empty()) return false;
-    try {
-        size_t used = 0;
-        long long v = std::stoll(s, &used, 10);
-        if (used != s.size() || v < INT32_MIN || v > INT32_MAX) return false;
-        value = static_cast<int>(v);
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
 }  // namespace
 
 const LevelInfoParams& RoundInfo::Level(int index) const {
@@ -158,7 +145,7 @@ void RoundInfo::InitItemsColor() {
                     size_t next = piece.find(',', comma + 1);
                     std::string value = piece.substr(comma + 1, next == std::string::npos ? std::string::npos : next - comma - 1);
                     int id = 0;
-                    if (coloringItems.find(key) == coloringItems.end() && TryParseInt(value, id))
+                    if (coloringItems.find(key) == coloringItems.end() && Quillfen::Utilities::Utils::TryParseInt(value, id))
                         coloringItems[key] = id;
                 }
             }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Logger.h"
+#include "core/Utils.h"
 #include "core/OfflineData.h"
 #include "progress/SaveGameData.h"
 #include "progress/ServiceHooks.h"
@@ -18,22 +19,6 @@ using Quillfen::Utilities::OfflineData;
 namespace {
 constexpr const char* kTag = "[ShopData]";
 
-// Whole-text integer in the usual decimal form (surrounding blanks allowed).
-bool TryParseInt(const std::string& text, int& value) {
-    size_t b = text.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return false;
-    size_t e = text.find_last_not_of(" \t\r\n");
-    std::string s = text.substr(b, e - b + 1);
-    try {
-        size_t used = 0;
-        long long v = std::stoll(s, &used, 10);
-        if (used != s.size() || v < INT32_MIN || v > INT32_MAX) return false;
-        value = static_cast<int>(v);
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
 
 // A number field as an int; a value outside int is refused (the catalogue is outside input).
 int IntField(const nlohmann::json& j, const char* key, int id) {
@@ -105,7 +90,7 @@ void ShopData::LoadLocal() {
         size_t comma = text.find(',', start);
         std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         int id = 0;
-        if (TryParseInt(part, id)) AddColorIndexToPicker(id);
+        if (Quillfen::Utilities::Utils::TryParseInt(part, id)) AddColorIndexToPicker(id);
         else Logger::Error("Unreadable picker entry \"" + part + "\" in \"" + text + "\"", kTag);
         if (comma == std::string::npos) break;
         start = comma + 1;
