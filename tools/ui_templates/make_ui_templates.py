@@ -224,19 +224,19 @@ write("menus/Header.json", fix_self_refs(hdr))
 
 main_children = [
     header(),
-    obj("Sun", rt((0.5, 1), pivot=(0.5, 0.5), pos=(0, -520), size=(520, 520)), [image("#FFD27A")]),
+    obj("Sun", rt((0.5, 1), pivot=(0.5, 0.5), pos=(0, -520), size=(1080, 300)), [image("#FFE3A3")]),
     label("Title", rt((0.5, 1), pivot=(0.5, 0.5), pos=(0, -520), size=(1000, 220)), literal="Marrowick", size=150,
           color=INK, bold=True),
-    label("Tagline", rt((0.5, 1), pivot=(0.5, 0.5), pos=(0, -690), size=(960, 100)), key="UI_TUTORIAL_01",
+    label("Tagline", rt((0.5, 1), pivot=(0.5, 0.5), pos=(0, -760), size=(960, 160)), key="UI_TUTORIAL_01",
           size=48, color="#5B5566"),
     button("Play", "UI_PLAY", ORANGE, [call(".", "MainMenu", "OnPlayButtonPressed")], pos=(0, -80), size=(660, 190),
            text_size=84),
     button("Levels", "UI_LEVEL_SELECT", BLUE, [ui_call("OnMenuLevelButtonPressed")], pos=(0, -300), size=(560, 150)),
-    button("Colors", "UI_COLORS", GREEN, [ui_call("OnShopButtonPressed")], pos=(-150, -500), size=(280, 130),
+    button("Colors", "UI_COLORS", GREEN, [ui_call("OnShopButtonPressed")], pos=(-145, -480), size=(270, 130),
            text_size=52),
-    button("Rate", "UI_RATE_TITLE", "#B276D9", [ui_call("OnRate")], pos=(150, -500), size=(280, 130), text_size=44),
-    button("Connect", "UI_CONNECT_TITLE", "#4267B2", [ui_call("OnGiftButtonPressed")], pos=(0, -680),
-           size=(560, 120), text_size=52),
+    button("Connect", "UI_CONNECT_TITLE", "#4267B2", [ui_call("OnGiftButtonPressed")], pos=(145, -480),
+           size=(270, 130), text_size=52),
+    button("Rate", "UI_RATE_TITLE", "#B276D9", [ui_call("OnRate")], pos=(0, -650), size=(560, 130), text_size=50),
 ]
 write("menus/MenuMain.json", fix_self_refs(menu_root("MenuMain", "MainMenu", {"saveGameData": "SaveGameData"}, main_children)))
 
