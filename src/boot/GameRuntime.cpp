@@ -20,6 +20,7 @@
 #include "ui/LanguageInfo.h"
 #include "ui/Localization.h"
 #include "ui/SoundSystem.h"
+#include "ui/widgets/UIWidgets.h"
 
 namespace Marrowick {
 
@@ -32,6 +33,7 @@ void RegisterGameTypes() {
     RegisterLocalizationTypes();
     RegisterSoundTypes();
     RegisterGuessComponents();
+    RegisterUIWidgets();
 }
 
 void AddContentFolders(engine::Application& app, const fs::path& root) {
