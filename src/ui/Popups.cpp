@@ -25,6 +25,7 @@
 #include "ui/SoundSystem.h"
 #include "ui/Transition.h"
 #include "ui/UIManager.h"
+#include "ui/widgets/Buttons.h"
 
 namespace Marrowick {
 
@@ -184,9 +185,16 @@ void PopupLanguages::Awake() {
             continue;
         }
         b->SetName("Lang_" + info.Name);
-        if (auto* flag = b->transform()->Find("Flag"))
+        // The flag and the name sit on the button or on its face ("Content").
+        auto part = [b](const char* name) {
+            engine::Transform* t = b->transform()->Find(name);
+            return t ? t : b->transform()->Find(std::string("Content/") + name);
+        };
+        if (auto* flag = part("Flag"))
             if (auto* img = flag->gameObject()->GetComponent<engine::UIImage>()) img->SetSprite(info.sprite);
-        if (auto* label = b->transform()->Find("Label"))
+        // Both looks of a two-state button show the language's flag.
+        if (auto* two = b->GetComponent<CustomizeButton>()) two->statusIcon = {info.sprite, info.sprite};
+        if (auto* label = part("Label"))
             if (auto* text = label->gameObject()->GetComponent<engine::Text>()) text->SetText(info.displayName);
         if (auto* button = b->GetComponent<engine::Button>()) {
             engine::Ref<engine::GameObject> self(b);
@@ -217,6 +225,7 @@ void PopupLanguages::RefreshButtons() {
         const bool on = languageData->infos[i].Name == current;
         // The chosen language shows its highlight; the others their plain look.
         if (auto* sel = buttons[i]->transform()->Find("Selected")) sel->gameObject()->SetActive(on);
+        if (auto* two = buttons[i]->GetComponent<CustomizeButton>()) two->SetEnable(on);
         if (on) activeIndex = static_cast<int>(i);
     }
 }
