@@ -185,3 +185,40 @@ TEST_F(RoundInfoTest, LegacyColourKeyMovesIntoTheSaveRecord) {
 
 }  // namespace
 }  // namespace Marrowick
+
+namespace Marrowick {
+TEST(GameSettingsTest, BuiltInValuesAreRestored) {
+    GameSettings::MaxHearts = GameSettings::ExtraHeartCap = GameSettings::BonusHeartTime = -9;
+    GameSettings::FinishTutorialLevel = GameSettings::ExtraHeartsLevel = GameSettings::TutorialRewarded = -9;
+    GameSettings::ExtraHeartsRewarded = GameSettings::AdsLevel = GameSettings::ExtraSeconds = -9;
+    GameSettings::LoginReward = GameSettings::InvitedReward = -9;
+    GameSettings::debugCode = "x";
+    GameSettings::discordLink = "";
+    GameSettings::Levels = std::vector<LevelInfoParams>{};
+    GameSettings::EnableCheat(true);
+    GameSettings::ResetToDefaults();
+    const int ints[] = {GameSettings::MaxHearts,        GameSettings::ExtraHeartCap,       GameSettings::BonusHeartTime,
+                        GameSettings::FinishTutorialLevel, GameSettings::ExtraHeartsLevel, GameSettings::TutorialRewarded,
+                        GameSettings::ExtraHeartsRewarded, GameSettings::AdsLevel,         GameSettings::ExtraSeconds,
+                        GameSettings::LoginReward,      GameSettings::InvitedReward};
+    const int expected[] = {5, 5, 300, 4, 10, 4, 4, 10, 3, 5, 1};
+    using D = GameSettings::Defaults;
+    const int builtIn[] = {D::MaxHearts,           D::ExtraHeartCap, D::BonusHeartTime, D::FinishTutorialLevel,
+                           D::ExtraHeartsLevel,    D::TutorialRewarded, D::ExtraHeartsRewarded, D::AdsLevel,
+                           D::ExtraSeconds,        D::LoginReward,   D::InvitedReward};
+    for (size_t i = 0; i < std::size(ints); ++i) {
+        EXPECT_EQ(ints[i], expected[i]) << "field " << i;
+        EXPECT_EQ(builtIn[i], expected[i]) << "the start value of field " << i;
+    }
+    EXPECT_EQ(GameSettings::debugCode, "");
+    EXPECT_FALSE(GameSettings::discordLink.empty());
+    EXPECT_FALSE(GameSettings::Levels.has_value()) << "absent, not merely empty";
+    EXPECT_FALSE(GameSettings::EnableCheat());
+    EXPECT_EQ(GameSettings::MAX_ENDING_PHRASE, 60);
+    EXPECT_EQ(GameSettings::MAX_AI_TEXTS, 19);
+    EXPECT_EQ(GameSettings::MAX_AI_ADVICE, 4);
+    EXPECT_EQ(GameSettings::MAX_CORRECT_TEXTS, 3);
+    EXPECT_EQ(GameSettings::HeartCap(), 10);
+    EXPECT_EQ(GameSettings::HeartClockTolerance(), 1500);
+}
+}  // namespace Marrowick
