@@ -68,9 +68,17 @@ void SaveGameData::LevelsUnlock(int value) {
 }
 
 void SaveGameData::AddInvitedFriend(const std::string& ID) {
+    if (ID.empty()) return;
     std::string& field = gameData.FriendsInvited;
-    if (field.empty()) field = ID;
-    else if (field.find(ID) == std::string::npos) field += "-" + ID;
+    // Whole ids between "-": "12" is not "1234".
+    for (size_t start = 0; start <= field.size();) {
+        const size_t dash = field.find('-', start);
+        const size_t end = dash == std::string::npos ? field.size() : dash;
+        if (field.compare(start, end - start, ID) == 0) return;
+        if (dash == std::string::npos) break;
+        start = dash + 1;
+    }
+    field = field.empty() ? ID : field + "-" + ID;
 }
 
 void SaveGameData::AddFriendsInvite(int n) {

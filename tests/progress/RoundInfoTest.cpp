@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/gfx/Texture.h"
+#include "engine/platform/Log.h"
 #include "levels/RoundInfo.h"
 #include "ProgressFixture.h"
 #include "progress/SaveGameData.h"
@@ -181,6 +182,32 @@ TEST_F(RoundInfoTest, LegacyColourKeyMovesIntoTheSaveRecord) {
     round.InitItemsColor();
     EXPECT_FALSE(OfflineData::ContainsKey(SaveGameData::SAVE_GAME_DATA_KEY));
     EXPECT_EQ(round.GetItemColor("apple"), 2);
+}
+
+TEST_F(RoundInfoTest, InvalidUtf8InTheRecordNeverStopsASaveNorLosesTheLegacyColours) {
+    save.gameData.FriendsInvited = "12\xFF\xFE-34";  // a name the service sent damaged
+    OfflineData::SetString(RoundInfo::ITEMS_COLOR, "clock,4;");
+    EXPECT_NO_THROW(round.InitItemsColor());
+    EXPECT_EQ(StoredColorStrings(), "clock,4;") << "the legacy value reached the stored record";
+    EXPECT_FALSE(OfflineData::ContainsKey(RoundInfo::ITEMS_COLOR));
+    EXPECT_NO_THROW(round.SetItemColor("book", 2));
+    EXPECT_EQ(StoredColorStrings(), "clock,4;book,2;");
+    SyncGameData back;
+    ASSERT_TRUE(SyncGameData::FromJson(OfflineData::GetString(SaveGameData::SAVE_GAME_DATA_KEY, ""), back));
+    EXPECT_EQ(back.FriendsInvited, "12\xEF\xBF\xBD\xEF\xBF\xBD-34") << "invalid bytes are replaced";
+}
+
+TEST_F(RoundInfoTest, KeysTheStoredMapCannotHoldAreRefused) {
+    round.SetItemColor("book", 3);
+    for (const char* bad : {"a,b", "x;y", "", "\xC3"}) {
+        engine::LogCapture log;
+        round.SetItemColor(bad, 5);
+        EXPECT_EQ(round.GetItemColor(bad), -1) << bad;
+        EXPECT_EQ(log.Lines().size(), 1u) << bad;
+    }
+    EXPECT_EQ(StoredColorStrings(), "book,3;");
+    round.InitItemsColor();
+    EXPECT_EQ(round.coloringItems.size(), 1u) << "what was kept reads back whole";
 }
 
 }  // namespace
