@@ -8,6 +8,7 @@
 #include "engine/anim/ParticleEmitter.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/gfx/Rendering.h"
+#include "engine/platform/Culture.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/ui/UI.h"
@@ -29,6 +30,7 @@ void RegisterEngineComponents() {
 
 Application::Application(ApplicationOptions options) : options_(std::move(options)) {
     RegisterEngineComponents();
+    CultureInfo::SetCurrent(CultureInfo::FromSystem());  // the device's regional settings
     EngineOptions eo;
     eo.clock = options_.realClock ? ClockKind::Real : ClockKind::Virtual;
     engine_ = std::make_unique<Engine>(eo);

@@ -234,15 +234,17 @@ TEST_F(HeartsTest, CountdownFollowsTheRegionalSeparators) {
         save.RefreshHeart();
         EXPECT_EQ(save.Hearts(), 10);
     }
-    // A countdown written under another culture does not parse: it counts as now.
+    // A countdown written under another culture still reads after the region changed.
     {
         engine::ScopedCulture culture(dotted);
         save.gameData.Hearts = 3;
         save.gameData.CountDownTime = At(1000);
     }
     save.RefreshHeart();
-    EXPECT_EQ(save.Hearts(), 4);
-    EXPECT_EQ(CountDownOffset(), 300.0);
+    EXPECT_EQ(save.Hearts(), 3) << "the countdown still runs";
+    EXPECT_EQ(CountDownOffset(), 1000.0);
+    save.AddHearts(-1);
+    EXPECT_EQ(CountDownOffset(), 1000.0) << "and is kept by a spend";
 }
 
 TEST_F(HeartsTest, ConfiguredValuesSetCapIntervalAndTolerance) {
