@@ -15,6 +15,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "levels/RoundInfo.h"
 #include "progress/SaveGameData.h"
+#include "progress/ServiceHooks.h"
+#include "levels/GameSettings.h"
 #include "recognition/EventListener.h"
 #include "ui/SoundSystem.h"
 
@@ -274,6 +276,33 @@ TEST_F(DrawControllerTest, EmptyOrMalformedPreparedDrawingDoesNothing) {
     EXPECT_TRUE(log.Contains("[StreamingAutoDraw]"));
     c->OnResetFakeDrawing();
     EXPECT_FALSE(c->IsReplaying());
+}
+
+TEST_F(DrawControllerTest, PackagedDrawingsAreLookedUpOnlyInsideTheirFolder) {
+    std::filesystem::create_directories(roots.Packaged() / "drawings");
+    const std::string drawing = R"({"style":1,"data":[{"points":[{"x":0,"y":0}],"colorIndex":0}]})";
+    std::ofstream(roots.Packaged() / "secret.points") << drawing;
+    std::ofstream(roots.Packaged() / "drawings" / "apple.points") << drawing;
+    engine::LogCapture log;
+    c->OnRequestAutoDraw("../secret");
+    EXPECT_FALSE(c->fakePointsData) << "outside the drawings folder";
+    c->OnRequestAutoDraw("apple");
+    EXPECT_TRUE(c->fakePointsData);
+}
+
+TEST_F(DrawControllerTest, InChineseTheDrawingIsKeptUnderTheSameKeyAsElsewhere) {
+    ServiceHooks::Get().languageCode = [] { return std::string("ZH"); };
+    GameSettings::Levels = std::vector<LevelInfoParams>{{"Facebook", "", "", ""}};
+    std::string storedName;
+    Seams::SetDrawingStore([&](const std::string& name, engine::Texture*) { storedName = name; });
+    rig->roundInfo().currentLevel = 0;
+    Stroke({{1, 1}, {2, 2}});
+    c->OnEndSession(true);
+    ServiceHooks::Get().languageCode = nullptr;
+    EXPECT_TRUE(std::filesystem::exists(roots.Persistent() / "facebook.points"));
+    EXPECT_FALSE(std::filesystem::exists(roots.Persistent() / "weibo.points"));
+    EXPECT_NE(rig->roundInfo().GetItemColor("facebook"), -1);
+    EXPECT_EQ(storedName, "Facebook");
 }
 
 TEST_F(DrawControllerTest, ASecondFingerNeitherStartsExtendsNorEndsTheStroke) {
