@@ -1,11 +1,11 @@
 #include "ui/Popups.h"
 
 #include <filesystem>
-#include <fstream>
 #include <random>
 
 #include "core/Logger.h"
 #include "core/OfflineData.h"
+#include "core/Utils.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
@@ -397,20 +397,12 @@ engine::Routine PopupShare::CaptureAndShare() {
         shot.ReadPixels(offsetRect, 0, 0);
         const auto png = shot.EncodeToPNG();
         const std::filesystem::path file = engine::Paths::PersistentDataPath() / ShareMgr::SHARE_FILE;
-        const std::filesystem::path temp = file.string() + ".tmp";
-        try {
-            if (png.empty()) throw std::runtime_error("the screenshot could not be encoded");
-            {
-                std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-                out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-                if (!out.flush()) throw std::runtime_error("cannot write " + temp.string());
-            }
-            // The old picture goes only once the new one is complete.
-            std::filesystem::rename(temp, file);
-        } catch (const std::exception& e) {
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            Logger::Error(e.what(), "[NativeShare]");
+        // The old picture goes only once the new one is complete.
+        if (png.empty()) {
+            Logger::Error("the screenshot could not be encoded", "[NativeShare]");
+            failed = true;
+        } else if (!Quillfen::Utilities::Utils::WriteFileAtomic(file, std::span<const uint8_t>(png.data(), png.size()))) {
+            Logger::Error("cannot write " + file.string(), "[NativeShare]");
             failed = true;
         }
     } else {

@@ -29,7 +29,7 @@ int TextFit::Fit() {
     // Half a unit of slack: measures are whole pixels.
     auto fits = [&] {
         const engine::Vector2 need = text->PreferredSize();
-        return (text->wrap || need.x <= r.width + 0.5f) && need.y <= r.height + 0.5f;
+        return text->wrap ? need.y <= r.height + 0.5f : need.x <= r.width + 0.5f;
     };
     while (text->fontSize > floor && !fits()) text->fontSize = std::max(floor, text->fontSize - 2);
     return text->fontSize;

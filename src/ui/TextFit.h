@@ -1,6 +1,6 @@
 #pragma once
 // Shrinks a label's font size, step by step down to `minSize`, until its text fits its rect
-// (one line when it does not wrap, the rect's height when it does); the size the template
+// (the rect's width for one line, its height when the text wraps); the size the template
 // gave is the largest it uses. Measures again whenever the text, its font or its rect change.
 #include <memory>
 #include <string>

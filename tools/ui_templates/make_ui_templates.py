@@ -78,6 +78,12 @@ def label(name, transform, key=None, literal="", size=56, color=INK, bold=False,
     return obj(name, transform, comps, oid=oid)
 
 
+def plain_text(o):
+    # Typed text is shown as it stands (no rich-text tags).
+    o["components"][0]["fields"]["richText"] = False
+    return o
+
+
 def fix_self_refs(o):
     """AutoLoad components point at the text on their own object (by a generated id)."""
     if any(c["type"] in ("AutoLoadLocalization", "AutoLoadFont", "DisplayFont") for c in o["components"]):
@@ -362,18 +368,19 @@ def message_popup(name, component, buttons):
 popups["PopupNotification"] = message_popup("PopupNotification", "PopupNotification",
     [button("OK", "btn", "green", [call(".", "PopupNotification", "OnCloseButton")], pos=(0, -220), key="UI_OK")])
 popups["PopupConfirmation"] = message_popup("PopupConfirmation", "PopupConfirmation",
-    [button("Cancel", "btn", "grey", [call(".", "PopupConfirmation", "OnCancelButtonPressed")], pos=(-210, -220),
-            key="UI_CANCEL", text_size=56),
-     button("OK", "btn", "green", [call(".", "PopupConfirmation", "OnConfirmButtonPressed")], pos=(210, -220),
-            key="UI_OK")])
+    [button("Cancel", "btn", "grey", [call(".", "PopupConfirmation", "OnCancelButtonPressed")], pos=(-195, -220),
+            key="UI_CANCEL", text_size=56, scale=0.92),
+     button("OK", "btn", "green", [call(".", "PopupConfirmation", "OnConfirmButtonPressed")], pos=(195, -220),
+            key="UI_OK", scale=0.92)])
 popups["PopupExit"] = popup_root("PopupExit", "PopupExit", {},
     [body_text("Description", "UI_EXIT_DESCRIPTION", (0, 60), size=(760, 220), text_size=56),
-     button("No", "btn", "grey", [call(".", "PopupExit", "OnCloseButton")], pos=(-210, -210), key="UI_NO"),
-     button("Yes", "btn", "red", [call(".", "PopupExit", "OnConfirmExit")], pos=(210, -210), key="UI_YES")],
+     button("No", "btn", "grey", [call(".", "PopupExit", "OnCloseButton")], pos=(-195, -210), key="UI_NO", scale=0.92),
+     button("Yes", "btn", "red", [call(".", "PopupExit", "OnConfirmExit")], pos=(195, -210), key="UI_YES",
+            scale=0.92)],
     title_key="UI_EXIT_TITLE", ribbon="red")
 
 # Five stars on one channel: each lights itself and those before it, the popup counts the tap.
-stars = [obj("Star%d" % (i + 1), rt(pos=(-300 + 150 * i, -120), size=(140, 140)),
+stars = [obj("Star%d" % (i + 1), rt(pos=(-300 + 150 * i, -150), size=(140, 140)),
              [image(raycast=True, sprite="star_rate"),
               {"type": "Button", "fields": {"onClick": [call("#star%d" % i, "RateStar", "OnClickMe")],
                                             "pressedColor": [0.85, 0.85, 0.85, 1]}},
@@ -383,8 +390,8 @@ stars = [obj("Star%d" % (i + 1), rt(pos=(-300 + 150 * i, -120), size=(140, 140))
              oid="star%d" % i)
          for i in range(5)]
 popups["PopupRate"] = popup_root("PopupRate", "PopupRate", {"objRate": "#rate", "objThankyou": "#thanks"},
-    [obj("Rate", STRETCH, [], [sprite_obj("Emoji", "emoji_star", pos=(0, 170), size=(130, 130)),
-                                body_text("Description", "UI_RATE_DESCRIPTION", (0, 30), size=(780, 120))] + stars,
+    [obj("Rate", STRETCH, [], [sprite_obj("Emoji", "emoji_star", pos=(0, 150), size=(130, 130)),
+                                body_text("Description", "UI_RATE_DESCRIPTION", (0, 5), size=(780, 120))] + stars,
          oid="rate"),
      obj("Thanks", STRETCH, [], [sprite_obj("Emoji", "emoji_party", pos=(0, 150), size=(150, 150)),
                                  body_text("Thanks", "UI_THANK_YOU", (0, -10), size=(780, 120), text_size=68),
@@ -394,9 +401,16 @@ popups["PopupRate"] = popup_root("PopupRate", "PopupRate", {"objRate": "#rate", 
     extra=[{"type": "IntEventListener", "fields": {"Event": "RateStarEvent",
                                                    "Response": [call(".", "PopupRate", "OnRateStart")]}}])
 popups["PopupName"] = popup_root("PopupName", "PopupName", {},
-    [obj("Field", rt(pos=(0, 50), size=(720, 130)), [image("#FFF8EC", raycast=True)],
+    # A tap focuses the field; typed text reaches OnInputValueChanged.
+    [obj("Field", rt(pos=(0, 50), size=(720, 130)),
+         [image("#FFF8EC", raycast=True),
+          {"type": "InputField", "fields": {"textComponent": "#nameText", "placeholder": "#nameHint",
+                                            "characterLimit": 20,
+                                            "onValueChanged": [call(".", "PopupName", "OnInputValueChanged")]}}],
          [obj("Line", rt((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 8)), [image(MUTED)]),
-          label("Hint", STRETCH, key="UI_NAME_HINT", size=56, color=MUTED)]),
+          label("Hint", STRETCH, key="UI_NAME_HINT", size=56, color=MUTED, oid="nameHint"),
+          plain_text(label("Text", rt(size=(680, 120)), literal="", size=60, color=INK, bold=True, oid="nameText",
+                follow_font=True))]),
      button("OK", "btn", "green", [call(".", "PopupName", "OnOKButtonPressed")], pos=(0, -200), key="UI_OK")],
     title_key="UI_NAME_TITLE", ribbon="green")
 popups["PopupPause"] = popup_root("PopupPause", "PopupPause", {},
@@ -419,7 +433,7 @@ popups["PopupConnect"] = popup_root("PopupConnect", "PopupConnect",
           label("Plus", rt(pos=(80, 0), size=(200, 120)), literal="+5", size=92, bold=True, color="#E8484E",
                 oid="plus", follow_font=False, display=True)]),
      button("Login", "btn_wide", "blue", [call(".", "PopupConnect", "OnFacebookLoginPressed")], pos=(0, -290),
-            key="UI_LOGIN_FACEBOOK", icon="facebook", text_size=50, scale=1.1)],
+            key="UI_LOGIN_FACEBOOK", text_size=54, scale=1.1)],
     panel="medium", title_key="UI_CONNECT_TITLE", ribbon="blue")
 popups["PopupShare"] = popup_root("PopupShare", "PopupShare",
     {"ItemName": "#shareItem", "picture": "#sharePicture", "EndGamePhrase": "#sharePhrase", "roundInfo": "RoundInfo",
