@@ -361,16 +361,16 @@ popups["PopupLanguages"] = popup_root("PopupLanguages", "PopupLanguages",
 def message_popup(name, component, buttons):
     # Title and text are set at run time: they follow the language's font.
     return popup_root(name, component, {"Title": "#%stitle" % name, "Description": "#%sdesc" % name},
-                      [body_text("Description", None, (0, 50), size=(780, 300), oid="%sdesc" % name)] + buttons,
+                      [body_text("Description", None, (0, 60), size=(780, 280), oid="%sdesc" % name)] + buttons,
                       title_oid="%stitle" % name, close=False, ribbon="orange")
 
 
 popups["PopupNotification"] = message_popup("PopupNotification", "PopupNotification",
-    [button("OK", "btn", "green", [call(".", "PopupNotification", "OnCloseButton")], pos=(0, -220), key="UI_OK")])
+    [button("OK", "btn", "green", [call(".", "PopupNotification", "OnCloseButton")], pos=(0, -235), key="UI_OK")])
 popups["PopupConfirmation"] = message_popup("PopupConfirmation", "PopupConfirmation",
-    [button("Cancel", "btn", "grey", [call(".", "PopupConfirmation", "OnCancelButtonPressed")], pos=(-195, -220),
+    [button("Cancel", "btn", "grey", [call(".", "PopupConfirmation", "OnCancelButtonPressed")], pos=(-195, -235),
             key="UI_CANCEL", text_size=56, scale=0.92),
-     button("OK", "btn", "green", [call(".", "PopupConfirmation", "OnConfirmButtonPressed")], pos=(195, -220),
+     button("OK", "btn", "green", [call(".", "PopupConfirmation", "OnConfirmButtonPressed")], pos=(195, -235),
             key="UI_OK", scale=0.92)])
 popups["PopupExit"] = popup_root("PopupExit", "PopupExit", {},
     [body_text("Description", "UI_EXIT_DESCRIPTION", (0, 60), size=(760, 220), text_size=56),
@@ -409,8 +409,8 @@ popups["PopupName"] = popup_root("PopupName", "PopupName", {},
                                             "onValueChanged": [call(".", "PopupName", "OnInputValueChanged")]}}],
          [obj("Line", rt((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 8)), [image(MUTED)]),
           label("Hint", STRETCH, key="UI_NAME_HINT", size=56, color=MUTED, oid="nameHint"),
-          plain_text(label("Text", rt(size=(680, 120)), literal="", size=60, color=INK, bold=True, oid="nameText",
-                follow_font=True))]),
+          plain_text(label("Text", rt(size=(660, 120)), literal="", size=60, color=INK, bold=True, oid="nameText",
+                follow_font=True, align=3))]),
      button("OK", "btn", "green", [call(".", "PopupName", "OnOKButtonPressed")], pos=(0, -200), key="UI_OK")],
     title_key="UI_NAME_TITLE", ribbon="green")
 popups["PopupPause"] = popup_root("PopupPause", "PopupPause", {},
