@@ -129,8 +129,8 @@ def popup():
             [sprite("Fill", "bar_fill", (0, 0), (640, 64), amin=(0, 0.5), amax=(0, 0.5), pivot=(0, 0.5))]),
     ])
     panel = obj("Panel", rt((0, 0), (880, 1040)), [image("panel_medium")], [
-        obj("Ribbon", rt((0, 505), (700, 190)), [image("ribbon_orange")],
-            [text("Title", "Settings", (0, 18), (520, 110), 80, outline=5, display=True, bold=False)]),
+        obj("Ribbon", rt((0, 505), (700, 190)), [image("ribbon_narrow_orange")],
+            [text("Title", "Settings", (0, 24), (480, 110), 80, outline=5, display=True, bold=False)]),
         button("Close", "btn_round", "red", (432, 452), icon="close"),
         *rows, *stars, bar,
         button("Cancel", "btn", "grey", (-200, -355), label="Cancel"),

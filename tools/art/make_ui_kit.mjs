@@ -93,7 +93,7 @@ function panel(name, w, h) {
 
 // A title ribbon: a band with folded tails behind it; the title text goes on the band.
 function ribbon(name, w, h, c) {
-    const sw = 8, tail = w * 0.11, bandH = h * 0.62, y0 = sw + 4, ty = y0 + h * 0.22;
+    const sw = 8, tail = Math.min(w * 0.12, 80), bandH = h * 0.62, y0 = sw + 4, ty = y0 + h * 0.22;
     const defs = grad("g", c.top, c.bottom) + blur("b", 5);
     const tailPath = (dir) => {
         const xo = dir < 0 ? sw : w - sw, xi = dir < 0 ? sw + tail * 1.5 : w - sw - tail * 1.5;
@@ -281,7 +281,10 @@ function panels() {
     panel("panel_small", 880, 720);
     panel("panel_medium", 880, 1040);
     panel("panel_large", 940, 1360);
-    for (const cname of ["orange", "blue", "green", "red", "purple"]) ribbon(`ribbon_${cname}`, 700, 190, COLORS[cname]);
+    for (const cname of ["orange", "blue", "green", "red", "purple"]) {
+        ribbon(`ribbon_${cname}`, 820, 200, COLORS[cname]);
+        ribbon(`ribbon_narrow_${cname}`, 700, 190, COLORS[cname]);
+    }
 }
 
 buttons();
