@@ -41,6 +41,7 @@ def text(name, s, pos, size, font_size, color="#FFFFFF", outline=0, display=Fals
                                          "textMaterial": {"outline": outline, "outlineColor": INK}}}]
     if display:
         comps.append({"type": "DisplayFont"})
+        comps.append({"type": "FitTextWidth"})
     return obj(name, rt(pos, size), comps)
 
 

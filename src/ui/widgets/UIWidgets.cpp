@@ -12,6 +12,7 @@
 #include "ui/widgets/AnimationHelpers.h"
 #include "ui/widgets/Buttons.h"
 #include "ui/widgets/DisplayFont.h"
+#include "ui/widgets/FitTextWidth.h"
 #include "ui/widgets/Notifications.h"
 #include "ui/widgets/ProgressBar.h"
 #include "ui/widgets/Ticker.h"
@@ -113,6 +114,12 @@ void RegisterUIWidgets() {
         .Base<engine::Behaviour>()
         .Field("fontName", &DisplayFont::fontName)
         .Field("text", &DisplayFont::text);
+    reg.Register<FitTextWidth>("FitTextWidth")
+        .Base<engine::Behaviour>()
+        .Field("text", &FitTextWidth::text)
+        .Field("maxFontSize", &FitTextWidth::maxFontSize)
+        .Field("minFontSize", &FitTextWidth::minFontSize)
+        .Method("Refit", &FitTextWidth::Refit);
 }
 
 }  // namespace Marrowick
