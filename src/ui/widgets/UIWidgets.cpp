@@ -25,7 +25,8 @@ void RegisterUIWidgets() {
         .Base<engine::Behaviour>()
         .Field("ResultEvent", &Ticker::ResultEvent)
         .Field("Timer", &Ticker::Timer)
-        .Field("animator", &Ticker::animator);
+        .Field("animator", &Ticker::animator)
+        .Method("SetSuspended", &Ticker::SetSuspended);
     reg.Register<AnimationButton>("AnimationButton")
         .Base<engine::Behaviour>()
         .Field("OnLongPressedEvent", &AnimationButton::OnLongPressedEvent)
