@@ -96,3 +96,21 @@ TEST(KitPreviewTest, MenuAndPopupRenderWithEveryPictureAndTheDisplayFont) {
     EXPECT_GT(card.r, 230);
     EXPECT_GT(card.g, 215);
 }
+
+TEST(KitPreviewTest, PackedKitMirrorsTheContentFolder) {
+    const fs::path src = fs::path(MW_CONTENT_DIR) / "art" / "ui", packed = fs::path(MW_SOURCE_DIR) / "assets" / "Resources" / "UI";
+    auto bytes = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    size_t pictures = 0;
+    for (const auto& e : fs::directory_iterator(src)) {
+        if (e.path().extension() != ".png") continue;
+        ++pictures;
+        EXPECT_EQ(bytes(e.path()), bytes(packed / e.path().filename())) << e.path().filename() << ": run tools/pack_assets/pack.sh";
+    }
+    size_t packedCount = 0;
+    for (const auto& e : fs::directory_iterator(packed)) packedCount += e.path().extension() == ".png";
+    EXPECT_EQ(packedCount, pictures) << "stale pictures in the packed folder";
+    EXPECT_GT(pictures, 100u);
+}
