@@ -11,10 +11,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/Bitmap.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/text/Font.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UIGraphics.h"
 
 namespace fs = std::filesystem;
@@ -55,6 +57,7 @@ TEST(KitPreviewTest, MenuAndPopupRenderWithEveryPictureAndTheDisplayFont) {
     CreateGameServices(app, root);
     WaitForTexts(app);
 
+    if (!engine::EventSystem::current()) engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     engine::LogCapture log(true);
     engine::GameObject* menu = engine::Template::Instantiate(ReadTemplate("KitPreviewMenu"));
     ASSERT_NE(menu, nullptr);
@@ -63,6 +66,20 @@ TEST(KitPreviewTest, MenuAndPopupRenderWithEveryPictureAndTheDisplayFont) {
     fs::create_directories(shots);
     ASSERT_TRUE(app.SaveScreenshot((shots / "kit_menu.png").string()));
     engine::Bitmap menuShot = app.device()->CaptureScreen();
+
+    // Held down, the play button shows its pressed picture, squashed, its label lower.
+    auto* play = menu->transform()->Find("Content/Play")->gameObject();
+    auto* playImage = play->GetComponent<engine::UIImage>();
+    const auto restSprite = playImage->sprite;
+    const double now = app.engine().time().time;
+    app.script().Add(now + 0.02, {engine::InputEvent::Kind::TouchDown, 0, {270, 450}});
+    app.script().Add(now + 0.4, {engine::InputEvent::Kind::TouchUp, 0, {270, 450}});
+    for (int i = 0; i < 12; ++i) app.Frame();
+    ASSERT_TRUE(app.SaveScreenshot((shots / "kit_pressed.png").string()));
+    EXPECT_NE(playImage->sprite, restSprite);
+    EXPECT_LT(play->transform()->localScale().x, 0.95f);
+    for (int i = 0; i < 40; ++i) app.Frame();
+    EXPECT_EQ(playImage->sprite, restSprite);
 
     engine::GameObject* popup = engine::Template::Instantiate(ReadTemplate("KitPreviewPopup"), menu->transform());
     ASSERT_NE(popup, nullptr);
