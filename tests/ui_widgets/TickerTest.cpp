@@ -151,6 +151,27 @@ TEST_F(TickerTest, DisabledItStopsWithoutARaiseAndEnabledAgainItCountsAfresh) {
     EXPECT_FALSE(hidden->IsCounting());
 }
 
+TEST_F(TickerTest, SuspendedItHoldsItsNumberAndResumesWithAFullSecond) {
+    GameSettings::ExtraSeconds = 3;
+    const double start = Now();
+    Ticker* t = MakeTicker();
+    RunFor(1.5);
+    t->SetSuspended(true);
+    Down(Now() + 0.5, {100, 100});  // a tap on the pause popup is no touch of the drawing
+    Up(Now() + 0.7, {100, 100});
+    auto held = Watch(t, start + 6.5);
+    EXPECT_EQ(held.size(), 1u);
+    EXPECT_EQ(t->Timer->GetText(), "2");
+    EXPECT_TRUE(raises.empty());
+    t->SetSuspended(false);
+    auto after = Watch(t, start + 11);
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[1].first, "1");
+    EXPECT_NEAR(after[1].second - (start + 6.5), 1.0, 1.5 * kDt);
+    ASSERT_EQ(raises.size(), 1u);
+    EXPECT_NEAR(raises[0] - (start + 6.5), 3.0, 1.5 * kDt);
+}
+
 TEST_F(TickerTest, PausedTimeHoldsTheCount) {
     GameSettings::ExtraSeconds = 1;
     Ticker* t = MakeTicker();
