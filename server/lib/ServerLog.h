@@ -4,4 +4,5 @@
 
 namespace mwserver {
 void LogLine(std::string_view line);
+void SetLogQuiet(bool quiet);  // fuzzing: thousands of refusals a second
 }
