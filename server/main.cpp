@@ -1,4 +1,6 @@
 // marrowick-server: the reference back end on 127.0.0.1 (see server/README.md).
+#include <sys/socket.h>
+
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +12,15 @@
 #include "ServerLog.h"
 #include "ServerOptions.h"
 #include "SqliteStorage.h"
+
+namespace {
+// cpp-httplib listens with a backlog of 5: 64 clients connecting at once lose
+// SYNs and wait a second or more to retry. Listening again widens it.
+class Server final : public httplib::Server {
+public:
+    void WidenBacklog(int backlog) { ::listen(svr_sock_, backlog); }
+};
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
@@ -35,7 +46,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(options->backEnd.dataDir);
         mwserver::SqliteStorage storage((options->backEnd.dataDir / "marrowick.db").string());
         mwserver::BackEnd backEnd(options->backEnd, storage);
-        httplib::Server server;
+        Server server;
         const int threads = options->threads;
         server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
         backEnd.Install(server);
@@ -45,6 +56,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "marrowick-server: cannot listen on 127.0.0.1:%d\n", options->port);
             return 1;
         }
+        server.WidenBacklog(1024);
         backEnd.SetPort(port);
         if (!options->clientSettings.empty() &&
             !mwserver::WriteClientSettings(options->clientSettings, backEnd.BaseUrl(), options->backEnd.token)) {

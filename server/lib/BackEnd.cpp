@@ -126,6 +126,10 @@ bool BackEnd::Admit(const httplib::Request& req, httplib::Response& res) const {
 
 void BackEnd::Install(httplib::Server& server) {
     server.set_payload_max_length(options_.maxBody);
+    // Headers and body go out in separate writes: without this, Nagle and the
+    // peer's delayed acknowledgement hold every answer back about 40 ms.
+    server.set_tcp_nodelay(true);
+    server.set_keep_alive_max_count(100);
     // GET resources are answered here too: no pattern matching over a long path.
     server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         if (!Admit(req, res)) return httplib::Server::HandlerResponse::Handled;
