@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(stderr,
                      "marrowick-server: %s\nusage: marrowick-server --port P --data DIR [--token-file F] [--config FILE]"
-                     " [--build-number N] [--client-settings FILE] [--threads N] [--max-body BYTES] [--test-hooks]"
+                     " [--bundles DIR] [--build-number N] [--client-settings FILE] [--threads N] [--max-body BYTES] [--test-hooks]"
                      " [--log-requests]\n",
                      error.c_str());
         return 2;

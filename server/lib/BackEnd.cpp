@@ -92,7 +92,7 @@ std::string MessageJson(std::string_view text) {
 BackEnd::BackEnd(BackEndOptions options, Storage& storage)
     : options_(std::move(options)),
       storage_(storage),
-      shelf_(options_.dataDir / "bundles"),
+      shelf_(options_.bundlesDir.empty() ? options_.dataDir / "bundles" : options_.bundlesDir),
       config_(options_.configFile.empty()
                   ? std::vector<fs::path>{options_.dataDir / "GameConfig.json",
                                           fs::path(MW_CONTENT_DIR) / "config" / "GameConfig.json"}

@@ -22,6 +22,7 @@ struct BackEndOptions {
     std::filesystem::path dataDir;
     std::string token;                        // never empty
     std::filesystem::path configFile;         // empty: DIR/GameConfig.json, else the game's content
+    std::filesystem::path bundlesDir;         // empty: DIR/bundles
     std::optional<std::string> buildNumber;   // empty: DIR/build_number
     size_t maxBody = 1 << 20;
     size_t maxHeaderFields = 64;

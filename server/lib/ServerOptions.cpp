@@ -63,13 +63,14 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
             if (!n) return std::nullopt;
             o.backEnd.maxBody = static_cast<size_t>(*n);
         } else if (a == "--data" || a == "--token-file" || a == "--config" || a == "--client-settings" ||
-                   a == "--build-number") {
+                   a == "--build-number" || a == "--bundles") {
             const auto v = value();
             if (!v) return std::nullopt;
             if (a == "--data") o.backEnd.dataDir = *v;
             else if (a == "--token-file") o.tokenFile = *v;
             else if (a == "--config") o.backEnd.configFile = *v;
             else if (a == "--client-settings") o.clientSettings = *v;
+            else if (a == "--bundles") o.backEnd.bundlesDir = *v;
             else o.backEnd.buildNumber = *v;
         } else if (a == "--test-hooks") {
             o.backEnd.testHooks = true;
