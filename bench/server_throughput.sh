@@ -15,6 +15,18 @@ WORK="$(mktemp -d)"
 trap 'kill "$PID" 2>/dev/null || true; wait "$PID" 2>/dev/null || true; rm -rf "$WORK"' EXIT
 head -c 24 /dev/urandom | base64 | tr -d '/+=' > "$WORK/token"
 mkdir -p "$WORK/data"
+# A configuration and two hosted episodes, so every answer is the full one
+# (source and bundle folders checked, the address with its hash).
+if [ -f "$ROOT/content/config/GameConfig.json" ]; then
+  cp "$ROOT/content/config/GameConfig.json" "$WORK/data/GameConfig.json"
+else
+  echo '{"cfgId":"bench","MaxHearts":5,"LevelsInfo":[{"ItemName":"apple"}]}' > "$WORK/data/GameConfig.json"
+fi
+for e in 4 5; do
+  mkdir -p "$WORK/data/bundles/episode$e/1"
+  head -c 100000 /dev/urandom > "$WORK/data/bundles/episode$e/1/episode$e.level"
+  head -c 100000 /dev/urandom > "$WORK/data/bundles/episode$e/1/episode$e.scene"
+done
 CPUS="$(nproc)"
 SERVER_CPU=$((CPUS > 1 ? 1 : 0))
 taskset -c "$SERVER_CPU" "$BIN" --port 0 --data "$WORK/data" --token-file "$WORK/token" \
