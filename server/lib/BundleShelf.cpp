@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 
 namespace fs = std::filesystem;
 
@@ -27,6 +28,10 @@ std::optional<int> EpisodeNumberOf(std::string_view name) {
     constexpr std::string_view kPrefix = "episode";
     if (!name.starts_with(kPrefix)) return std::nullopt;
     return Digits<int>(name.substr(kPrefix.size()), 4);
+}
+
+bool TooRecent(fs::file_time_type time) {
+    return time > fs::file_time_type::clock::now() - std::chrono::milliseconds(100);
 }
 
 namespace {
@@ -60,10 +65,12 @@ ShelfSnapshot BundleShelf::Snapshot() const {
     }
     std::sort(snapshot.bundles.begin(), snapshot.bundles.end(),
               [](const HostedBundle& a, const HostedBundle& b) { return a.episode < b.episode; });
+    for (const auto& folder : snapshot.folders) snapshot.racy = snapshot.racy || TooRecent(folder.second);
     return snapshot;
 }
 
 bool BundleShelf::StillCurrent(const ShelfSnapshot& snapshot) {
+    if (snapshot.racy) return false;
     for (const auto& [folder, time] : snapshot.folders)
         if (ChangeTime(folder) != time) return false;
     return true;

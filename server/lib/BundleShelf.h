@@ -22,7 +22,13 @@ struct HostedBundle {
 struct ShelfSnapshot {
     std::vector<HostedBundle> bundles;
     std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>> folders;
+    // A folder changed so recently that a second change could keep the same
+    // (coarse) time: such a snapshot is never taken as current.
+    bool racy = false;
 };
+
+// Whether a change time is too recent to tell a later change in the same clock tick.
+bool TooRecent(std::filesystem::file_time_type time);
 
 class BundleShelf {
 public:

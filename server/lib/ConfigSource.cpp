@@ -42,9 +42,11 @@ std::shared_ptr<const ServedConfig> ConfigSource::Current() {
     }
     std::lock_guard lock(mutex_);
     key.baseUrl = baseUrl_;
-    if (built_ && key == key_ && BundleShelf::StillCurrent(shelfSnapshot_)) return served_;
+    if (built_ && key == key_ && !TooRecent(key.mtime) && BundleShelf::StillCurrent(shelfSnapshot_)) return served_;
     ShelfSnapshot snapshot = shelf_.Snapshot();
-    if (!built_ || !(key == key_) || snapshot.bundles != shelfSnapshot_.bundles) served_ = Build(key, snapshot.bundles);
+    // A source written within the last clock tick may be rewritten with the same time and size: read it again.
+    if (!built_ || !(key == key_) || TooRecent(key.mtime) || snapshot.bundles != shelfSnapshot_.bundles)
+        served_ = Build(key, snapshot.bundles);
     key_ = std::move(key);
     shelfSnapshot_ = std::move(snapshot);
     built_ = true;

@@ -231,6 +231,12 @@ TEST_F(ServerHttp, ConfigurationListsTheHostedBundlesAndChangesItsAddressWithThe
     EXPECT_NE(third, second);
     EXPECT_EQ(json::parse(server->Client().Get(PathOf(third).c_str())->body)["cfgId"], "served-2");
 
+    // Rewritten at once with the same size (the file's time may not move within one clock tick).
+    WriteFile(dir / "GameConfig.json", R"({"cfgId":"same-size-A","LevelsInfo":[]})");
+    const std::string sizeA = ConfigUrl();
+    WriteFile(dir / "GameConfig.json", R"({"cfgId":"same-size-B","LevelsInfo":[]})");
+    EXPECT_NE(ConfigUrl(), sizeA);
+
     // A source that is not a JSON object, or none at all: an empty message (the game uses its own copy).
     WriteFile(dir / "GameConfig.json", "{\"cfgId\":");
     EXPECT_EQ(ConfigUrl(), "");
