@@ -198,6 +198,11 @@ bool BackEnd::ServeGet(const std::string& path, bool viaProxy, httplib::Response
         if (!config || path != "config/" + config->hash + ".json") return false;
         {
             std::lock_guard lock(hooksMutex_);
+            if (!viaProxy && failDirectConfigCount_ > 0) {
+                --failDirectConfigCount_;
+                Refuse(res, 503, "direct configuration download refused by a test hook");
+                return true;
+            }
             ++configFileDownloads_;
         }
         Answer(res, 200, config->text);
@@ -451,7 +456,8 @@ Reply BackEnd::SetHooks(const Json& body) {
     const int64_t cutAfter = IntField(body, "cutBundleAfterBytes", -1);
     const int64_t cutCount = IntField(body, "cutBundleCount", 1);
     const int64_t failDirect = IntField(body, "failDirectBundleCount", -1);
-    if (cutCount < 0 || cutCount > 1000 || failDirect > 1000 || cutAfter > (1LL << 40))
+    const int64_t failConfig = IntField(body, "failDirectConfigCount", -1);
+    if (cutCount < 0 || cutCount > 1000 || failDirect > 1000 || failConfig > 1000 || cutAfter > (1LL << 40))
         throw BadRequest("hook value out of range");
     std::lock_guard lock(hooksMutex_);
     if (cutAfter >= 0) {
@@ -459,11 +465,13 @@ Reply BackEnd::SetHooks(const Json& body) {
         cutCount_ = static_cast<int>(cutCount);
     }
     if (failDirect >= 0) failDirectCount_ = static_cast<int>(failDirect);
+    if (failConfig >= 0) failDirectConfigCount_ = static_cast<int>(failConfig);
     if (body.contains("buildNumber")) hookBuildNumber_ = TextField(body, "buildNumber");
     Json state = Json::object();
     state["cutBundleAfterBytes"] = cutAfterBytes_;
     state["cutBundleCount"] = cutCount_;
     state["failDirectBundleCount"] = failDirectCount_;
+    state["failDirectConfigCount"] = failDirectConfigCount_;
     state["buildNumber"] = hookBuildNumber_.value_or("");
     return {200, Dump(state)};
 }

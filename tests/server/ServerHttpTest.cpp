@@ -270,9 +270,14 @@ TEST_F(ServerHttp, ProxyRelaysItsOwnAddresses) {
     // "localhost", a query with "&" and a fragment survive when the link is escaped.
     const std::string local = "http://localhost:" + std::to_string(server->Port()) + PathOf(url) + "?a=1&b=2#part";
     EXPECT_EQ(viaProxy(local)->status, 200);
+    // The configuration file refused directly once, relayed all the same.
+    server->PostJson("/test/hooks", {{"failDirectConfigCount", 1}});
+    EXPECT_EQ(server->Client().Get(PathOf(url).c_str())->status, 503);
+    EXPECT_EQ(viaProxy(url)->status, 200);
+    EXPECT_EQ(server->Client().Get(PathOf(url).c_str())->status, 200);
     // An address of the server with nothing behind it.
     EXPECT_EQ(viaProxy(server->Base() + "nothing/here")->status, 404);
-    EXPECT_EQ(Stats()["proxyRelays"], 4);
+    EXPECT_EQ(Stats()["proxyRelays"], 5);
 }
 
 TEST_F(ServerHttp, ProxyRefusesEveryOtherAddressWithoutConnecting) {
