@@ -109,9 +109,14 @@ void BackEnd::SetPort(int port) {
 std::string BackEnd::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_.load()) + "/"; }
 
 bool BackEnd::Admit(const httplib::Request& req, httplib::Response& res) const {
-    size_t bytes = 0;
-    for (const auto& [key, value] : req.headers) bytes += key.size() + value.size() + 4;
-    if (req.headers.size() > options_.maxHeaderFields || bytes > options_.maxHeaderBytes) {
+    // The library adds the peer's and its own address as four fields of its own.
+    size_t fields = 0, bytes = 0;
+    for (const auto& [key, value] : req.headers) {
+        if (key == "REMOTE_ADDR" || key == "REMOTE_PORT" || key == "LOCAL_ADDR" || key == "LOCAL_PORT") continue;
+        ++fields;
+        bytes += key.size() + value.size() + 4;
+    }
+    if (fields > options_.maxHeaderFields || bytes > options_.maxHeaderBytes) {
         Refuse(res, 431, "request headers too large");
         return false;
     }
@@ -177,7 +182,6 @@ void BackEnd::Install(httplib::Server& server) {
     Post(server, "/player/promo/fetch/v2", &BackEnd::CrossPromo);
     Post(server, "/player/push/registration", &BackEnd::RegisterPush);
     if (options_.testHooks) Post(server, "/test/hooks", &BackEnd::SetHooks);
-
 }
 
 void BackEnd::Post(httplib::Server& server, const char* path, Handler handler) {

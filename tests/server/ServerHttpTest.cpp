@@ -154,8 +154,16 @@ TEST_F(ServerHttp, SizeLimits) {
     ASSERT_TRUE(big);
     EXPECT_EQ(big->status, 413);
     // Too many header fields, and too many header bytes in all.
+    // 64 header fields pass, 65 do not.
+    const auto withFields = [&](int count) {
+        std::string request = "POST /player/auth HTTP/1.1\r\nQuillfen-Token: " + std::string(kToken) + "\r\nContent-Length: 2\r\n";
+        for (int i = 2; i < count; ++i) request += "X-Extra-" + std::to_string(i) + ": 1\r\n";
+        return RawExchange(server->Port(), request + "\r\n{}");
+    };
+    EXPECT_TRUE(withFields(64).starts_with("HTTP/1.1 200"));
+    EXPECT_TRUE(withFields(65).starts_with("HTTP/1.1 431"));
     httplib::Headers many;
-    for (int i = 0; i < 70; ++i) many.emplace("X-Extra-" + std::to_string(i), "1");
+    for (int i = 0; i < 65; ++i) many.emplace("X-Extra-" + std::to_string(i), "1");
     httplib::Headers heavy;
     for (int i = 0; i < 5; ++i) heavy.emplace("X-Heavy-" + std::to_string(i), std::string(4000, 'h'));
     for (const httplib::Headers* headers : {&many, &heavy}) {
