@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Throughput of the back end's configuration request on loopback with Debian's wrk:
 # the server pinned to the idlest core, wrk on the next two, 64 connections.
-#   bash bench/server_throughput.sh [seconds] [connections]
+#   bash bench/server_throughput.sh [seconds] [connections] [server threads, default one per connection]
 # Needs build/server/marrowick-server (scripts/build.sh) and wrk (apt-get install wrk).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BIN="${BUILD_DIR:-$ROOT/build}/server/marrowick-server"
 SECONDS_RUN="${1:-10}"
 CONNECTIONS="${2:-64}"
+THREADS="${3:-$CONNECTIONS}"
 command -v wrk >/dev/null || { echo "wrk is not installed (apt-get install wrk)"; exit 1; }
 [ -x "$BIN" ] || { echo "build the server first: bash scripts/build.sh"; exit 1; }
 
@@ -34,7 +35,7 @@ idle > "$WORK/idle0"; sleep 0.5; idle > "$WORK/idle1"
 IDLEST=($(join "$WORK/idle0" "$WORK/idle1" | awk '{ print $3 - $2, $1 }' | sort -rn | awk '{ print $2 }'))
 SERVER_CPU="${IDLEST[0]}"
 taskset -c "$SERVER_CPU" "$BIN" --port 0 --data "$WORK/data" --token-file "$WORK/token" \
-  --threads "$CONNECTIONS" > "$WORK/out" 2> "$WORK/err" &
+  --threads "$THREADS" > "$WORK/out" 2> "$WORK/err" &
 PID=$!
 for _ in $(seq 50); do grep -q listening "$WORK/out" 2>/dev/null && break; sleep 0.1; done
 BASE="$(sed -n 's/.*listening on //p' "$WORK/out")"
@@ -42,7 +43,7 @@ BASE="$(sed -n 's/.*listening on //p' "$WORK/out")"
 WRK_CPUS="${IDLEST[0]}"
 [ "$CPUS" -gt 1 ] && WRK_CPUS="${IDLEST[1]}"
 [ "$CPUS" -gt 2 ] && WRK_CPUS="${IDLEST[1]},${IDLEST[2]}"
-echo "server on CPU $SERVER_CPU, wrk on CPU $WRK_CPUS, $CONNECTIONS connections, ${SECONDS_RUN}s, load $(cut -d' ' -f1 /proc/loadavg)"
+echo "server on CPU $SERVER_CPU, wrk on CPU $WRK_CPUS, $CONNECTIONS connections, $THREADS server threads, ${SECONDS_RUN}s, load $(cut -d' ' -f1 /proc/loadavg)"
 # The server's own CPU time (user + system) over the run: requests per CPU second
 # do not depend on what else shares its core on a busy machine.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$PID/stat"; }
