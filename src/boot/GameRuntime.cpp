@@ -20,6 +20,8 @@
 #include "ui/LanguageInfo.h"
 #include "ui/Localization.h"
 #include "ui/SoundSystem.h"
+#include "ui/UIShellTypes.h"
+#include "ui/widgets/UIWidgets.h"
 
 namespace Marrowick {
 
@@ -32,12 +34,15 @@ void RegisterGameTypes() {
     RegisterLocalizationTypes();
     RegisterSoundTypes();
     RegisterGuessComponents();
+    RegisterUIShellTypes();
+    RegisterUIWidgets();
 }
 
 void AddContentFolders(engine::Application& app, const fs::path& root) {
     const fs::path content = root / "content", resources = root / "assets" / "Resources";
     app.engine().scenes().AddFolder((content / "scenes").string());
-    for (const char* dir : {"assets/drawing", "shop"}) app.engine().assets().AddFolder((content / dir).string());
+    AddUIShellContent(app, root);
+    for (const char* dir : {"assets/drawing", "shop", "anim"}) app.engine().assets().AddFolder((content / dir).string());
     for (const char* dir : {"art/demo", "assets/drawing"}) engine::GfxAssets::AddTextureFolder((content / dir).string());
     engine::GfxAssets::AddTextureFolder(resources.string());
     engine::SetClipFolder(resources.string());
