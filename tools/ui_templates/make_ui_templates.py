@@ -165,9 +165,11 @@ def popup_root(name, component, fields, panel_children, panel="small", title_key
     pw, ph = PANELS[panel]
     kids = []
     if title_key or title_oid:
-        kids.append(obj("Ribbon", rt(pos=(0, ph / 2 - 10), size=(820, 200)), [image(sprite="ribbon_" + ribbon)],
-                        # Clear of the ribbon's folded ends and of the close button.
-                        [label("Title", rt(pos=(0, 15), size=(560, 120)), key=title_key, size=76, color=WHITE,
+        # With a close button on the corner the narrow band leaves it room.
+        band, size, room = (("ribbon_narrow_", (700, 190), 480) if close else ("ribbon_", (820, 200), 600))
+        kids.append(obj("Ribbon", rt(pos=(0 if not close else -30, ph / 2 - 10), size=size),
+                        [image(sprite=band + ribbon)],
+                        [label("Title", rt(pos=(0, 25), size=(room, 120)), key=title_key, size=76, color=WHITE,
                                outline=True, display=True, wrap=False, oid=title_oid)]))
     if close:
         kids.append(button("Close", "btn_round", "red", [call(".", component, "OnCloseButton")],
@@ -306,15 +308,15 @@ write("menus/MenuMain.json", fix_self_refs(menu_root("MenuMain", "MainMenu", {"s
 
 def placeholder_menu(name, menu_type, key, background):
     kids = [obj("Ribbon", rt((0.5, 1), pos=(0, -330), size=(820, 200)), [image(sprite="ribbon_purple")],
-                [label("Title", rt(pos=(0, 15), size=(560, 120)), key=key, size=76, color=WHITE, outline=True,
+                [label("Title", rt(pos=(0, 25), size=(600, 120)), key=key, size=76, color=WHITE, outline=True,
                        display=True, wrap=False)]),
             button("Home", "btn_wide", "blue", [ui_call("OnHomeButtonPressed")], pos=(0, -200), key="UI_HOME",
                    icon="home")]
     return fix_self_refs(menu_root(name, "GenericMenu", {"menuType": menu_type}, kids, background=background))
 
 
-for name, t, key, bg in (("MenuLevelSelect", 2, "UI_LEVEL_SELECT", "bg_story"), ("MenuInGame", 3, "UI_DRAW", "bg_paper"),
-                         ("MenuResult", 4, "UI_NEXT", "bg_story"), ("MenuDraw", 5, "UI_DRAW", "bg_paper"),
+for name, t, key, bg in (("MenuLevelSelect", 2, "UI_LEVEL_SELECT", "bg_story"), ("MenuInGame", 3, "UI_LEVEL", "bg_paper"),
+                         ("MenuResult", 4, "UI_NEXT", "bg_story"), ("MenuDraw", 5, "UI_LEVEL", "bg_paper"),
                          ("MenuCinematic", 6, "UI_SKIP", "bg_story"), ("MenuLoading", 7, "UI_LOADING", "bg_menu"),
                          ("LogoScreen", 0, "UI_LOADING", "bg_menu")):
     write("menus/%s.json" % name, placeholder_menu(name, t, key, bg))
