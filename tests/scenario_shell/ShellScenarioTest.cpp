@@ -114,6 +114,16 @@ TEST_F(ShellScenario, EveryPopupOpensAndClosesAndEveryLanguageRebuildsTheScreens
     WaitFor(MenuType::MENU_MAIN);
     Shot("main_menu");
 
+    // Notify shows its text on the banner over the screens.
+    ASSERT_NE(UI()->notification.Get(), nullptr);
+    UI()->Notify("Your drawing was saved");
+    Frames(30);
+    auto* banner = UI()->notification->transform()->Find("Text");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->gameObject()->GetComponent<engine::Text>()->GetText(), "Your drawing was saved");
+    Shot("notify_banner");
+    Frames(180);  // gone again
+
     // Popups opened by the main menu's buttons, closed by the back key or their buttons.
     struct Case {
         const char* open;       // path of the button on the main menu
