@@ -219,6 +219,9 @@ TEST_F(ShellScenario, EveryPopupOpensAndClosesAndEveryLanguageRebuildsTheScreens
     EXPECT_EQ(Top(), MenuType::POPUP_SHARE);
     WaitFor(MenuType::MENU_MAIN);
     EXPECT_TRUE(fs::exists(engine::Paths::PersistentDataPath() / "shareImage.png"));
+    // The picture handed to the share sheet, beside the screenshots.
+    fs::copy_file(engine::Paths::PersistentDataPath() / "shareImage.png", shots / "share_image.png",
+                  fs::copy_options::overwrite_existing);
     ASSERT_EQ(fakeOS->shares.size(), 1u);
     EXPECT_EQ(fakeOS->shares[0].mimeType, "image/png");
     EXPECT_EQ(fakeOS->shares[0].chooserTitle, "Marrowick!");

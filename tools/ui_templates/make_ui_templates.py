@@ -19,7 +19,8 @@ MUTED = "#8D7F99"
 # Kit buttons: native size and how far the body sits above the picture's centre.
 SHAPES = {"btn_wide": ((600, 190), 14), "btn": ((400, 170), 12), "btn_small": ((280, 130), 10),
           "btn_round": ((180, 180), 8)}
-PANELS = {"small": (880, 720), "medium": (880, 1040), "large": (940, 1360)}
+PANELS = {"small": (880, 720), "medium": (880, 1040), "large": (940, 1360),
+          "card": (1080, 1080)}  # the share card: exactly the captured square
 _ids = [0]
 
 
@@ -179,7 +180,8 @@ def popup_root(name, component, fields, panel_children, panel="small", title_key
                 {"type": "Animator", "fields": {"controller": "UIPopup", "unscaledTime": True}},
                 {"type": component, "fields": fields}] + list(extra),
                [obj("Dim", STRETCH, [image(raycast=True, sprite="backdrop")]),
-                obj("Panel", rt(pos=(0, -20), size=(pw, ph)), [image(raycast=True, sprite="panel_" + panel)],
+                obj("Panel", rt(pos=(0, 0 if panel == "card" else -20), size=(pw, ph)),
+                    [image("#FFF4D6", raycast=True) if panel == "card" else image(raycast=True, sprite="panel_" + panel)],
                     panel_children + kids)])
 
 
@@ -441,18 +443,19 @@ popups["PopupShare"] = popup_root("PopupShare", "PopupShare",
     {"ItemName": "#shareItem", "picture": "#sharePicture", "EndGamePhrase": "#sharePhrase", "roundInfo": "RoundInfo",
      "ShareEvent": "ShareEvent", "StorageExceptionEvent": "StorageExceptionEvent", "badge": "#badge",
      "cardBackground": "#card", "cardColor": "#FFF4D6"},
-    [obj("Card", rt(pos=(0, 0), size=(800, 940)), [image("#FFF4D6")],
-         [label("Item", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(740, 100)), literal="", size=72, bold=True,
-                oid="shareItem", display=True),
-          obj("Frame", rt(pos=(0, 40), size=(580, 580)), [image("#FFFFFF")],
-              [obj("Picture", rt(size=(560, 560)), [{"type": "RawImage", "fields": {"raycastTarget": False}}],
+    # The card fills the square the popup captures: logo, item, the drawing, the closing phrase.
+    [obj("Card", STRETCH, [image("#FFF4D6")],
+         [obj("Edge", rt(size=(1040, 1040)), [image("#3A274520")], [obj("Inner", rt(size=(1028, 1028)),
+                                                                          [image("#FFF4D6")])]),
+          obj("Badge", rt(pos=(0, 430), size=(416, 184)), [image(sprite="logo")], oid="badge"),
+          label("Item", rt(pos=(0, 282), size=(900, 100)), literal="", size=72, bold=True, oid="shareItem",
+                display=True, wrap=False),
+          obj("Frame", rt(pos=(0, -40), size=(540, 540)), [image("#FFFFFF")],
+              [obj("Picture", rt(size=(520, 520)), [{"type": "RawImage", "fields": {"raycastTarget": False}}],
                    oid="sharePicture")]),
-          label("Phrase", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(740, 150)), literal="", size=52,
-                bold=True, oid="sharePhrase"),
-          obj("Badge", rt((1, 1), pivot=(1, 1), pos=(30, 60), size=(312, 138)), [image(sprite="logo")],
-              oid="badge")],
+          label("Phrase", rt(pos=(0, -405), size=(900, 120)), literal="", size=56, bold=True, oid="sharePhrase")],
          oid="card")],
-    panel="medium", close=False)
+    panel="card", close=False)
 
 # Colour grid: cells and slots are small templates of their own.
 cell = obj("ColorCell", rt(size=(150, 150)),
