@@ -165,8 +165,8 @@ TEST_F(DrawControllerTest, EndOfAttemptHandsOverTheCropAndSavesTheStrokes) {
     RoundInfo& round = rig->roundInfo();
     EXPECT_EQ(storedName, "apple");
     ASSERT_NE(round.ShareImage, nullptr);
-    EXPECT_EQ(storedImage, round.ShareImage);
-    EXPECT_EQ(c->ShareImage().get(), round.ShareImage) << "the crop stays alive for the level record";
+    EXPECT_EQ(storedImage, round.ShareImage.get());
+    EXPECT_EQ(round.ShareImage.use_count(), 1) << "the level record owns the crop";
     EXPECT_FALSE(c->cachedTexture);
     EXPECT_EQ(round.ShareItemName, round.GetCurrentItemNameWithPrefix());
     EXPECT_FALSE(c->isCorrect);
@@ -206,6 +206,23 @@ TEST_F(DrawControllerTest, FailedSaveRaisesStorageExceptionAndNothingIsWrittenFo
     c->SavePointsInfoToFile("taken");
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(c->linesData.LinesCount(), 1) << "the drawing is kept";
+}
+
+TEST_F(DrawControllerTest, DrawingFileNamesStayInTheDataFolderAndAFailedWriteKeepsTheOlderDrawing) {
+    Stroke({{1, 1}, {2, 2}});
+    engine::LogCapture log;
+    for (const char* bad : {"../escaped", "sub/inner", ".."}) c->SavePointsInfoToFile(bad);
+    EXPECT_FALSE(std::filesystem::exists(roots.Persistent().parent_path() / "escaped.points"));
+    EXPECT_FALSE(std::filesystem::exists(roots.Persistent() / "sub"));
+    EXPECT_EQ(log.Lines().size(), 3u) << "each refusal is logged";
+
+    c->SavePointsInfoToFile("apple");
+    const auto path = roots.Persistent() / "apple.points";
+    const auto size = std::filesystem::file_size(path);
+    std::filesystem::create_directories(roots.Persistent() / "apple.points.tmp");  // the new copy cannot be written
+    Stroke({{3, 3}, {4, 4}});
+    c->SavePointsInfoToFile("apple");
+    EXPECT_EQ(std::filesystem::file_size(path), size) << "the older drawing is whole";
 }
 
 TEST_F(DrawControllerTest, PreparedDrawingReplaysFrameByFrameWithoutRecording) {
