@@ -195,6 +195,7 @@ void DrawingModule::Update() {
         if (lineRenderer) lineRenderer->sortingOrder = sortOrder;
         ++sortOrder;
         lastPoint = {0, 0, 0};
+        hasLastPoint = false;
         const Vector3 p = TouchWorldPoint(InputWrapper::GetTouchPosition(0));
         if (!minVectors.empty()) {
             minVectors.push_back(minVectors.back());
@@ -211,7 +212,7 @@ void DrawingModule::Update() {
         const bool stylus = touch.type == engine::TouchType::Stylus;
         if (stylus && !curve) curve = std::make_unique<CurveAnimationData>();
         const Vector3 p = TouchWorldPoint(InputWrapper::GetTouchPosition(0));
-        const bool moved = p.x != lastPoint.x || p.y != lastPoint.y || p.z != lastPoint.z;
+        const bool moved = !hasLastPoint || p.x != lastPoint.x || p.y != lastPoint.y || p.z != lastPoint.z;
         if (moved && lineRenderer->positionCount() < MAXIMUM_POINTS) {
             lineRenderer->AddPosition(p);
             if (stylus && touch.maximumPossiblePressure > 0 && touch.pressure > 0)
@@ -221,6 +222,7 @@ void DrawingModule::Update() {
                 lineRenderer->SetWidthCurve(curve->Curve());
             }
             lastPoint = p;
+            hasLastPoint = true;
             Vector2& mn = minVectors.back();
             Vector2& mx = maxVectors.back();
             mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};
@@ -291,7 +293,7 @@ void DrawingModule::OnEndResult(bool) {
     if (!roundInfo) return;
     std::string key;
     try {
-        key = DrawingItemKey(roundInfo->GetCurrentItemName());
+        key = RoundInfo::ItemKey(roundInfo->GetExactCurrentItemName());
     } catch (const std::exception& e) {
         Logger::Error(e.what(), "[SavePointsInfoToFile]");
         return;
@@ -354,7 +356,7 @@ void DrawingModule::OnAutoDrawEventRaise(PointsInfo* drawing) {
 
 void DrawingModule::OnOtherDrawEventRaise(const std::string& itemName) {
     StopReplay();
-    const std::string key = DrawingItemKey(itemName);
+    const std::string key = RoundInfo::ItemKey(itemName);
     const uint64_t serial = requestSerial_;
     engine::Ref<DrawingModule> self(this);
     Seams::GetDrawingData(key, [self, serial, itemName](const std::string& text) {

@@ -73,6 +73,7 @@ public:
     int colorID = -1;
     float _touchForce = 0;
     engine::Vector3 lastPoint{0, 0, 0};
+    bool hasLastPoint = false;  // the first point of a stroke is always taken, even at the origin
     std::unique_ptr<CurveAnimationData> curve;
     int sortOrder = 0;
     engine::Ref<engine::AudioSourceComponent> drawingAmb;

@@ -59,11 +59,11 @@ void ImageCapturing::OnEndSession(bool) {
     const bool captured = static_cast<bool>(cachedTexture);
     shareImage_ = captured ? std::move(cachedTexture) : defaultTexture;
     cachedTexture.reset();
-    roundInfo->ShareImage = shareImage_.get();
+    roundInfo->ShareImage = shareImage_;
     try {
         roundInfo->ShareItemName = roundInfo->GetCurrentItemNameWithPrefix();
         if (captured)
-            if (auto* store = DrawingData::Instance()) store->AddDrawing(roundInfo->GetCurrentItemName(), shareImage_.get());
+            if (auto* store = DrawingData::Instance()) store->AddDrawing(roundInfo->GetExactCurrentItemName(), shareImage_.get());
     } catch (const std::exception& e) {
         Logger::Error(e.what(), "[ImageCapturing]");
     }
