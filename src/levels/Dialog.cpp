@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIGraphics.h"
+#include "levels/InGameMenus.h"
 #include "levels/LevelText.h"
 #include "levels/RoundInfo.h"
 #include "levels/Tutorial.h"
@@ -199,7 +200,7 @@ void Character::OnDialogDone() {
     ui->PushMenu(MenuType::MENU_DRAW, [] {
         if (UIManager* u = UIManager::Instance())
             if (MenuItem* top = u->GetCurrentMenu())
-                if (auto* draw = dynamic_cast<class MenuDraw*>(top)) draw->UpdateContent();
+                if (auto* draw = dynamic_cast<MenuDraw*>(top)) draw->UpdateContent();
     }, true);
 }
 
