@@ -21,6 +21,8 @@
 #include "ui/Localization.h"
 #include "ui/SoundSystem.h"
 #include "ui/UIShellTypes.h"
+#include "levels/LevelContent.h"
+#include "levels/LevelTypes.h"
 
 namespace Marrowick {
 
@@ -34,12 +36,14 @@ void RegisterGameTypes() {
     RegisterSoundTypes();
     RegisterGuessComponents();
     RegisterUIShellTypes();
+    RegisterLevelTypes();
 }
 
 void AddContentFolders(engine::Application& app, const fs::path& root) {
     const fs::path content = root / "content", resources = root / "assets" / "Resources";
     app.engine().scenes().AddFolder((content / "scenes").string());
     AddUIShellContent(app, root);
+    AddLevelContent(app, root);
     for (const char* dir : {"assets/drawing", "shop", "anim"}) app.engine().assets().AddFolder((content / dir).string());
     for (const char* dir : {"art/demo", "assets/drawing"}) engine::GfxAssets::AddTextureFolder((content / dir).string());
     engine::GfxAssets::AddTextureFolder(resources.string());
