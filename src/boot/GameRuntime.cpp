@@ -43,12 +43,12 @@ void AddContentFolders(engine::Application& app, const fs::path& root) {
     const fs::path content = root / "content", resources = root / "assets" / "Resources";
     app.engine().scenes().AddFolder((content / "scenes").string());
     AddUIShellContent(app, root);
-    AddLevelContent(app, root);
     for (const char* dir : {"assets/drawing", "shop", "anim"}) app.engine().assets().AddFolder((content / dir).string());
     for (const char* dir : {"art/demo", "assets/drawing"}) engine::GfxAssets::AddTextureFolder((content / dir).string());
     engine::GfxAssets::AddTextureFolder(resources.string());
     engine::SetClipFolder(resources.string());
     FontResources::AddFolder(resources.string());
+    AddLevelContent(app, root);
 }
 
 void CreateGameServices(engine::Application& app, const fs::path& root) {

@@ -147,7 +147,7 @@ void Character::Awake() {
 }
 
 void Character::OnEnable() {
-    if (auto* animator = gameObject()->GetComponent<engine::Animator>()) animator->SetTrigger(defaultTrigger);
+    if (auto* animator = gameObject()->GetComponentInChildren<engine::Animator>(false)) animator->SetTrigger(defaultTrigger);
 }
 
 void Character::OnMenuFocus(MenuType type) {

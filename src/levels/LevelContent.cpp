@@ -8,6 +8,9 @@
 #include "engine/app/Application.h"
 #include "engine/core/DataAsset.h"
 #include "engine/core/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/gfx/Camera.h"
+#include "drawing/CameraRaycaster.h"
 #include "engine/platform/Paths.h"
 #include "levels/ContentSource.h"
 #include "levels/GameSettings.h"
@@ -49,7 +52,14 @@ std::optional<std::vector<LevelInfoParams>> ReadLevelsInfo(const fs::path& file)
 void AddLevelContent(engine::Application& app, const fs::path& root) {
     const fs::path content = root / "content";
     app.engine().scenes().AddFolder((content / "levels" / "scenes").string());
-    app.engine().scenes().AddTemplateFolder((content / "levels" / "templates").string());
+    // The flow's menus replace the shell's placeholders of the same names: a provider answers first.
+    const fs::path templates = content / "levels" / "templates";
+    app.engine().scenes().AddTemplateProvider([templates](const std::string& name) -> std::optional<std::string> {
+        if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return std::nullopt;
+        std::ifstream in(templates / (name + ".json"), std::ios::binary);
+        if (!in) return std::nullopt;
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    });
     app.engine().assets().AddFolder((content / "levels" / "assets").string());
     UsePackagedContent(content, engine::Paths::PackagedDataPath() / "fakedrawing.2");
     auto* round = app.engine().assets().Get<RoundInfo>("RoundInfo");
@@ -60,6 +70,9 @@ void AddLevelContent(engine::Application& app, const fs::path& root) {
 }
 
 bool LoadGameStage() {
+    // The drawing area is a world collider: the main camera must let the event system hit it.
+    if (engine::Camera* cam = engine::Camera::main(); cam && !cam->gameObject()->GetComponent<CameraRaycaster>())
+        cam->gameObject()->AddComponent<CameraRaycaster>();
     if (!engine::SceneManager::GetSceneByName(STAGE_SCENE)) engine::SceneManager::LoadScene(STAGE_SCENE, engine::LoadSceneMode::Additive);
     return engine::SceneManager::GetSceneByName(STAGE_SCENE) != nullptr;
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Template.h"
 #include "levels/GameSettings.h"
 #include "levels/RoundInfo.h"
+#include "progress/SaveGameData.h"
 #include "services/TrackingManager.h"
 #include "ui/UIManager.h"
 
@@ -28,6 +29,22 @@ void LevelSpawner::Awake() {
     UIManagerHooks::Get().clearTemplateCache = [] {
         if (auto* s = LevelSpawner::Instance()) s->ClearTemplateCache();
     };
+}
+
+int LevelSpawner::PlayerLevelIndex(int unlocked, int count) {
+    if (count <= 0) return 0;
+    return std::clamp(unlocked, 0, count - 1);
+}
+
+void LevelSpawner::Start() {
+    // The save record is loaded by the start-up in the first frame: the level follows a frame later.
+    StartRoutine([](engine::Ref<LevelSpawner> self) -> engine::Routine {
+        co_await engine::NextFrame{};
+        if (!self || !self->roundInfo || self->activeLevelIndex != -1 || self->IsLoading()) co_return;
+        const int count = GameSettings::Levels ? static_cast<int>(GameSettings::Levels->size()) : 0;
+        if (self->gameData) self->roundInfo->SetLevel(PlayerLevelIndex(self->gameData->LevelsUnlock(), count));
+        self->LoadLevel(self->roundInfo->CurrentLevel() + 1);
+    }(engine::Ref<LevelSpawner>(this)));
 }
 
 void LevelSpawner::OnDestroy() {

@@ -19,6 +19,7 @@ class SceneLoadOperation;
 
 namespace Marrowick {
 class RoundInfo;
+class SaveGameData;
 
 class LevelSpawner : public Quillfen::Utilities::SingletonComponent<LevelSpawner> {
 public:
@@ -27,6 +28,7 @@ public:
     // Scene.
     StringEvent* CinematicEvent = nullptr;
     RoundInfo* roundInfo = nullptr;
+    SaveGameData* gameData = nullptr;         // the player's level is loaded at start
     BasicEvent* LevelMissingEvent = nullptr;  // raised when a level's template cannot be had
 
     // State.
@@ -48,7 +50,10 @@ public:
     bool IsLoading() const { return pendingLevel_ != -1; }
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
+    // The level the player is at: the unlocked count, within the level table.
+    static int PlayerLevelIndex(int levelsUnlocked, int levelCount);
 
 private:
     void UnloadScene(const std::string& name);

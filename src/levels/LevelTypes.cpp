@@ -104,6 +104,7 @@ void RegisterLevelTypes() {
         .Base<engine::Behaviour>()
         .Field("CinematicEvent", &LevelSpawner::CinematicEvent)
         .Field("roundInfo", &LevelSpawner::roundInfo)
+        .Field("gameData", &LevelSpawner::gameData)
         .Field("LevelMissingEvent", &LevelSpawner::LevelMissingEvent)
         .Method("LoadLevel", &LevelSpawner::LoadLevel)
         .Method("UnloadLevel", &LevelSpawner::UnloadLevel)

@@ -53,6 +53,7 @@ mirror "$ASSETS/StreamingAssets/Localizations" "${langs[@]}"
 mirror "$ASSETS/Resources/Sounds" "$CONTENT"/sounds/*.ogg
 mirror "$ASSETS/Resources/Flags" "$CONTENT"/languages/flags/*.png
 mirror "$ASSETS/Resources/UI" "$CONTENT"/art/ui/*.png
+mirror "$ASSETS/Resources/Levels" "$CONTENT"/art/levels/*.png
 mkdir -p "$ASSETS/Resources"
 if ! cmp -s "$CONTENT/languages/LanguageData.json" "$ASSETS/Resources/LanguageData.json"; then
   install -m 0644 "$CONTENT/languages/LanguageData.json" "$ASSETS/Resources/LanguageData.json"
