@@ -23,6 +23,7 @@
 #include "ui/UIShellTypes.h"
 #include "levels/LevelContent.h"
 #include "levels/LevelTypes.h"
+#include "ui/widgets/UIWidgets.h"
 
 namespace Marrowick {
 
@@ -37,6 +38,7 @@ void RegisterGameTypes() {
     RegisterGuessComponents();
     RegisterUIShellTypes();
     RegisterLevelTypes();
+    RegisterUIWidgets();
 }
 
 void AddContentFolders(engine::Application& app, const fs::path& root) {
