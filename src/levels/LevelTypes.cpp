@@ -194,6 +194,8 @@ void RegisterLevelTypes() {
         .Field("OtherTitle_02", &ResultMenu::OtherTitle_02)
         .Field("crossPromoButton", &ResultMenu::crossPromoButton)
         .Field("UnlockedCount", &ResultMenu::UnlockedCount)
+        .Field("otherImage", &ResultMenu::otherImage)
+        .Field("otherTexture", &ResultMenu::otherTexture)
         .Field("palette", &ResultMenu::palette)
         .Method("OnHomeButtonPressed", &ResultMenu::OnHomeButtonPressed)
         .Method("OnNextButtonPressed", &ResultMenu::OnNextButtonPressed)

@@ -21,6 +21,7 @@
 #include "levels/Tutorial.h"
 #include "progress/SaveGameData.h"
 #include "recognition/EventListener.h"
+#include "ui/Transition.h"
 #include "ui/UIManager.h"
 
 namespace Marrowick {
@@ -62,7 +63,9 @@ struct Runner {
     bool Settled() {
         UIManager* ui = UI();
         MenuItem* m = ui ? ui->GetCurrentMenu() : nullptr;
-        return ui && m && !ui->IsMenuInTransition() && !m->IsInAnimation() && !ui->GetTopPopup();
+        Transition* fade = Transition::Instance();
+        return ui && m && !ui->IsMenuInTransition() && !m->IsInAnimation() && !ui->GetTopPopup() &&
+               !(fade && (fade->IsInTransition() || fade->QueuedFades() > 0));
     }
     // Frames until `done` holds or the virtual time runs out.
     bool WaitFor(int level, double seconds, const std::function<bool()>& done) {
@@ -218,7 +221,10 @@ struct Runner {
                 return UI() && UI()->GetTopPopup() ? true : Current() == MenuType::MENU_INGAME;
             });
             if (!entered || Current() != MenuType::MENU_INGAME) {
-                out << level + 1 << '\t' << round->GetExactCurrentItemName() << "\tlost\t0\t0.00\t(no heart left)" << std::endl;
+                const bool noHearts = save->Hearts() <= 0;
+                out << level + 1 << '\t' << round->GetExactCurrentItemName() << "\tlost\t0\t0.00\t("
+                    << (noHearts ? "no heart left" : "the next level did not open") << ", screen "
+                    << MenuTypeName(Current()) << ")" << std::endl;
                 status = 1;
                 break;
             }

@@ -71,6 +71,7 @@ void ResultMenu::InitRenderImages() {
 
 void ResultMenu::OnEnable() {
     InitRenderImages();
+    if (otherImage && otherTexture && !otherImage->texture) otherImage->texture = otherTexture;
     isShowPopupShare = false;
     TrackingManager::SendEvent("reach_result_screen");
     Show(ResultDialog, true);

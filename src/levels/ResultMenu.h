@@ -53,7 +53,9 @@ public:
     engine::Text* OtherTitle_01 = nullptr;
     engine::Text* OtherTitle_02 = nullptr;
     engine::GameObject* crossPromoButton = nullptr;
-    engine::Text* UnlockedCount = nullptr;      // "n / total" levels won
+    engine::Text* UnlockedCount = nullptr;
+    engine::RawImage* otherImage = nullptr;     // shows the replay camera's picture
+    std::shared_ptr<engine::RenderTexture> otherTexture;      // "n / total" levels won
     std::vector<PaletteItem*> palette;          // the picker's colours, read-only
     bool isButtonPressed = false;
     bool isShowPopupShare = false;

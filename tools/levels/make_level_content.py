@@ -372,10 +372,8 @@ def menu_result():
         "rateEvent": "RateEvent", "objShare": "#objShare", "objSave": "#objSave", "fbLoginEvent": "FBLoginEvent",
         "OtherDrawingEvent": "OtherDrawingEvent", "ActiveCameraRenderTexture": "ActiveCameraRenderTexture",
         "DeactiveDrawingModule": "DeactiveDrawModule", "OtherTitle_01": "#otherTitle", "crossPromoButton": "#crossPromo",
-        "UnlockedCount": "#unlocked"}, kids, extra)
-    # The made-up player's drawing is drawn by the replay camera into this image.
-    card["children"][3]["children"][0]["components"][0]["fields"]["texture"] = {"name": "OtherDrawingImage", "width": 512,
-                                                                               "height": 512}
+        "UnlockedCount": "#unlocked", "otherImage": "#otherImage",
+        "otherTexture": {"name": "OtherDrawingImage", "width": 512, "height": 512}}, kids, extra)
     return root
 
 
