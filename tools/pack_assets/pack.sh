@@ -61,4 +61,6 @@ if ! cmp -s "$CONTENT/languages/LanguageData.json" "$ASSETS/Resources/LanguageDa
 fi
 # Font bundles and font resources from the installed font packages (also made by every build).
 "$PY" "$ROOT/tools/fontbundles/make_fontbundles.py" --assets "$ASSETS" | sed 's/^fontbundles:/pack:/'
+# The prepared-drawings bundle (text assets by item key).
+"$PY" "$ROOT/tools/levels/make_fakedrawing_bundle.py" --assets "$ASSETS"
 echo "pack: done"
