@@ -43,54 +43,97 @@ std::optional<std::pair<int, int>> ParseLevelRange(const std::string& text) {
 
 namespace {
 
+}  // namespace
+
+double GameDriver::Now() const { return app_.engine().time().time; }
+
+void GameDriver::Frame(int level) {
+    app_.Frame();
+    if (onFrame) onFrame(level);
+}
+
+MenuType GameDriver::Current() const {
+    UIManager* ui = UIManager::Instance();
+    MenuItem* m = ui ? ui->GetCurrentMenu() : nullptr;
+    return m ? m->GetMenuType() : MenuType::MENU_DEFAULT;
+}
+
+bool GameDriver::Settled() const {
+    UIManager* ui = UIManager::Instance();
+    MenuItem* m = ui ? ui->GetCurrentMenu() : nullptr;
+    Transition* fade = Transition::Instance();
+    return ui && m && !ui->IsMenuInTransition() && !m->IsInAnimation() && !ui->GetTopPopup() &&
+           !(fade && (fade->IsInTransition() || fade->QueuedFades() > 0));
+}
+
+bool GameDriver::WaitFor(double seconds, const std::function<bool()>& done, int level) {
+    const double until = Now() + seconds;
+    while (!done()) {
+        if (Now() > until || app_.engine().quitRequested()) return false;
+        Frame(level);
+    }
+    return true;
+}
+
+std::optional<engine::Vector2> GameDriver::ButtonCentre(const std::string& path) const {
+    UIManager* ui = UIManager::Instance();
+    MenuItem* m = ui ? ui->GetCurrentMenu() : nullptr;
+    engine::Transform* t = m ? m->transform()->Find(path) : nullptr;
+    auto* rt = t ? dynamic_cast<engine::RectTransform*>(t) : nullptr;
+    if (!rt || !rt->gameObject()->activeInHierarchy()) return std::nullopt;
+    engine::Vector3 c[4];
+    rt->GetWorldCorners(c);
+    return engine::Vector2{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+}
+
+void GameDriver::Tap(engine::Vector2 p) {
+    app_.script().Tap(Now() + 0.02, p);
+    for (int i = 0; i < 4; ++i) Frame();
+}
+
+bool GameDriver::TapButton(const std::string& path) {
+    auto p = ButtonCentre(path);
+    if (!p) return false;
+    Tap(*p);
+    return true;
+}
+
+double GameDriver::Draw(const PointsInfo& drawing) {
+    engine::Camera* cam = engine::Camera::main();
+    engine::GameObject* area = engine::GameObject::Find("DrawingArea");
+    double t = Now() + 0.05;
+    if (!cam) return t;
+    const engine::Vector3 centre = area ? area->transform()->position() : engine::Vector3{0, 0, 0};
+    for (const Points& stroke : drawing.data) {
+        std::vector<engine::Vector2> screen;
+        for (const auto& p : stroke.points) {
+            engine::Vector3 s = cam->WorldToScreenPoint({p.x + centre.x, p.y + centre.y, 0});
+            screen.push_back({s.x, s.y});
+        }
+        if (screen.empty()) continue;
+        if (screen.size() == 1) screen.push_back(screen.front());
+        // Strokes end more than a second apart, so each one is guessed.
+        t = app_.script().Stroke(t, screen, 1.0 / 60) + 1.1;
+    }
+    return t;
+}
+
+namespace {
+
 struct Runner {
     engine::Application& app;
     const PlayLevelsOptions& opt;
     std::ostream& out;
+    GameDriver d{app};
     int guesses = 0;
 
-    double Now() { return app.engine().time().time; }
-    void Frame(int level) {
-        app.Frame();
-        if (opt.onFrame) opt.onFrame(level);
-    }
+    double Now() { return d.Now(); }
+    MenuType Current() { return d.Current(); }
+    bool Settled() { return d.Settled(); }
     UIManager* UI() { return UIManager::Instance(); }
-    MenuType Current() {
-        UIManager* ui = UI();
-        MenuItem* m = ui ? ui->GetCurrentMenu() : nullptr;
-        return m ? m->GetMenuType() : MenuType::MENU_DEFAULT;
-    }
-    bool Settled() {
-        UIManager* ui = UI();
-        MenuItem* m = ui ? ui->GetCurrentMenu() : nullptr;
-        Transition* fade = Transition::Instance();
-        return ui && m && !ui->IsMenuInTransition() && !m->IsInAnimation() && !ui->GetTopPopup() &&
-               !(fade && (fade->IsInTransition() || fade->QueuedFades() > 0));
-    }
-    // Frames until `done` holds or the virtual time runs out.
-    bool WaitFor(int level, double seconds, const std::function<bool()>& done) {
-        const double until = Now() + seconds;
-        while (!done()) {
-            if (Now() > until || app.engine().quitRequested()) return false;
-            Frame(level);
-        }
-        return true;
-    }
-    // Screen centre of a visible interface object named `name` under the current menu.
-    std::optional<engine::Vector2> ButtonCentre(const std::string& path) {
-        UIManager* ui = UI();
-        MenuItem* m = ui ? ui->GetCurrentMenu() : nullptr;
-        engine::Transform* t = m ? m->transform()->Find(path) : nullptr;
-        auto* rt = t ? dynamic_cast<engine::RectTransform*>(t) : nullptr;
-        if (!rt || !rt->gameObject()->activeInHierarchy()) return std::nullopt;
-        engine::Vector3 c[4];
-        rt->GetWorldCorners(c);
-        return engine::Vector2{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-    }
-    void Tap(engine::Vector2 p) {
-        app.script().Tap(Now() + 0.02, p);
-        for (int i = 0; i < 4; ++i) Frame(0);
-    }
+    bool WaitFor(int level, double seconds, const std::function<bool()>& done) { return d.WaitFor(seconds, done, level); }
+    std::optional<engine::Vector2> ButtonCentre(const std::string& path) { return d.ButtonCentre(path); }
+    void Tap(engine::Vector2 p) { d.Tap(p); }
 
     std::string DrawingText(const std::string& key) {
         if (!opt.drawings.empty()) {
@@ -103,27 +146,9 @@ struct Runner {
         ContentSource::Current().GetDrawingData(key, [&](const std::string& t) { text = t; });
         return text;
     }
-
-    // Queues the drawing as strokes through the main camera, centred on the drawing area.
     bool Draw(const PointsInfo& drawing, double& end) {
-        engine::Camera* cam = engine::Camera::main();
-        engine::GameObject* area = engine::GameObject::Find("DrawingArea");
-        if (!cam) return false;
-        const engine::Vector3 centre = area ? area->transform()->position() : engine::Vector3{0, 0, 0};
-        double t = Now() + 0.05;
-        for (const Points& stroke : drawing.data) {
-            std::vector<engine::Vector2> screen;
-            for (const auto& p : stroke.points) {
-                engine::Vector3 s = cam->WorldToScreenPoint({p.x + centre.x, p.y + centre.y, 0});
-                screen.push_back({s.x, s.y});
-            }
-            if (screen.empty()) continue;
-            if (screen.size() == 1) screen.push_back(screen.front());
-            // Strokes end more than a second apart, so each one is guessed.
-            t = app.script().Stroke(t, screen, 1.0 / 60) + 1.1;
-        }
-        end = t;
-        return true;
+        end = d.Draw(drawing);
+        return engine::Camera::main() != nullptr;
     }
 
     void Line(int level, const std::string& item, bool won, double seconds) {
@@ -155,6 +180,7 @@ struct Runner {
         }
         round->SetLevel(opt.first - 1);
         LevelSpawner::Instance()->LoadLevel(opt.first);
+        if (opt.onFrame) d.onFrame = opt.onFrame;
         auto* hub = AIGuessing::EventListener::Instance();
         const int token = 0;
         if (hub) hub->OnPredictionReturn.Add(&token, "play-levels", [this](std::string, bool) { ++guesses; });

@@ -10,11 +10,15 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Math.h"
+#include "ui/MenuType.h"
+
 namespace engine {
 class Application;
 }
 
 namespace Marrowick {
+class PointsInfo;
 
 struct PlayLevelsOptions {
     int first = 1, last = 1;               // level numbers
@@ -25,6 +29,32 @@ struct PlayLevelsOptions {
     std::function<void(int level)> onFrame;
     // Called when a level is on the drawing screen and when it has been won.
     std::function<void(int level, const char* stage)> onStage;
+};
+
+// Plays the game as a finger would: waits for screens, taps objects of the current menu, draws.
+class GameDriver {
+public:
+    explicit GameDriver(engine::Application& app) : app_(app) {}
+    double Now() const;
+    // One frame; `level` is handed to the frame observer.
+    void Frame(int level = 0);
+    // The current menu's type; MENU_DEFAULT when none.
+    MenuType Current() const;
+    // The current menu shown, no transition, popup or fade running.
+    bool Settled() const;
+    // Frames until `done` holds; false when `seconds` of virtual time went by first.
+    bool WaitFor(double seconds, const std::function<bool()>& done, int level = 0);
+    // Screen centre of an active object at `path` under the current menu.
+    std::optional<engine::Vector2> ButtonCentre(const std::string& path) const;
+    void Tap(engine::Vector2 screen);
+    // Taps the object at `path` under the current menu; false when it is not there.
+    bool TapButton(const std::string& path);
+    // Queues the drawing as strokes (world points around the drawing area's centre); the end time.
+    double Draw(const PointsInfo& drawing);
+    std::function<void(int)> onFrame;
+
+private:
+    engine::Application& app_;
 };
 
 // "3-7" or "5"; none for anything else (also A > B or A < 1).
