@@ -105,3 +105,107 @@ TEST_F(LevelFlowTest, LevelOneFromTheMainMenuToTheResultScreenAndOnToLevelTwo) {
     EXPECT_TRUE(LevelSpawner::Instance()->HasLevel(2));
     EXPECT_TRUE(ActiveLines().empty()) << "a new attempt starts with an empty board";
 }
+
+TEST_F(LevelFlowTest, UndoEraseThePickerAndOneWinPerAttempt) {
+    auto* shop = app->engine().assets().Get<ShopData>("ShopData");
+    ASSERT_NE(shop, nullptr);
+    shop->pickerItems = {0, 3, 5};
+    round->SetLevel(1);
+    LevelSpawner::Instance()->LoadLevel(2);
+    PlayToDrawingScreen(false);
+    EXPECT_FALSE(Tutorial::IsOverlayShowing()) << "no tutorial after level 1";
+
+    // Undo takes one stroke back, erase takes them all.
+    auto stroke = [&](float y) {
+        const double end = app->script().Stroke(driver->Now() + 0.02, {{200, y}, {300, y}, {400, y + 20}}, 1.0 / 60);
+        driver->WaitFor(end - driver->Now() + 0.1, [] { return false; });
+    };
+    stroke(900);
+    stroke(800);
+    ASSERT_EQ(ActiveLines().size(), 2u);
+    ASSERT_TRUE(driver->TapButton("BottomBar/EraseGroup/Undo"));
+    EXPECT_EQ(ActiveLines().size(), 1u);
+    stroke(700);
+    ASSERT_TRUE(driver->TapButton("BottomBar/EraseGroup/Erase"));
+    EXPECT_TRUE(ActiveLines().empty());
+
+    // The picker: open it, choose the second colour; the next stroke draws in it.
+    ASSERT_TRUE(driver->TapButton("BottomBar/Picker"));
+    driver->WaitFor(0.5, [] { return false; });
+    ASSERT_TRUE(driver->TapButton("Picker/PickerPanel/Slot1"));
+    const ColorItem* chosen = shop->GetColorItemFromPickerIndex(1);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(save->ColorIndex(), chosen->ID);
+
+    int resultPushes = 0;
+    auto* pushes = app->engine().assets().Get<MenuTypeEvent>("PushMenuEvent");
+    ListenAtRunTime<MenuTypeEventListener>(LevelSpawner::Instance(), pushes, [&](MenuType t) {
+        resultPushes += t == MenuType::MENU_RESULT;
+    });
+    const double end = driver->Draw(scenario::PreparedDrawing("house"));
+    ASSERT_TRUE(driver->WaitFor(end - driver->Now() + 10, [] { return GameHandler::Instance()->HasWon(); }));
+    EXPECT_EQ(ActiveLines().front()->startColor(), chosen->color);
+    // A second raise (a hint after the countdown) and the back key during the win change nothing.
+    app->engine().assets().Get<BoolEvent>("ResultRaise")->Raise(true);
+    app->script().Key(driver->Now() + 0.02, engine::KeyCode::Escape);
+    ASSERT_TRUE(WaitMenu(MenuType::MENU_RESULT, 20));
+    driver->WaitFor(1, [] { return false; });
+    EXPECT_EQ(resultPushes, 1);
+    EXPECT_EQ(Count("completed_level_2"), 1);
+
+    // The scene's house takes the colour it was drawn with.
+    EXPECT_EQ(round->GetItemColor("house"), chosen->ID);
+    auto* placed = engine::GameObject::Find("LevelSpawner/Level_02/PlacedItem");
+    ASSERT_NE(placed, nullptr);
+    auto* paint = placed->GetComponent<engine::SpriteRenderer>();
+    EXPECT_TRUE(paint->enabled());
+    EXPECT_EQ(paint->color, chosen->paintColor);
+
+    // Home: the main menu, with the next level made current and loaded.
+    ASSERT_TRUE(driver->TapButton("Row/Home"));
+    ASSERT_TRUE(WaitMenu(MenuType::MENU_MAIN));
+    EXPECT_EQ(round->CurrentLevel(), 2);
+    EXPECT_TRUE(LevelSpawner::Instance()->HasLevel(3));
+}
+
+TEST_F(LevelFlowTest, TheRatingPromptComesAfterLevelNineOnce) {
+    PlayLevelsOptions play;
+    play.first = play.last = 9;
+    play.hearts = 10;
+    std::ostringstream out;
+    ASSERT_EQ(PlayLevels(*app, play, out), 0) << out.str();
+    EXPECT_EQ(Count("rate_showing"), 1);
+    EXPECT_TRUE(Quillfen::Utilities::OfflineData::GetBool("SHOWING_RATE_ONE_TIME", false));
+    ASSERT_TRUE(driver->TapButton("Row/Home"));
+    ASSERT_TRUE(WaitMenu(MenuType::MENU_MAIN));
+    ASSERT_EQ(PlayLevels(*app, play, out), 0) << out.str();
+    EXPECT_EQ(Count("rate_showing"), 1) << "not again when level 9 is won again";
+    EXPECT_EQ(save->LevelsUnlock(), 9);
+}
+
+namespace {
+// Every level template is damaged.
+class DamagedContent : public PackagedContent {
+public:
+    using PackagedContent::PackagedContent;
+    void GetBundleTemplate(const std::string&, TemplateCallback done) override { done(nullptr); }
+};
+
+class DamagedLevelTest : public scenario::GameTest {
+protected:
+    void BeforeBoot() override {
+        ContentSource::SetCurrent(std::make_shared<DamagedContent>(scenario::Root() / "content", fs::path()));
+        std::ofstream(roots->Persistent() / "apple.points") << R"({"style":0,"data":[]})";
+    }
+};
+}  // namespace
+
+TEST_F(DamagedLevelTest, ALevelWithoutItsTemplateReturnsToTheMainMenuAndLosesNothing) {
+    const int hearts = save->Hearts();
+    ASSERT_TRUE(driver->TapButton("Play"));
+    driver->WaitFor(1, [] { return false; });
+    ASSERT_TRUE(WaitMenu(MenuType::MENU_MAIN, 10));
+    EXPECT_EQ(save->Hearts(), hearts) << "no heart for a level that cannot be played";
+    EXPECT_TRUE(fs::exists(roots->Persistent() / "apple.points"));
+    EXPECT_EQ(save->LevelsUnlock(), 0);
+}
