@@ -218,10 +218,15 @@ def level_template(index, level):
 def result_item(level):
     key = key_of(level["item"])
     # Shown in the win overlay (canvas units): the item in colour over a soft halo.
-    return ui("resultitem_" + key, rt(size=(560, 560)), [], [
+    # The item as the player drew it: the light version tinted with the colour used most.
+    item = ui("Item", rt(size=(440, 440)), [image(sprite="Levels/paint_" + key, preserve=True)], oid="item")
+    root = ui("resultitem_" + key, rt(size=(560, 560)), [
+        {"type": "AutoColoringItem", "fields": {"itemName": key, "imageLayers": ["#item"], "roundInfo": "RoundInfo",
+                                                "shopData": "ShopData"}}], [
         ui("Halo", rt(size=(620, 620)), [image("#FFF3C4", sprite="UI/white_circle")]),
-        ui("Item", rt(size=(440, 440)), [image(sprite="Levels/item_" + key, preserve=True)]),
+        item,
     ])
+    return root
 
 
 # ---------------------------------------------------------------- menus
@@ -294,9 +299,10 @@ def menu_draw():
     picker = ui("Picker", STRETCH, [{"type": "ColorPicker", "fields": {
         "shopData": "ShopData", "gameData": "SaveGameData", "items": ["#slot%d" % i for i in range(4)],
         "animator": "#pickerPanel", "SelectedColor": "#pickerSwatch", "NewItem": "#pickerNew"}}], [
-        ui("Swatch", rt((1, 0), pivot=(0.5, 0.5), pos=(-40, 280), size=(70, 70)), [image(sprite="UI/white_circle")],
+        ui("SwatchRing", rt((1, 0), pivot=(0.5, 0.5), pos=(-62, 208), size=(84, 84)), [image(sprite="UI/white_circle")]),
+        ui("Swatch", rt((1, 0), pivot=(0.5, 0.5), pos=(-62, 208), size=(64, 64)), [image(sprite="UI/white_circle")],
            oid="pickerSwatch"),
-        ui("New", rt((1, 0), pivot=(0.5, 0.5), pos=(-40, 200), size=(44, 44)), [image("#E8484E", sprite="UI/white_circle")],
+        ui("New", rt((1, 0), pivot=(0.5, 0.5), pos=(-170, 210), size=(44, 44)), [image("#E8484E", sprite="UI/white_circle")],
            oid="pickerNew", active=False),
         picker_panel], oid="picker")
     countdown = ui("Countdown", rt((1, 1), pivot=(0.5, 0.5), pos=(-150, -470), size=(220, 220)),
@@ -337,13 +343,13 @@ def menu_result():
              bold=True, oid="phrase"),
         ui("Scene", rt((0.5, 1), pivot=(0.5, 1), pos=(-190, -210), size=(390, 520)),
            [{"type": "RawImage", "fields": {"raycastTarget": False}}], oid="bigImage"),
-        ui("PictureFrame", rt((0.5, 1), pivot=(0.5, 1), pos=(215, -210), size=(360, 360)), [image("#F2E8D8", sprite="UI/white_round")], [
-            ui("Picture", rt(size=(320, 320)), [{"type": "RawImage", "fields": {"raycastTarget": False}}], oid="picture")]),
-        ui("OtherFrame", rt((0.5, 1), pivot=(0.5, 1), pos=(215, -600), size=(360, 240)), [image("#EAF2FB", sprite="UI/white_round")], [
-            ui("Other", rt(pos=(0, -10), size=(210, 210)), [{"type": "RawImage", "fields": {"raycastTarget": False}}],
-               oid="otherImage"),
-            text("OtherTitle", rt((0.5, 1), pivot=(0.5, 0), pos=(0, 0), size=(360, 80)), literal="", size=40, color=INK,
-                 oid="otherTitle")]),
+        ui("PictureFrame", rt((0.5, 1), pivot=(0.5, 1), pos=(215, -210), size=(330, 330)), [image("#F2E8D8", sprite="UI/white_round")], [
+            ui("Picture", rt(size=(296, 296)), [{"type": "RawImage", "fields": {"raycastTarget": False}}], oid="picture")]),
+        text("OtherTitle", rt((0.5, 1), pivot=(0.5, 1), pos=(215, -548), size=(380, 110)), literal="", size=40, color=INK,
+             oid="otherTitle"),
+        ui("OtherFrame", rt((0.5, 1), pivot=(0.5, 1), pos=(215, -660), size=(330, 230)), [image("#EAF2FB", sprite="UI/white_round")], [
+            ui("Other", rt(size=(210, 210)), [{"type": "RawImage", "fields": {"raycastTarget": False}}],
+               oid="otherImage")]),
         text("Unlocked", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(800, 90)), literal="", size=56, color="#8D7F99",
              bold=True, oid="unlocked"),
     ], oid="resultDialog")
@@ -363,7 +369,7 @@ def menu_result():
                       anchor=(0.5, 0), oid="nextButton")
     rec = ui("Rec", rt(size=(10, 10)), [], oid="objRec")
     recb = ui("RecReplay", rt(size=(10, 10)), [], oid="objRecReplay")
-    kids = [ui("Dim", STRETCH, [image("#2E335A66", raycast=True)]), card, row, nxt, rec, recb]
+    kids = [ui("Dim", STRETCH, [image("#2E335AD9", raycast=True)]), card, row, nxt, rec, recb]
     extra = [{"type": "Replay", "fields": {"objRec": "#objRec", "objReplayButton": "#objRecReplay"}}]
     root = menu_root("MenuResult", "ResultMenu", {
         "roundInfo": "RoundInfo", "gameData": "SaveGameData", "shopData": "ShopData", "bigImage": "#bigImage",
@@ -411,7 +417,7 @@ def game_scene():
             call("HUDCanvas", "HUD", "OnResultRaise")])]})
     objs.append({"name": "LinePool", "components": [{"type": "LineRenderersPool"}]})
     objs.append({"name": "WhiteBoard", "transform": {"position": [0, -0.6, 0], "scale": [0, 0, 1]}, "components": [
-        sprite_renderer(sprite("UI/white_round", 128, 12.8), 40, "#FFFDF8"),
+        sprite_renderer(sprite("UI/panel_medium", 880, 12.6), 40, "#FFFFFF"),
         {"type": "Animator", "fields": {"controller": "WhiteBoardAnimator"}},
         {"type": "WhiteBoard"},
         listener("MenuTypeEventListener", "PushMenuEvent", [call("WhiteBoard", "WhiteBoard", "OnPushMenu")]),
