@@ -93,7 +93,7 @@ function panel(name, w, h) {
 
 // A title ribbon: a band with folded tails behind it; the title text goes on the band.
 function ribbon(name, w, h, c) {
-    const sw = 8, tail = w * 0.12, bandH = h * 0.62, y0 = sw + 4, ty = y0 + h * 0.22;
+    const sw = 8, tail = Math.min(w * 0.12, 80), bandH = h * 0.62, y0 = sw + 4, ty = y0 + h * 0.22;
     const defs = grad("g", c.top, c.bottom) + blur("b", 5);
     const tailPath = (dir) => {
         const xo = dir < 0 ? sw : w - sw, xi = dir < 0 ? sw + tail * 1.5 : w - sw - tail * 1.5;
@@ -216,10 +216,13 @@ function smallPieces() {
         `<path d="${starPath(100, 106, 90, 40)}" fill="#ffffff" stroke="${INK}" stroke-width="9" stroke-linejoin="round"/>` +
         `<path d="${starPath(100, 106, 56, 25)}" fill="#ffffff" opacity="0.5"/>`), 200);
     // Speech bubble (character lines, hints).
+    // one outline around the card and its tail, so the joint has no seams
+    const [x0, y0, x1, y1, r] = [8, 6, 692, 232, 60];
+    const bubblePath = `M${x0 + r} ${y0} H${x1 - r} A${r} ${r} 0 0 1 ${x1} ${y0 + r} V${y1 - r} A${r} ${r} 0 0 1 ${x1 - r} ${y1} ` +
+        `H190 L96 292 L124 ${y1} H${x0 + r} A${r} ${r} 0 0 1 ${x0} ${y1 - r} V${y0 + r} A${r} ${r} 0 0 1 ${x0 + r} ${y0} Z`;
     save("bubble", svg(700, 300,
-        rrect(8, 8, 684, 230, 60, `fill="#ffffff" stroke="${INK}" stroke-width="8"`) +
-        `<path d="M120 234 L96 292 L190 234" fill="#ffffff" stroke="${INK}" stroke-width="8" stroke-linejoin="round"/>` +
-        `<path d="M124 228 H186" stroke="#ffffff" stroke-width="10"/>`), 700);
+        `<path d="${bubblePath}" fill="${INK}" opacity="0.25" filter="url(#b)" transform="translate(0 8) scale(1 0.98)"/>` +
+        `<path d="${bubblePath}" fill="#ffffff" stroke="${INK}" stroke-width="8" stroke-linejoin="round"/>`, blur("b", 5)), 700);
 }
 
 function logo() {
@@ -281,7 +284,10 @@ function panels() {
     panel("panel_small", 880, 720);
     panel("panel_medium", 880, 1040);
     panel("panel_large", 940, 1360);
-    for (const cname of ["orange", "blue", "green", "red", "purple"]) ribbon(`ribbon_${cname}`, 820, 200, COLORS[cname]);
+    for (const cname of ["orange", "blue", "green", "red", "purple"]) {
+        ribbon(`ribbon_${cname}`, 820, 200, COLORS[cname]);
+        ribbon(`ribbon_narrow_${cname}`, 700, 190, COLORS[cname]);
+    }
 }
 
 buttons();

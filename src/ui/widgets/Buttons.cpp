@@ -7,10 +7,26 @@
 
 namespace Marrowick {
 
+namespace {
+// The engine's Button writes base colour x tint into its target graphic every frame, so a colour
+// meant for a button's own graphic goes into the button's normal tint (the base stays as the
+// template set it, white for the kit's pictures).
+void Paint(engine::Graphic* g, engine::Color c) {
+    for (engine::Button* b : g->gameObject()->GetComponents<engine::Button>()) {
+        engine::Graphic* target = b->targetGraphic ? b->targetGraphic : b->gameObject()->GetComponent<engine::Graphic>();
+        if (target == g) {
+            b->normalColor = c;
+            return;
+        }
+    }
+    g->color = c;
+}
+}  // namespace
+
 void CustomizeButton::SetEnable(bool value) {
     enable = value;
     const size_t k = value ? 0 : 1;
-    if (CustomButton && k < statusColor.size()) CustomButton->color = statusColor[k];
+    if (CustomButton && k < statusColor.size()) Paint(CustomButton.Get(), statusColor[k]);
     if (ButtonIcon && k < statusIcon.size()) {
         ButtonIcon->SetSprite(statusIcon[k]);
         if (forceNativeSize) ButtonIcon->SetNativeSize();
@@ -40,7 +56,7 @@ void RateStar::Awake() {
 }
 
 void RateStar::OnEnable() {
-    if (img) img->color = activeColor;
+    if (img) Paint(img.Get(), activeColor);
 }
 
 void RateStar::OnClickMe() {
@@ -49,7 +65,7 @@ void RateStar::OnClickMe() {
 
 void RateStar::OnAnotherRate(int p) {
     if (!isActiveAndEnabled() || !img) return;
-    img->color = p < pos ? inActiveColor : activeColor;
+    Paint(img.Get(), p < pos ? inActiveColor : activeColor);
 }
 
 void SaveButtonOffer::OnEnable() {

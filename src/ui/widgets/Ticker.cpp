@@ -26,8 +26,13 @@ void Ticker::OnEnable() {
 
 void Ticker::OnDisable() { StopRoutine(countdown); }
 
+void Ticker::SetSuspended(bool suspended) {
+    if (suspended_ && !suspended) secondStart_ = Now();
+    suspended_ = suspended;
+}
+
 void Ticker::Update() {
-    if (engine::Input::touchCount() == 0 || !IsCounting()) return;
+    if (engine::Input::touchCount() == 0 || !IsCounting() || suspended_) return;
     // A finger on the screen holds the count at its start value; the next second starts when it lifts.
     secondStart_ = Now();
     if (currentTicker != GameSettings::ExtraSeconds) {
@@ -46,7 +51,7 @@ engine::Routine Ticker::Countdown() {
         if (animator) animator->SetTrigger("Tick");
         secondStart_ = Now();
         // Small slack so a second of 60 frames of 1/60 s is not a frame late.
-        co_await engine::WaitUntil([this] { return Now() - secondStart_ >= 1.0 - 1e-6; });
+        co_await engine::WaitUntil([this] { return !suspended_ && Now() - secondStart_ >= 1.0 - 1e-6; });
         --currentTicker;
     }
     if (ResultEvent) ResultEvent->Raise(true);

@@ -2,7 +2,8 @@
 // The drawing screen's countdown after a correct guess: shows the seconds left, fires "Tick" on
 // each, starts again from GameSettings::ExtraSeconds on every touch and raises the result channel
 // with true once it has gone below zero. Disabling the component (or its object) stops it without
-// a raise; enabling it again starts a fresh count.
+// a raise; enabling it again starts a fresh count. Suspended (a popup over the drawing screen), it
+// holds its number; resumed, the running second starts again.
 #include <string>
 
 #include "core/events/Channels.h"
@@ -31,12 +32,15 @@ public:
     void Update() override;
 
     bool IsCounting() const { return IsRoutineRunning(countdown); }
+    void SetSuspended(bool suspended);
+    bool IsSuspended() const { return suspended_; }
 
 private:
     engine::Routine Countdown();
     void ShowCurrent();
     // When the running second began (scaled time); a touch moves it on.
     double secondStart_ = 0;
+    bool suspended_ = false;
 };
 
 }  // namespace Marrowick

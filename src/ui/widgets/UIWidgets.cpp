@@ -12,6 +12,7 @@
 #include "ui/widgets/AnimationHelpers.h"
 #include "ui/widgets/Buttons.h"
 #include "ui/widgets/DisplayFont.h"
+#include "ui/widgets/FitTextWidth.h"
 #include "ui/widgets/Notifications.h"
 #include "ui/widgets/ProgressBar.h"
 #include "ui/widgets/Ticker.h"
@@ -24,7 +25,8 @@ void RegisterUIWidgets() {
         .Base<engine::Behaviour>()
         .Field("ResultEvent", &Ticker::ResultEvent)
         .Field("Timer", &Ticker::Timer)
-        .Field("animator", &Ticker::animator);
+        .Field("animator", &Ticker::animator)
+        .Method("SetSuspended", &Ticker::SetSuspended);
     reg.Register<AnimationButton>("AnimationButton")
         .Base<engine::Behaviour>()
         .Field("OnLongPressedEvent", &AnimationButton::OnLongPressedEvent)
@@ -113,6 +115,12 @@ void RegisterUIWidgets() {
         .Base<engine::Behaviour>()
         .Field("fontName", &DisplayFont::fontName)
         .Field("text", &DisplayFont::text);
+    reg.Register<FitTextWidth>("FitTextWidth")
+        .Base<engine::Behaviour>()
+        .Field("text", &FitTextWidth::text)
+        .Field("maxFontSize", &FitTextWidth::maxFontSize)
+        .Field("minFontSize", &FitTextWidth::minFontSize)
+        .Method("Refit", &FitTextWidth::Refit);
 }
 
 }  // namespace Marrowick
