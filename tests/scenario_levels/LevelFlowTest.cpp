@@ -59,9 +59,11 @@ TEST_F(LevelFlowTest, LevelOneFromTheMainMenuToTheResultScreenAndOnToLevelTwo) {
     driver->Tap({270, 430});
     ASSERT_TRUE(driver->WaitFor(2, [] { return Tutorial::IsOverlayShowing(); }));
     EXPECT_TRUE(Quillfen::Utilities::OfflineData::ContainsKey("BASIC_TUTORIAL"));
-    driver->Tap({270, 430});
+    // The back key closes the overlay like a tap, and only the overlay: the level stays.
+    app->script().Key(driver->Now() + 0.02, engine::KeyCode::Escape);
     driver->WaitFor(1, [] { return false; });
     EXPECT_FALSE(Tutorial::IsOverlayShowing());
+    EXPECT_EQ(Current(), MenuType::MENU_DRAW);
     MenuDraw* draw = DrawScreen();
     ASSERT_NE(draw, nullptr);
     EXPECT_FALSE(draw->IsCountdownShowing()) << "no countdown before a correct guess";
