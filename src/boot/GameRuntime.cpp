@@ -21,6 +21,8 @@
 #include "ui/Localization.h"
 #include "ui/SoundSystem.h"
 #include "ui/UIShellTypes.h"
+#include "levels/LevelContent.h"
+#include "levels/LevelTypes.h"
 #include "ui/widgets/UIWidgets.h"
 
 namespace Marrowick {
@@ -35,6 +37,7 @@ void RegisterGameTypes() {
     RegisterSoundTypes();
     RegisterGuessComponents();
     RegisterUIShellTypes();
+    RegisterLevelTypes();
     RegisterUIWidgets();
 }
 
@@ -47,6 +50,7 @@ void AddContentFolders(engine::Application& app, const fs::path& root) {
     engine::GfxAssets::AddTextureFolder(resources.string());
     engine::SetClipFolder(resources.string());
     FontResources::AddFolder(resources.string());
+    AddLevelContent(app, root);
 }
 
 void CreateGameServices(engine::Application& app, const fs::path& root) {
