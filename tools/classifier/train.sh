@@ -42,5 +42,14 @@ $PY train.py "$DATA_DIR" --epochs "$EPOCHS" --threads "$THREADS"
 MODEL="$OUT_ROOT/assets/Resources/models/model_middle.tflite"
 mkdir -p "$(dirname "$MODEL")"
 $PY tflite_export.py "$DATA_DIR/train/model.pt" "$MODEL"
-$PY verify_export.py "$DATA_DIR" "$MODEL"
+$PY verify_export.py "$DATA_DIR" "$MODEL" 300 "$DATA_DIR/train/verify.json"
+# the game with the new model: the people-like set, the prepared drawings, one core's inference time
+if [ "$OUT_ROOT" = "$ROOT" ]; then
+  bash "$ROOT/scripts/build.sh" > /dev/null
+  $PY people_eval.py "$DATA_DIR/train/model.pt" "$ROOT/build/app/marrowick" "$DATA_DIR/train/people.json" --icons "$DATA_DIR"
+  $PY prepare_drawings.py "$ROOT/build/app/marrowick" --candidates 40 --json "$DATA_DIR/train/prepared.json" || true
+  taskset -c 0 "$ROOT/build/bench/bench_guess_inference" --benchmark_min_time=2 \
+    --benchmark_out="$DATA_DIR/train/bench.json" --benchmark_out_format=json > /dev/null
+fi
+$PY synth_sheet.py "$OUT_ROOT/assets/models/synth" > /dev/null
 $PY report.py "$DATA_DIR" "$DATA_DIR/train" "$MODEL" "$OUT_ROOT"
