@@ -65,9 +65,12 @@ def main():
     mix = meta.get('mix')
     if mix:
         mix = 'per label and round {} icons, {} simplified icons, {} synthesised doodles'.format(*mix.split(','))
+    two = (' The first epoch belongs to an 8-epoch one-cycle schedule; the model was then trained on from that '
+           'checkpoint with a fresh 3-epoch schedule (`train.sh`; the shared machine was too busy to finish the 8).'
+           if met.get('init') else '')
     rep += [f"Training: from scratch, {len(hist)} epochs of {met['train_samples_per_epoch'][0]} samples "
             f"(a fresh augmentation per round{', ' + mix if mix else ''}), all rendered through the game's own canvas "
-            f"code, {met['train_seconds'] / 60:.1f} min on {met['threads']} threads.", '']
+            f"code, {met['train_seconds'] / 60:.1f} min on {met['threads']} threads." + two, '']
     # targets
     rows = []
     if ppl:
@@ -88,6 +91,16 @@ def main():
                      f"{verify['samples']} samples, max difference {verify['max_diff']:.1e}, same best class {pct(verify['agree'])}"))
     rep += ['## Targets', '', '| Figure | Target | Reached |', '|---|---|---|']
     rep += [f'| {a} | {b} | {c} |' for a, b, c in rows]
+    cmp_ = opt('compare.json')
+    if cmp_:
+        rep += ['', '## Against the model shipped before', '',
+                'Both models run through TensorFlow Lite itself on the same images (`compare_models.py`): the held-out '
+                "icon samples and the people-like drawings, both drawn by the game's canvas code.", '',
+                '| Model | Bytes | Icons top-1 | Icons top-3 | People-like top-1 | People-like top-3 |',
+                '|---|---|---|---|---|---|']
+        for name, v in cmp_.items():
+            rep.append(f"| {name} | {v['bytes']} | {pct(v['icons_top1'])} | {pct(v['icons_top3'])} | "
+                       f"{pct(v['people_top1'])} | {pct(v['people_top3'])} |")
     if ppl:
         rep += ['', '## People-like test set', '',
                 f"`tests/data/people_doodles`: {ppl['drawings']} drawings of {ppl['labels']} labels, written by hand as "
