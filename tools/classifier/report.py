@@ -107,7 +107,9 @@ def main():
                 'stroke lists from how people draw each object and drawn by their own generator (no code shared with '
                 'the synthesiser; never trained on). Top-1 is the game\'s answer (`marrowick --classify`); top-3 '
                 f"from the game's 64 x 64 images and the PyTorch model (their best answers agree on "
-                f"{pct(ppl['game_and_torch_agree'])} of the drawings).", '',
+                f"{pct(ppl['game_and_torch_agree'])} of the drawings). Caveat: the stroke lists were written by the "
+                'same engineer who wrote the synthesiser, in the same session, so the set is independent in code and '
+                'method but not in its author; an unseen set drawn by other people remains the real check.', '',
                 f"- top-1 {pct(ppl['top1'])}, top-3 {pct(ppl['top3'])}",
                 f"- guessing after every stroke: the right label is first on top after "
                 f"{ppl['strokes_to_first_right_median']:g} strokes (median; the drawings have "
