@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <system_error>
 
 #include <ctime>
 
 #include "engine/core/Time.h"
 #include "engine/platform/Culture.h"
+#include "engine/text/Utf8.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
@@ -132,6 +134,67 @@ bool Utils::DeleteSaveFile(std::string_view fileName) {
         return false;
     }
     return true;
+}
+
+std::optional<std::string> Utils::SafeFileName(std::string_view itemName) {
+    auto refuse = [&](std::string_view why) -> std::optional<std::string> {
+        Logger::Error("no file name for item \"" + engine::EncodeUtf8(engine::DecodeUtf8(itemName.substr(0, 64))) + "\": " +
+                          std::string(why),
+                      Logger::TAG);
+        return std::nullopt;
+    };
+    if (itemName.empty()) return refuse("empty");
+    if (itemName.size() > MAX_FILE_NAME_BYTES) return refuse("too long");
+    if (itemName.find_first_not_of('.') == std::string_view::npos) return refuse("dots only");
+    for (char ch : itemName) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F) return refuse("control character");
+        if (c == '/' || c == '\\' || c == ':') return refuse("path separator");
+    }
+    if (engine::EncodeUtf8(engine::DecodeUtf8(itemName)) != itemName) return refuse("invalid UTF-8");
+    return std::string(itemName);
+}
+
+bool Utils::TryWriteFileAtomic(const fs::path& path, std::span<const uint8_t> bytes, std::string& error) {
+    if (path.filename().empty()) {
+        error = "cannot write " + path.string() + ": no file name";
+        return false;
+    }
+    fs::path tmp = path;
+    tmp += ".tmp";
+    std::error_code ec;
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (out) {
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            out.flush();
+        }
+        if (!out) {
+            error = "cannot write " + tmp.string();
+            out.close();
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        error = "cannot replace " + path.string() + ": " + ec.message();
+        std::error_code ignored;
+        fs::remove(tmp, ignored);
+        return false;
+    }
+    return true;
+}
+
+bool Utils::WriteFileAtomic(const fs::path& path, std::span<const uint8_t> bytes) {
+    std::string error;
+    if (TryWriteFileAtomic(path, bytes, error)) return true;
+    Logger::Error(error, Logger::TAG);
+    return false;
+}
+
+bool Utils::WriteFileAtomic(const fs::path& path, std::string_view text) {
+    return WriteFileAtomic(path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 std::string Utils::StreamingAssetPath(std::string_view dataPath) {

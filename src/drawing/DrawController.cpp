@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/Logger.h"
+#include "core/Utils.h"
 #include "drawing/DrawCanvas.h"
 #include "drawing/Seams.h"
 #include "engine/audio/AudioComponents.h"
@@ -24,6 +25,7 @@ namespace Marrowick {
 using engine::Vector2;
 using engine::Vector3;
 using Quillfen::Utilities::Logger;
+using Quillfen::Utilities::Utils;
 
 std::string DrawingItemKey(const std::string& itemName) {
     std::string s = itemName;
@@ -199,12 +201,10 @@ void DrawController::OnPredictionResponse(std::string itemName, bool correct) {
 
 void DrawController::SavePointsInfoToFile(const std::string& fileName) {
     if (linesData.LinesCount() == 0) return;
-    const auto path = engine::Paths::PersistentDataPath() / (fileName + ".points");
-    const std::string text = linesData.ToJson();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << text;
-    if (out) out.flush();
-    if (!out) {
+    const std::optional<std::string> base = Utils::SafeFileName(fileName);
+    if (!base) return;  // refused and logged
+    const auto path = engine::Paths::PersistentDataPath() / (*base + ".points");
+    if (!Utils::WriteFileAtomic(path, std::string_view(linesData.ToJson()))) {
         Logger::Error("Could not write " + path.string(), TAG);
         if (StorageException) StorageException->Raise();
     }

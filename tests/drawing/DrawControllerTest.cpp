@@ -208,6 +208,23 @@ TEST_F(DrawControllerTest, FailedSaveRaisesStorageExceptionAndNothingIsWrittenFo
     EXPECT_EQ(c->linesData.LinesCount(), 1) << "the drawing is kept";
 }
 
+TEST_F(DrawControllerTest, DrawingFileNamesStayInTheDataFolderAndAFailedWriteKeepsTheOlderDrawing) {
+    Stroke({{1, 1}, {2, 2}});
+    engine::LogCapture log;
+    for (const char* bad : {"../escaped", "sub/inner", ".."}) c->SavePointsInfoToFile(bad);
+    EXPECT_FALSE(std::filesystem::exists(roots.Persistent().parent_path() / "escaped.points"));
+    EXPECT_FALSE(std::filesystem::exists(roots.Persistent() / "sub"));
+    EXPECT_EQ(log.Lines().size(), 3u) << "each refusal is logged";
+
+    c->SavePointsInfoToFile("apple");
+    const auto path = roots.Persistent() / "apple.points";
+    const auto size = std::filesystem::file_size(path);
+    std::filesystem::create_directories(roots.Persistent() / "apple.points.tmp");  // the new copy cannot be written
+    Stroke({{3, 3}, {4, 4}});
+    c->SavePointsInfoToFile("apple");
+    EXPECT_EQ(std::filesystem::file_size(path), size) << "the older drawing is whole";
+}
+
 TEST_F(DrawControllerTest, PreparedDrawingReplaysFrameByFrameWithoutRecording) {
     std::string askedKey;
     Seams::SetDrawingSource([&](const std::string& key, std::function<void(const std::string&)> done) {
