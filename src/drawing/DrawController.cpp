@@ -214,11 +214,12 @@ void DrawController::OnEndSession(bool) {
     GenerateCachedTexture();
     if (roundInfo) {
         roundInfo->ShareItemName = roundInfo->GetCurrentItemNameWithPrefix();
-        shareImage_ = std::move(cachedTexture);  // the level record holds it from now on
-        roundInfo->ShareImage = shareImage_.get();
-        const std::string name = roundInfo->GetCurrentItemName();
-        Seams::AddDrawing(name, roundInfo->ShareImage);
-        const std::string key = DrawingItemKey(name);
+        roundInfo->ShareImage = std::move(cachedTexture);  // the level record owns it from now on
+        // The language-independent name: the stored picture, colour and strokes are the same in
+        // every language.
+        const std::string name = roundInfo->GetExactCurrentItemName();
+        Seams::AddDrawing(name, roundInfo->ShareImage.get());
+        const std::string key = RoundInfo::ItemKey(name);
         roundInfo->SetItemColor(key, linesData.GetMostColorIndex(gameData ? gameData->ColorIndex() : 0));
         SavePointsInfoToFile(key);
     }

@@ -81,15 +81,12 @@ public:
     void UpdateRect(engine::Vector3 position);
 
     bool IsReplaying() const { return static_cast<bool>(replayHandle) && IsRoutineRunning(replayHandle); }
-    // The crop handed to the level record by the last OnEndSession (kept alive here).
-    const std::shared_ptr<engine::Texture2D>& ShareImage() const { return shareImage_; }
 
 private:
     engine::Routine StartDrawing(std::shared_ptr<PointsInfo> drawing);
     void ApplyColor(int colorIndex);
     void StopReplay();
     bool subscribed_ = false;
-    std::shared_ptr<engine::Texture2D> shareImage_;
 };
 
 // Item key of a display name: lower case, trimmed, spaces as "_".

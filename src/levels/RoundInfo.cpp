@@ -76,8 +76,9 @@ std::string RoundInfo::ItemTextKey(const std::string& itemName) {
     return "ITEM_" + SpacesToUnderscores(Upper(Trim(DisplayItemName(itemName))));
 }
 
+// No language substitution: saved colours and drawing files keep one key in every language.
 std::string RoundInfo::ItemKey(const std::string& itemName) {
-    return SpacesToUnderscores(Lower(Trim(DisplayItemName(itemName))));
+    return SpacesToUnderscores(Lower(Trim(itemName)));
 }
 
 std::string RoundInfo::ResultItemAssetName(const std::string& itemName) {

@@ -165,8 +165,8 @@ TEST_F(DrawControllerTest, EndOfAttemptHandsOverTheCropAndSavesTheStrokes) {
     RoundInfo& round = rig->roundInfo();
     EXPECT_EQ(storedName, "apple");
     ASSERT_NE(round.ShareImage, nullptr);
-    EXPECT_EQ(storedImage, round.ShareImage);
-    EXPECT_EQ(c->ShareImage().get(), round.ShareImage) << "the crop stays alive for the level record";
+    EXPECT_EQ(storedImage, round.ShareImage.get());
+    EXPECT_EQ(round.ShareImage.use_count(), 1) << "the level record owns the crop";
     EXPECT_FALSE(c->cachedTexture);
     EXPECT_EQ(round.ShareItemName, round.GetCurrentItemNameWithPrefix());
     EXPECT_FALSE(c->isCorrect);

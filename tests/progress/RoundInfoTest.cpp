@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/gfx/Texture.h"
 #include "levels/RoundInfo.h"
 #include "ProgressFixture.h"
 #include "progress/SaveGameData.h"
@@ -46,8 +47,9 @@ TEST_F(RoundInfoTest, ItemNameForms) {
         {"EN", {" Light Bulb ", "", "", "  "}, " Light Bulb ", "ITEM_LIGHT_BULB", "light_bulb", "<ITEM_LIGHT_BULB>",
          "_light_bulb_"},
         {"FR", {"clock", "", "", "a"}, "clock", "ITEM_CLOCK", "clock", "<ITEM_CLOCK>", "clock"},
-        {"ZH", {"Facebook", "", "", "a"}, "weibo", "ITEM_WEIBO", "weibo", "<ITEM_WEIBO>", "facebook"},
-        {"ZH", {"twitter", "", "", ""}, "wechat", "ITEM_WECHAT", "wechat", "<ITEM_WECHAT>", "twitter"},
+        // The displayed names change in Chinese; the item key stays with the language-independent name.
+        {"ZH", {"Facebook", "", "", "a"}, "weibo", "ITEM_WEIBO", "facebook", "<ITEM_WEIBO>", "facebook"},
+        {"ZH", {"twitter", "", "", ""}, "wechat", "ITEM_WECHAT", "twitter", "<ITEM_WECHAT>", "twitter"},
         {"EN", {"Facebook", "", "", "a"}, "Facebook", "ITEM_FACEBOOK", "facebook", "a <ITEM_FACEBOOK>", "facebook"},
     };
     for (const auto& c : cases) {
@@ -67,8 +69,7 @@ TEST_F(RoundInfoTest, ItemNameForms) {
 
 TEST_F(RoundInfoTest, SetLevelClampsToTheTableAndClearsTheSharePicture) {
     UseLevels(std::vector<LevelInfoParams>(100, LevelInfoParams{"book", "", "", ""}));
-    int pixels = 0;
-    auto* picture = reinterpret_cast<engine::Texture*>(&pixels);
+    const std::shared_ptr<engine::Texture> picture = engine::Texture2D::Create(4, 4, engine::TextureFormat::RGB24);
     round.ShareImage = picture;
     round.SetLevel(1000);
     EXPECT_EQ(round.CurrentLevel(), 99);
