@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/WebRequest.h"
+#include "levels/ContentSource.h"
 #include "levels/RoundInfo.h"
 #include "services/QuillfenSDK.h"
 #include "services/Requests.h"
@@ -23,21 +24,43 @@ namespace {
 void PlatformLog(const std::string& line) { engine::Log::Error(line); }
 }  // namespace
 
+namespace {
+// The content source the level code reads through, answered by the live manager.
+class BundleContentSource : public ContentSource {
+public:
+    void GetBundleTemplate(const std::string& name, TemplateCallback done) override {
+        AssetBundleMgr* m = AssetBundleMgr::Instance();
+        if (!m) return done ? done(nullptr) : void();
+        m->StartRoutine(m->GetBundleTemplate(name, std::move(done)));
+    }
+    void GetResultItem(const std::string& itemKey, TemplateCallback done) override {
+        AssetBundleMgr* m = AssetBundleMgr::Instance();
+        if (!m) return done ? done(nullptr) : void();
+        m->StartRoutine(m->GetResultItem(itemKey, std::move(done)));
+    }
+    bool IsColoringItem(const std::string& itemKey) const override {
+        AssetBundleMgr* m = AssetBundleMgr::Instance();
+        return m && m->IsColoringItem(itemKey);
+    }
+    void GetDrawingData(const std::string& itemKey, TextCallback done) override {
+        AssetBundleMgr* m = AssetBundleMgr::Instance();
+        if (!m) return done ? done("") : void();
+        m->GetDrawingData(itemKey, [done](std::string t) {
+            if (done) done(t);
+        });
+    }
+    bool HasScene(const std::string& sceneName) const override {
+        engine::Engine* e = engine::Engine::Current();
+        return e && e->scenes().FindSceneDescription(sceneName).has_value();
+    }
+};
+}  // namespace
+
 void AssetBundleMgr::Awake() {
     SingletonPersistent::Awake();
     if (IsDuplicate()) return;
-    if (roundInfo) {
-        roundInfo->requestResultItem = [](const std::string& assetName, RoundInfo::ResultItemCallback cb) {
-            AssetBundleMgr* self = Instance();
-            if (!self) {
-                if (cb) cb(nullptr);
-                return;
-            }
-            self->StartRoutine(self->GetBundleTemplate(assetName, [cb](std::shared_ptr<const nlohmann::json> t) {
-                if (cb) cb(t ? const_cast<nlohmann::json*>(t.get()) : nullptr);
-            }));
-        };
-    }
+    ContentSource::SetCurrent(std::make_shared<BundleContentSource>());
+    RouteContentRequests(roundInfo);
     if (engine::Engine* e = engine::Engine::Current(); e && !providerAdded_) {
         providerAdded_ = true;
         e->scenes().AddProvider([](const std::string& name) -> std::optional<std::string> {
@@ -49,7 +72,7 @@ void AssetBundleMgr::Awake() {
 
 void AssetBundleMgr::OnDestroy() {
     if (IsDuplicate()) return;
-    if (roundInfo) roundInfo->requestResultItem = nullptr;
+    ContentSource::SetCurrent(nullptr);
     for (auto& w : waiters_)
         if (*w.alive && w.done) w.done(false, "aborted");
     waiters_.clear();
@@ -397,6 +420,21 @@ engine::Routine AssetBundleMgr::GetBundleTemplate(std::string AssetName, Templat
         Logger::Error(request->Error(), "[AssetBundle]");
     }
     if (callbackDone) callbackDone(result);
+}
+
+engine::Routine AssetBundleMgr::GetResultItem(std::string itemKey, TemplateCallback callbackDone) {
+    std::string assetName;
+    if (levelBundle && !itemKey.empty())
+        for (const std::string& name : levelBundle->GetAllAssetNames())
+            if (ResultItemKey(name) == itemKey) {
+                assetName = name;
+                break;
+            }
+    if (assetName.empty()) {
+        if (callbackDone) callbackDone(nullptr);
+        co_return;
+    }
+    co_await GetBundleTemplate(assetName, std::move(callbackDone));
 }
 
 void AssetBundleMgr::GetDrawingData(const std::string& itemName, std::function<void(std::string)> callbackDone) const {

@@ -37,6 +37,7 @@ public:
     using DoneCallback = std::function<void(bool, std::string)>;
     using TemplateCallback = std::function<void(std::shared_ptr<const nlohmann::json>)>;
 
+    // Its result items are asked for through the content source this manager installs.
     RoundInfo* roundInfo = nullptr;
 
     std::map<std::string, std::shared_ptr<engine::Bundle>> cachedLevelBundles;
@@ -70,6 +71,8 @@ public:
 
     // Hands over the template, or null when there is no level bundle or no such template.
     engine::Routine GetBundleTemplate(std::string AssetName, TemplateCallback callbackDone);
+    // The result item of an item key from the current level bundle, or null.
+    engine::Routine GetResultItem(std::string itemKey, TemplateCallback callbackDone);
     // Hands over the drawing text, or "".
     void GetDrawingData(const std::string& itemName, std::function<void(std::string)> callbackDone) const;
     // The scene description of a loaded episode's scene bundle.

@@ -17,6 +17,9 @@ std::shared_ptr<engine::WebRequest> Utils::GetRequest(const std::string& URL, st
     if (bodyRaw && !bodyRaw->empty()) {
         request->SetUploadData(*bodyRaw, "application/json");
         request->SetRequestHeader("Content-Type", "application/json");
+    } else {
+        // An empty value keeps the transport from adding a form content type of its own.
+        request->SetRequestHeader("Content-Type", "");
     }
     request->SetDownloadHandler(std::make_unique<engine::DownloadHandlerBuffer>());
     request->SetTimeout(timeout);
