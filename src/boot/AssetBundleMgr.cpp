@@ -295,7 +295,8 @@ engine::Routine AssetBundleMgr::FetchBundle(std::string url, int version, int of
         error = "networking";
         co_return;
     }
-    co_await Download(url, url, version, false, progress, bundle, error);
+    const bool ours = !base_.empty() && url.compare(0, base_.size(), base_) == 0;
+    co_await Download(url, url, version, ours, progress, bundle, error);
     if (bundle) co_return;
     if (error == "storage") co_return;
     Logger::Error(error, tag);

@@ -79,43 +79,32 @@ bool BuildSettings::ReadFile(GameInfo& info, const fs::path& file) {
     return true;
 }
 
-void BuildSettings::Load(GameInfo& info, const BuildSettingsSource& source) {
-    if (!source.defaultFile.empty() && fs::exists(source.defaultFile)) {
-        if (!ReadFile(info, source.defaultFile)) Logger::Error("cannot read " + source.defaultFile.string(), TAG);
-    }
-    if (const char* f = std::getenv("MARROWICK_GAME_INFO"); f && *f && !ReadFile(info, f))
-        Logger::Error(std::string("cannot read ") + f, TAG);
-    if (const char* a = std::getenv("MARROWICK_API_URL"); a && *a) SetBaseAddress(info, a);
-    if (const char* t = std::getenv("MARROWICK_TOKEN"); t && *t) info.quillfenToken = t;
-    if (!source.fileOption.empty() && !ReadFile(info, source.fileOption))
-        Logger::Error("cannot read " + source.fileOption, TAG);
-    if (!source.apiUrlOption.empty()) SetBaseAddress(info, source.apiUrlOption);
-    if (!source.tokenFileOption.empty()) {
-        std::string token;
-        if (ReadText(source.tokenFileOption, token)) info.quillfenToken = Trim(token);
-        else Logger::Error("cannot read the token file " + source.tokenFileOption, TAG);
-    }
+fs::path BuildSettings::Choose(const std::string& option, const fs::path& exeDir) {
+    if (!option.empty()) return option;
+    if (const char* env = std::getenv(ENV); env && *env) return env;
+    return exeDir / FILE_NAME;
 }
 
-bool BuildSettings::TakeOptions(std::vector<std::string>& args, BuildSettingsSource& source, std::string& error) {
+bool BuildSettings::TakeOption(std::vector<std::string>& args, std::string& file, std::string& error) {
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
-        std::string* target = nullptr;
-        if (args[i] == "--game-info") target = &source.fileOption;
-        else if (args[i] == "--api-url") target = &source.apiUrlOption;
-        else if (args[i] == "--token-file") target = &source.tokenFileOption;
-        if (!target) {
+        if (args[i] != OPTION) {
             rest.push_back(args[i]);
             continue;
         }
         if (i + 1 >= args.size()) {
-            error = args[i] + " needs a value";
+            error = std::string(OPTION) + " needs a file";
             return false;
         }
-        *target = args[++i];
+        file = args[++i];
     }
     args = std::move(rest);
     return true;
+}
+
+bool GameInfo::IsBackEndAddress(const std::string& url) const {
+    const std::string base = BaseURL();
+    return !base.empty() && url.compare(0, base.size(), base) == 0;
 }
 
 }  // namespace Marrowick

@@ -1,8 +1,9 @@
 #pragma once
 // The build's fixed description: back-end address and paths, access token, build number.
-// The address and the token are settings of the build, read by LoadBuildSettings from a file
-// beside the executable ("game-info.json"), then the environment, then the command line; they
-// are never written in code and never logged.
+// The address and the token are settings of the build, read by BuildSettings from the file
+// "backend.json" beside the executable (another file through the option --backend FILE or the
+// environment variable MARROWICK_BACKEND; the option wins); never written in code, never
+// logged, never on a command line. No file, or one without both keys: the game runs offline.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ public:
     std::string apiURL;  // Base64 of the base address, which ends with "/"
     std::string remoteConfigAPI = "rc/config";
     std::string trackingConnectAPI = "tracking/connect";
-    std::string trackingEventAPI = "tracking/event";
+    std::string trackingEventAPI = "tracking/events";
     std::string playerAuthAPI = "player/auth";
     std::string adMobIOSID;
     std::string quillfenToken;
@@ -27,29 +28,28 @@ public:
 
     // The decoded base address ("" when none is set or it does not decode).
     std::string BaseURL() const;
-    bool HasBackEnd() const { return !BaseURL().empty(); }
+    bool HasBackEnd() const { return !BaseURL().empty() && !quillfenToken.empty(); }
+    // Whether `url` is under the back end's address (only there is the token sent).
+    bool IsBackEndAddress(const std::string& url) const;
 };
 
-// Where the settings come from (later ones win): the file, the environment
-// (MARROWICK_GAME_INFO: another file; MARROWICK_API_URL; MARROWICK_TOKEN), the options
-// (--game-info FILE, --api-url URL, --token-file FILE). The file is JSON with any of the keys
-// "apiURL" (the plain address), "quillfenToken", "remoteConfigAPI", "playerAuthAPI",
-// "trackingEventAPI", "trackingConnectAPI", "buildNumber", "buildVersion".
-struct BuildSettingsSource {
-    std::filesystem::path defaultFile;
-    std::string fileOption, apiUrlOption, tokenFileOption;
-};
-
+// The settings file: {"apiURL": "<plain base address>", "quillfenToken": "<token>"}; other
+// GameInfo fields ("remoteConfigAPI", "playerAuthAPI", "trackingEventAPI", "buildNumber",
+// "buildVersion", ...) may be given too.
 class BuildSettings {
 public:
-    // Fills info; unreadable files are logged (without their content) and skipped.
-    static void Load(GameInfo& info, const BuildSettingsSource& source);
-    // Reads one settings file into info; false (logged) when it cannot be read.
+    static constexpr const char* FILE_NAME = "backend.json";
+    static constexpr const char* ENV = "MARROWICK_BACKEND";
+    static constexpr const char* OPTION = "--backend";
+
+    // The file to read: the option, else the environment, else FILE_NAME in exeDir.
+    static std::filesystem::path Choose(const std::string& option, const std::filesystem::path& exeDir);
+    // Fills info from the file; false (logged without its content) when it cannot be read.
     static bool ReadFile(GameInfo& info, const std::filesystem::path& file);
     // Sets the plain base address (adds the final "/").
     static void SetBaseAddress(GameInfo& info, std::string address);
-    // Takes the build's options out of args (consumed ones are removed); false with `error` on a bad one.
-    static bool TakeOptions(std::vector<std::string>& args, BuildSettingsSource& source, std::string& error);
+    // Takes "--backend FILE" out of args; false with `error` when its value is missing.
+    static bool TakeOption(std::vector<std::string>& args, std::string& file, std::string& error);
 };
 
 }  // namespace Marrowick

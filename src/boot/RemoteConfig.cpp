@@ -118,7 +118,10 @@ engine::Routine RemoteConfig::StartLoadingConfig(const GameInfo& gameInfo, Confi
 
 engine::Routine RemoteConfig::LoadOnlineConfig(std::string url, ConfigCallback callbackRes, bool forceLoadDefault) {
     std::string text;
-    auto request = SdkUtils::GetRequest(url, "GET", std::nullopt, std::nullopt, DOWNLOAD_TIMEOUT);
+    // The token goes to the back end's own addresses only.
+    const bool ours = !base_.empty() && url.compare(0, base_.size(), base_) == 0;
+    auto request = SdkUtils::GetRequest(url, "GET", ours ? std::optional(token_) : std::nullopt, std::nullopt,
+                                        DOWNLOAD_TIMEOUT);
     request->SendWebRequest();
     co_await request;
     if (SdkUtils::Judge(*request) == ResponseKind::Success) {
