@@ -20,6 +20,7 @@
 #include "ui/LanguageInfo.h"
 #include "ui/Localization.h"
 #include "ui/SoundSystem.h"
+#include "ui/UIShellTypes.h"
 
 namespace Marrowick {
 
@@ -32,11 +33,13 @@ void RegisterGameTypes() {
     RegisterLocalizationTypes();
     RegisterSoundTypes();
     RegisterGuessComponents();
+    RegisterUIShellTypes();
 }
 
 void AddContentFolders(engine::Application& app, const fs::path& root) {
     const fs::path content = root / "content", resources = root / "assets" / "Resources";
     app.engine().scenes().AddFolder((content / "scenes").string());
+    AddUIShellContent(app, root);
     for (const char* dir : {"assets/drawing", "shop"}) app.engine().assets().AddFolder((content / dir).string());
     for (const char* dir : {"art/demo", "assets/drawing"}) engine::GfxAssets::AddTextureFolder((content / dir).string());
     engine::GfxAssets::AddTextureFolder(resources.string());
