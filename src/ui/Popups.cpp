@@ -362,9 +362,7 @@ void PopupShare::OnEnable() {
         if (picture)
             if (auto* raw = picture->GetComponent<engine::RawImage>())
                 // The round record keeps the picture; the card only borrows it.
-                raw->texture = roundInfo->ShareImage
-                                   ? std::shared_ptr<engine::Texture>(roundInfo->ShareImage, [](engine::Texture*) {})
-                                   : nullptr;
+                raw->texture = roundInfo->ShareImage;
         SetText(ItemName, roundInfo->ShareItemName);
     }
     Show(badge, true);
