@@ -1,6 +1,6 @@
 // marrowick: the game's executable.
 //
-//   marrowick [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--scene NAME]
+//   marrowick [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--scene NAME] [--backend FILE]
 //             [--input FILE] [--screenshot-at T:PATH]...
 //   marrowick --classify FILE...
 #include <algorithm>
@@ -14,6 +14,8 @@
 
 #include <iostream>
 
+#include "boot/Boot.h"
+#include "boot/GameInfo.h"
 #include "boot/GameRuntime.h"
 #include "engine/app/Application.h"
 #include "engine/core/Scene.h"
@@ -31,6 +33,7 @@ struct Args {
     int frames = 0;
     std::string screenshot;
     std::string data;
+    std::string backend;  // the back-end settings file (default: backend.json beside the executable)
     std::string scene = "Shell";  // the main menu
     std::string input;
     std::vector<std::pair<double, std::string>> shots;  // --screenshot-at, by time
@@ -54,6 +57,7 @@ Args Parse(int argc, char** argv) {
         else if (s == "--frames") a.frames = std::atoi(next("--frames").c_str());
         else if (s == "--screenshot") a.screenshot = next("--screenshot");
         else if (s == "--data") a.data = next("--data");
+        else if (s == "--backend") a.backend = next("--backend");
         else if (s == "--scene") a.scene = next("--scene");
         else if (s == "--input") a.input = next("--input");
         else if (s == "--screenshot-at") {
@@ -124,6 +128,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     Marrowick::AddContentFolders(app, root);
+    std::error_code exeError;
+    const auto exeDir = std::filesystem::read_symlink("/proc/self/exe", exeError).parent_path();
+    Marrowick::CreateGameInfo(app, Marrowick::BuildSettings::Choose(args.backend, exeDir));
     Marrowick::CreateGameServices(app, root);
     Marrowick::WaitForTexts(app);
     engine::SceneManager::LoadScene(args.scene);

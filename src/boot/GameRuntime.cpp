@@ -1,5 +1,7 @@
 #include "boot/GameRuntime.h"
 
+#include "boot/Boot.h"
+
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -34,12 +36,14 @@ void RegisterGameTypes() {
     RegisterSoundTypes();
     RegisterGuessComponents();
     RegisterUIShellTypes();
+    RegisterBootTypes();
 }
 
 void AddContentFolders(engine::Application& app, const fs::path& root) {
     const fs::path content = root / "content", resources = root / "assets" / "Resources";
     app.engine().scenes().AddFolder((content / "scenes").string());
     AddUIShellContent(app, root);
+    AddBootContent(app, root);
     for (const char* dir : {"assets/drawing", "shop"}) app.engine().assets().AddFolder((content / dir).string());
     for (const char* dir : {"art/demo", "assets/drawing"}) engine::GfxAssets::AddTextureFolder((content / dir).string());
     engine::GfxAssets::AddTextureFolder(resources.string());
