@@ -3,3 +3,11 @@
 # The .tflite exporter: PyTorch -> .tflite -> real TensorFlow Lite agrees with PyTorch.
 add_test(NAME tflite_writer COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/tflite/test_writer.py)
 set_tests_properties(tflite_writer PROPERTIES TIMEOUT 300)
+
+# The back end's tests use its library, its fuzz entry and its executable.
+if(TARGET tests_server)
+  target_link_libraries(tests_server PRIVATE marrowick_server_core)
+  target_include_directories(tests_server PRIVATE ${CMAKE_SOURCE_DIR}/server/fuzz)
+  target_compile_definitions(tests_server PRIVATE MW_SERVER_BIN="$<TARGET_FILE:marrowick-server>")
+  add_dependencies(tests_server marrowick-server)
+endif()
