@@ -1,6 +1,7 @@
 // marrowick: the game's executable.
 //
 //   marrowick [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--scene NAME] [--backend FILE]
+//             [--exit-when-ready]
 //             [--input FILE] [--screenshot-at T:PATH]...
 //   marrowick --classify FILE...
 #include <algorithm>
@@ -34,6 +35,7 @@ struct Args {
     std::string screenshot;
     std::string data;
     std::string backend;  // the back-end settings file (default: backend.json beside the executable)
+    bool exitWhenReady = false;  // quit on the first frame after boot has opened its first screen
     std::string scene = "Shell";  // the main menu
     std::string input;
     std::vector<std::pair<double, std::string>> shots;  // --screenshot-at, by time
@@ -58,6 +60,7 @@ Args Parse(int argc, char** argv) {
         else if (s == "--screenshot") a.screenshot = next("--screenshot");
         else if (s == "--data") a.data = next("--data");
         else if (s == "--backend") a.backend = next("--backend");
+        else if (s == "--exit-when-ready") a.exitWhenReady = true;
         else if (s == "--scene") a.scene = next("--scene");
         else if (s == "--input") a.input = next("--input");
         else if (s == "--screenshot-at") {
@@ -93,6 +96,7 @@ int main(int argc, char** argv) {
         if (!args.error.empty()) std::fprintf(stderr, "%s\n", args.error.c_str());
         std::fprintf(stderr,
                      "usage: marrowick [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--scene NAME]\n"
+                     "                 [--backend FILE] [--exit-when-ready]\n"
                      "                 [--input FILE] [--screenshot-at TIME:PATH]...\n"
                      "       marrowick --classify FILE...\n");
         return args.error.empty() ? 0 : 2;
@@ -169,6 +173,7 @@ int main(int argc, char** argv) {
     while (frames <= 0 || ran < frames) {
         if (!app.Frame()) break;
         ++ran;
+        if (args.exitWhenReady && Marrowick::Boot::IsReadyToPlay()) break;
         const double now = app.engine().time().time - start;
         for (; nextShot < args.shots.size() && args.shots[nextShot].first <= now; ++nextShot) {
             const std::string& path = args.shots[nextShot].second;

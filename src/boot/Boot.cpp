@@ -206,11 +206,14 @@ engine::Routine Boot::StartLoadingGame() {
             shown = ui->IsMenuInTransition();
             if (!shown) co_await engine::NextFrame{};
         }
+        Logger::Important("main menu", TAG);
     } else {
         OfflineData::SetInt(FIRST_PLAY, 1);
         engine::Transform* overlay = ui ? ui->GetOverlayTransform() : nullptr;
         if (!engine::Template::InstantiateNamed(INTRO_TEMPLATE, overlay))
             Logger::Error("cannot create the intro", TAG);
+        else
+            Logger::Important("intro story", TAG);
         if (ui) {
             co_await engine::WaitWhile([ui] { return ui->IsMenuInTransition(); });
             ui->PopMenu(true, {});
@@ -223,6 +226,12 @@ engine::Routine Boot::StartLoadingGame() {
     std::ostringstream text;
     text << seconds;
     TrackingManager::SendEvent("loading_end", text.str());
+}
+
+bool Boot::IsReadyToPlay() {
+    Boot* boot = Instance();
+    UIManager* ui = UIManager::Instance();
+    return boot && boot->isBootLoaded && (!ui || !ui->IsMenuInTransition());
 }
 
 void Boot::OnQFUIDCallback(std::string qfuid) {

@@ -61,6 +61,8 @@ public:
     bool showCrossPromote = false;
 
     bool IsBootLoaded() const { return isBootLoaded; }
+    // Boot has ended and its first screen (main menu or intro) is up, no transition running.
+    static bool IsReadyToPlay();
     bool HasPendingConfig() const { return pending_.has_value(); }
 
     void Awake() override;

@@ -89,11 +89,12 @@ TEST(GameConfig, PackagedCopyMatchesItsSource) {
     const std::string source = std::string(MW_CONTENT_DIR) + "/config/GameConfig.json";
     const std::string packaged = std::string(MW_ASSETS_DIR) + "/StreamingAssets/Config/data.bin";
     GameConfig fromJson = GameConfig::FromJsonText(Read(source));
-    if (fromJson.catalogs.empty()) {
-        std::istringstream labels(Read(std::string(MW_ASSETS_DIR) + "/Resources/models/labels.txt"));
-        for (std::string l; std::getline(labels, l);)
-            if (!l.empty()) fromJson.catalogs.push_back(l);
-    }
+    // The catalogue is the shipped classifier's label list, in its output order.
+    std::vector<std::string> labels;
+    std::istringstream in(Read(std::string(MW_ASSETS_DIR) + "/Resources/models/labels.txt"));
+    for (std::string l; std::getline(in, l);)
+        if (!l.empty()) labels.push_back(l);
+    EXPECT_EQ(fromJson.catalogs, labels);
     const std::string bytes = Read(packaged);
     ASSERT_FALSE(bytes.empty());
     GameConfig fromBin = engine::BinaryArchive::FromBytes<GameConfig>(
