@@ -191,7 +191,11 @@ engine::Routine Boot::StartLoadingGame() {
         roundInfo->SetLevel(levelIndex);
     }
     if (auto& load = BootHooks::Get().loadLevel) load(levelIndex + 1);
-    if (ui) ui->InitializeAllMenus();
+    // Creating the menus parks every item not on a stack: never while one is still hiding.
+    if (ui) {
+        co_await engine::WaitWhile([ui] { return ui->IsMenuInTransition(); });
+        ui->InitializeAllMenus();
+    }
     if (auto* e = engine::Engine::Current(); e && e->scenes().FindSceneDescription(GAME_SCENE)) {
         auto op = engine::SceneManager::LoadSceneAsync(GAME_SCENE, engine::LoadSceneMode::Additive);
         co_await WaitFor([op] { return !op || op->isDone(); }, SCENE_WAIT, "the game scene");
