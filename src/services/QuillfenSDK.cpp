@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/Logger.h"
+#include "sdk/services/os/NativeOS.h"
 
 namespace Quillfen::SDK {
 
@@ -20,10 +21,6 @@ std::shared_ptr<DevicePlatform>& Current() {
     return platform;
 }
 bool forcedOffline = false;
-std::function<void(const std::string&)>& ToastSink() {
-    static std::function<void(const std::string&)> sink;
-    return sink;
-}
 
 bool EnvFlag(const char* name) {
     const char* v = std::getenv(name);
@@ -62,11 +59,6 @@ std::string DesktopPlatform::CountryCode() {
 
 bool DesktopPlatform::IsAppInstalled(const std::string&) { return false; }
 
-void DesktopPlatform::ShowToast(const std::string& message) {
-    if (ToastSink()) ToastSink()(message);
-    else Logger::Important("toast: " + message, "[QuillfenSDK]");
-}
-
 std::string DesktopPlatform::DeviceModel() {
     utsname u{};
     return uname(&u) == 0 ? std::string("Desktop ") + u.machine : "Desktop";
@@ -88,7 +80,6 @@ bool DesktopPlatform::RequestAdvertisingIdentifier(AdvertisingIdAnswer answer) {
 }
 
 void DesktopPlatform::SetOffline(bool offline) { forcedOffline = offline; }
-void DesktopPlatform::SetToastSink(std::function<void(const std::string&)> sink) { ToastSink() = std::move(sink); }
 
 DevicePlatform& QuillfenSDK::Platform() { return *Current(); }
 
@@ -108,6 +99,6 @@ bool QuillfenSDK::IsAppInstalled(const std::string& bundleID) {
     }
 }
 
-void QuillfenSDK::ShowToast(const std::string& message) { Platform().ShowToast(message); }
+void QuillfenSDK::ShowToast(const std::string& message) { NativeOS::Get().ShowToast(message); }
 
 }  // namespace Quillfen::SDK

@@ -1,7 +1,8 @@
 #pragma once
-// The game's one way to the phone's operating-system services (network reachability, country,
-// toasts, installed apps, device facts, the advertising id). The platform behind it is
-// replaceable: the desktop build answers from this machine, tests install a fake.
+// The game's facade over the phone's operating-system services. Device facts (network
+// reachability, country, installed apps, device ids, the advertising id) come from a
+// replaceable DevicePlatform: the desktop build answers from this machine, tests install a
+// fake. Toasts go to the OS stand-in (sdk/services/os NativeOS).
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,7 +17,6 @@ public:
     // Country code; throws when it cannot be read.
     virtual std::string CountryCode() = 0;
     virtual bool IsAppInstalled(const std::string& bundleID) = 0;
-    virtual void ShowToast(const std::string& message) = 0;
     virtual std::string DeviceModel() = 0;
     virtual std::string DeviceUniqueIdentifier() = 0;
     virtual std::string OperatingSystem() = 0;
@@ -36,7 +36,6 @@ public:
     bool IsNetworkReachable() override;
     std::string CountryCode() override;
     bool IsAppInstalled(const std::string& bundleID) override;
-    void ShowToast(const std::string& message) override;
     std::string DeviceModel() override;
     std::string DeviceUniqueIdentifier() override;
     std::string OperatingSystem() override;
@@ -44,8 +43,6 @@ public:
     bool RequestAdvertisingIdentifier(AdvertisingIdAnswer answer) override;
 
     static void SetOffline(bool offline);
-    // Where toasts go (the interface's toast); without one they are logged.
-    static void SetToastSink(std::function<void(const std::string&)> sink);
 };
 
 class QuillfenSDK {

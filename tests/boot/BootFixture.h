@@ -80,11 +80,9 @@ public:
     bool online = true;
     bool adTracking = true;
     bool answerAdId = true;
-    std::vector<std::string> toasts;
     bool IsNetworkReachable() override { return online; }
     std::string CountryCode() override { return "de"; }
     bool IsAppInstalled(const std::string&) override { return false; }
-    void ShowToast(const std::string& m) override { toasts.push_back(m); }
     std::string DeviceModel() override { return "Pixel Test"; }
     std::string DeviceUniqueIdentifier() override { return "device-1"; }
     std::string OperatingSystem() override { return "Android 14"; }
