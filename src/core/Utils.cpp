@@ -59,24 +59,48 @@ struct Cursor {
         s.remove_prefix(lit.size());
         return true;
     }
+    // `sep` when given; otherwise the non-digit text up to the next digit (1 to 4 bytes),
+    // which becomes `sep` for the next field.
+    bool Separator(std::string& sep) {
+        if (!sep.empty()) return Literal(sep);
+        size_t n = 0;
+        while (n < s.size() && n < 5 && (s[n] < '0' || s[n] > '9')) ++n;
+        if (n == 0 || n > 4) return false;
+        sep.assign(s.substr(0, n));
+        s.remove_prefix(n);
+        return true;
+    }
 };
 
-bool ParseDate(std::string_view text, bool withTime, DateTime& result) {
-    result = MinDateTime();
-    const auto& c = engine::CultureInfo::Current();
+// The pattern with the given separators; empty ones are taken from the text (the same
+// separator between all date fields, and between all time fields).
+bool ParseWith(std::string_view text, bool withTime, std::string dateSep, std::string timeSep, DateTime& result) {
     Cursor cur{text};
     int mo, d, y, h = 0, mi = 0, se = 0;
-    if (!cur.Digits(2, mo) || !cur.Literal(c.dateSeparator) || !cur.Digits(2, d) || !cur.Literal(c.dateSeparator) ||
+    if (!cur.Digits(2, mo) || !cur.Separator(dateSep) || !cur.Digits(2, d) || !cur.Separator(dateSep) ||
         !cur.Digits(4, y))
         return false;
-    if (withTime && (!cur.Literal(" ") || !cur.Digits(2, h) || !cur.Literal(c.timeSeparator) || !cur.Digits(2, mi) ||
-                     !cur.Literal(c.timeSeparator) || !cur.Digits(2, se)))
+    if (withTime && (!cur.Literal(" ") || !cur.Digits(2, h) || !cur.Separator(timeSep) || !cur.Digits(2, mi) ||
+                     !cur.Separator(timeSep) || !cur.Digits(2, se)))
         return false;
     if (!cur.s.empty()) return false;
     const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
     if (y < 1 || !ymd.ok() || h > 23 || mi > 59 || se > 59) return false;
     result = MakeDateTime(y, static_cast<unsigned>(mo), static_cast<unsigned>(d), h, mi, se);
     return true;
+}
+
+// The current culture's form first; then the same pattern written under another culture, so
+// a stored date stays readable after the player changes region.
+bool ParseDate(std::string_view text, bool withTime, DateTime& result) {
+    result = MinDateTime();
+    const auto& c = engine::CultureInfo::Current();
+    if (!c.dateSeparator.empty() && !c.timeSeparator.empty() &&
+        ParseWith(text, withTime, c.dateSeparator, c.timeSeparator, result))
+        return true;
+    if (ParseWith(text, withTime, {}, {}, result)) return true;
+    result = MinDateTime();
+    return false;
 }
 }  // namespace
 

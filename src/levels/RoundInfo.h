@@ -55,7 +55,10 @@ public:
 
     void InitItemsColor();
     int GetItemColor(const std::string& itemName) const;
+    // Refuses (with a log line) a key that the stored map cannot hold (IsStorableItemKey).
     void SetItemColor(const std::string& itemName, int colorIndex);
+    // Not empty, no "," or ";", valid UTF-8.
+    static bool IsStorableItemKey(const std::string& key);
 
     void SetupCatalogs(std::vector<std::string> list) { catalogs = std::move(list); }
     const std::vector<std::string>& GetCatalogs() const { return catalogs; }

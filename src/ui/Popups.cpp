@@ -361,7 +361,7 @@ void PopupShare::OnEnable() {
     if (roundInfo) {
         if (picture)
             if (auto* raw = picture->GetComponent<engine::RawImage>())
-                // The round record keeps the picture; the card only borrows it.
+                // The round record and the card share the picture.
                 raw->texture = roundInfo->ShareImage;
         SetText(ItemName, roundInfo->ShareItemName);
     }

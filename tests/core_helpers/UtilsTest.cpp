@@ -178,11 +178,13 @@ TEST(Utils, DatesFormatAndParseWithTheCultureSeparators) {
         EXPECT_EQ(back, t);
         ASSERT_TRUE(Utils::TryParseShortDateString(c.shortText, back));
         EXPECT_EQ(back, MakeDateTime(2021, 3, 5));
-        // Each culture's text parses only under that culture.
+        // A date stored under another culture still reads back after the region changed.
         for (const Case& other : cases) {
             if (&other == &c) continue;
-            EXPECT_FALSE(Utils::TryParseShortDateString(other.shortText, back)) << other.shortText << " under " << c.culture.name;
-            EXPECT_FALSE(Utils::TryParseDateTimeExact(other.longText, back)) << other.longText << " under " << c.culture.name;
+            ASSERT_TRUE(Utils::TryParseShortDateString(other.shortText, back)) << other.shortText << " under " << c.culture.name;
+            EXPECT_EQ(back, MakeDateTime(2021, 3, 5));
+            ASSERT_TRUE(Utils::TryParseDateTimeExact(other.longText, back)) << other.longText << " under " << c.culture.name;
+            EXPECT_EQ(back, t);
         }
     }
     EXPECT_EQ(Utils::ConvertDateTimeToString(MakeDateTime(7, 1, 2, 0, 0, 0)), "01/02/0007 00:00:00");
@@ -203,7 +205,45 @@ TEST(Utils, DateParsingIsExact) {
     }
     EXPECT_TRUE(Utils::TryParseDateTimeExact("02/29/2020 23:59:59", result)) << "leap day";
     EXPECT_FALSE(Utils::TryParseShortDateString("03/05/2021 00:00:00", result));
-    EXPECT_FALSE(Utils::TryParseShortDateString("03-05-2021", result));
+    EXPECT_TRUE(Utils::TryParseShortDateString("03-05-2021", result)) << "another culture's separator";
+    // Separators must be the same between the fields, short and not digits.
+    for (const char* mixed : {"03/05.2021", "03/05/2021 14:07.09", "03abcde05abcde2021", "03/05/2021 14::07::09x"})
+        EXPECT_FALSE(Utils::TryParseShortDateString(mixed, result) || Utils::TryParseDateTimeExact(mixed, result)) << mixed;
+}
+
+TEST(Utils, TheCultureIsReadFromTheSystemLocale) {
+    struct Case {
+        const char* locale;
+        const char* dateFormat;
+        const char* timeFormat;
+        engine::CultureInfo expected;
+    };
+    const Case cases[] = {
+        {"C", "%m/%d/%y", "%H:%M:%S", {"", "/", ":"}},
+        {"de_DE.UTF-8", "%d.%m.%Y", "%T", {"de-DE", ".", ":"}},
+        {"fi_FI.UTF-8", "%d.%m.%Y", "%H.%M.%S", {"fi-FI", ".", "."}},
+        {"sv_SE", "%Y-%m-%d", "%H:%M:%S", {"sv-SE", "-", ":"}},
+        {"hu_HU.UTF-8", "%Y. %m. %d.", "%H:%M:%S", {"hu-HU", ". ", ":"}},
+        {"ja_JP.UTF-8", "%Y\xE5\xB9\xB4%m\xE6\x9C\x88%d\xE6\x97\xA5", "%H\xE6\x99\x82%M\xE5\x88\x86%S\xE7\xA7\x92",
+         {"ja-JP", "/", ":"}},  // different text between the fields: the defaults
+        {"en_US.UTF-8@euro", "%D", "%r", {"en-US", "/", ":"}},
+    };
+    for (const Case& c : cases) {
+        const auto got = engine::CultureInfo::FromPosixFormats(c.locale, c.dateFormat, c.timeFormat);
+        EXPECT_EQ(got.name, c.expected.name) << c.locale;
+        EXPECT_EQ(got.dateSeparator, c.expected.dateSeparator) << c.locale;
+        EXPECT_EQ(got.timeSeparator, c.expected.timeSeparator) << c.locale;
+    }
+    const char* old = std::getenv("LC_ALL");
+    const std::string saved = old ? old : "";
+    setenv("LC_ALL", "C", 1);
+    const auto system = engine::CultureInfo::FromSystem();
+    EXPECT_EQ(system.dateSeparator, "/");
+    EXPECT_EQ(system.timeSeparator, ":");
+    setenv("LC_ALL", "no_SUCH.locale", 1);
+    EXPECT_EQ(engine::CultureInfo::FromSystem().dateSeparator, "/") << "an unknown locale is invariant";
+    if (old) setenv("LC_ALL", saved.c_str(), 1);
+    else unsetenv("LC_ALL");
 }
 
 TEST(Utils, Base64RoundTripsAndRejectsInvalidText) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/gfx/Texture.h"
+#include "engine/platform/Log.h"
 #include "levels/RoundInfo.h"
 #include "ProgressFixture.h"
 #include "progress/SaveGameData.h"
@@ -183,5 +184,68 @@ TEST_F(RoundInfoTest, LegacyColourKeyMovesIntoTheSaveRecord) {
     EXPECT_EQ(round.GetItemColor("apple"), 2);
 }
 
+TEST_F(RoundInfoTest, InvalidUtf8InTheRecordNeverStopsASaveNorLosesTheLegacyColours) {
+    save.gameData.FriendsInvited = "12\xFF\xFE-34";  // a name the service sent damaged
+    OfflineData::SetString(RoundInfo::ITEMS_COLOR, "clock,4;");
+    EXPECT_NO_THROW(round.InitItemsColor());
+    EXPECT_EQ(StoredColorStrings(), "clock,4;") << "the legacy value reached the stored record";
+    EXPECT_FALSE(OfflineData::ContainsKey(RoundInfo::ITEMS_COLOR));
+    EXPECT_NO_THROW(round.SetItemColor("book", 2));
+    EXPECT_EQ(StoredColorStrings(), "clock,4;book,2;");
+    SyncGameData back;
+    ASSERT_TRUE(SyncGameData::FromJson(OfflineData::GetString(SaveGameData::SAVE_GAME_DATA_KEY, ""), back));
+    EXPECT_EQ(back.FriendsInvited, "12\xEF\xBF\xBD\xEF\xBF\xBD-34") << "invalid bytes are replaced";
+}
+
+TEST_F(RoundInfoTest, KeysTheStoredMapCannotHoldAreRefused) {
+    round.SetItemColor("book", 3);
+    for (const char* bad : {"a,b", "x;y", "", "\xC3"}) {
+        engine::LogCapture log;
+        round.SetItemColor(bad, 5);
+        EXPECT_EQ(round.GetItemColor(bad), -1) << bad;
+        EXPECT_EQ(log.Lines().size(), 1u) << bad;
+    }
+    EXPECT_EQ(StoredColorStrings(), "book,3;");
+    round.InitItemsColor();
+    EXPECT_EQ(round.coloringItems.size(), 1u) << "what was kept reads back whole";
+}
+
 }  // namespace
+}  // namespace Marrowick
+
+namespace Marrowick {
+TEST(GameSettingsTest, BuiltInValuesAreRestored) {
+    GameSettings::MaxHearts = GameSettings::ExtraHeartCap = GameSettings::BonusHeartTime = -9;
+    GameSettings::FinishTutorialLevel = GameSettings::ExtraHeartsLevel = GameSettings::TutorialRewarded = -9;
+    GameSettings::ExtraHeartsRewarded = GameSettings::AdsLevel = GameSettings::ExtraSeconds = -9;
+    GameSettings::LoginReward = GameSettings::InvitedReward = -9;
+    GameSettings::debugCode = "x";
+    GameSettings::discordLink = "";
+    GameSettings::Levels = std::vector<LevelInfoParams>{};
+    GameSettings::EnableCheat(true);
+    GameSettings::ResetToDefaults();
+    const int ints[] = {GameSettings::MaxHearts,        GameSettings::ExtraHeartCap,       GameSettings::BonusHeartTime,
+                        GameSettings::FinishTutorialLevel, GameSettings::ExtraHeartsLevel, GameSettings::TutorialRewarded,
+                        GameSettings::ExtraHeartsRewarded, GameSettings::AdsLevel,         GameSettings::ExtraSeconds,
+                        GameSettings::LoginReward,      GameSettings::InvitedReward};
+    const int expected[] = {5, 5, 300, 4, 10, 4, 4, 10, 3, 5, 1};
+    using D = GameSettings::Defaults;
+    const int builtIn[] = {D::MaxHearts,           D::ExtraHeartCap, D::BonusHeartTime, D::FinishTutorialLevel,
+                           D::ExtraHeartsLevel,    D::TutorialRewarded, D::ExtraHeartsRewarded, D::AdsLevel,
+                           D::ExtraSeconds,        D::LoginReward,   D::InvitedReward};
+    for (size_t i = 0; i < std::size(ints); ++i) {
+        EXPECT_EQ(ints[i], expected[i]) << "field " << i;
+        EXPECT_EQ(builtIn[i], expected[i]) << "the start value of field " << i;
+    }
+    EXPECT_EQ(GameSettings::debugCode, "");
+    EXPECT_FALSE(GameSettings::discordLink.empty());
+    EXPECT_FALSE(GameSettings::Levels.has_value()) << "absent, not merely empty";
+    EXPECT_FALSE(GameSettings::EnableCheat());
+    EXPECT_EQ(GameSettings::MAX_ENDING_PHRASE, 60);
+    EXPECT_EQ(GameSettings::MAX_AI_TEXTS, 19);
+    EXPECT_EQ(GameSettings::MAX_AI_ADVICE, 4);
+    EXPECT_EQ(GameSettings::MAX_CORRECT_TEXTS, 3);
+    EXPECT_EQ(GameSettings::HeartCap(), 10);
+    EXPECT_EQ(GameSettings::HeartClockTolerance(), 1500);
+}
 }  // namespace Marrowick
