@@ -52,6 +52,8 @@ void AddContentFolders(engine::Application& app, const fs::path& root) {
 }
 
 void CreateGameServices(engine::Application& app, const fs::path& root) {
+    // Without a settings file the build plays offline.
+    if (!app.engine().assets().Has("GameInfo")) CreateGameInfo(app, {});
     const fs::path list = root / "assets" / "Resources" / "LanguageData.json";
     std::ifstream in(list);
     nlohmann::json fields = nlohmann::json::parse(in, nullptr, false);

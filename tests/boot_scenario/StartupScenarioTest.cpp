@@ -51,9 +51,9 @@ protected:
         ASSERT_TRUE(app_->ok()) << app_->error();
         RegisterGameTypes();
         AddContentFolders(*app_, MW_SOURCE_DIR);
+        CreateGameInfo(*app_, roots_->Persistent() / "no-backend.json");
         CreateGameServices(*app_, MW_SOURCE_DIR);
         WaitForTexts(*app_);
-        CreateGameInfo(*app_, roots_->Persistent() / "no-backend.json");
         engine::SceneManager::LoadScene("Shell");
     }
     void TearDown() override {
