@@ -19,6 +19,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/gfx/GfxAssets.h"
 #include "levels/GameSettings.h"
 #include "levels/RoundInfo.h"
 #include "progress/SaveGameData.h"
@@ -342,6 +343,7 @@ void AddBootContent(engine::Application& app, const fs::path& root) {
         app.engine().scenes().RegisterTemplate(entry.path().stem().string(), std::move(j));
     }
     app.engine().assets().AddFolder((root / "content" / "boot" / "assets").string());
+    engine::GfxAssets::AddTextureFolder((root / "content" / "boot" / "art").string());
 }
 
 GameInfo* CreateGameInfo(engine::Application& app, const fs::path& settingsFile) {

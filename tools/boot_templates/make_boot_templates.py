@@ -35,6 +35,10 @@ def image(color, raycast=False, **extra):
     return {"type": "Image", "fields": f}
 
 
+def picture(name, transform, sprite, oid=None):
+    return obj(name, transform, [image("#FFFFFF", sprite=sprite, preserveAspect=True)], oid=oid)
+
+
 def label(name, transform, key, size=60, color=INK, bold=False, oid=None, literal=None):
     """A text that follows the language (its text and font), wired to itself by id."""
     oid = oid or "t_" + name.lower()
@@ -59,13 +63,11 @@ def write(rel, data):
         f.write("\n")
 
 
-# The game's mark: an ink drop over a pen nib, drawn from plain shapes.
+# The game's mark: a fountain pen over the town's houses.
 def mark(oid_prefix):
     return [
-        obj("Ring", rt(pos=(0, 120), size=(420, 420)), [image("#2D2A32")], oid=oid_prefix + "ring"),
-        obj("Inner", rt(pos=(0, 120), size=(380, 380)), [image("#F6EEDC")]),
-        obj("Nib", rt(pos=(0, 120), size=(120, 260)), [image(BLUE)]),
-        obj("Slit", rt(pos=(0, 90), size=(14, 170)), [image("#F6EEDC")]),
+        picture("Houses", rt(pos=(0, 60), size=(420, 420)), "boot_houses", oid=oid_prefix + "houses"),
+        picture("Pen", rt(pos=(150, 230), size=(260, 260)), "boot_pen", oid=oid_prefix + "pen"),
     ]
 
 
@@ -94,17 +96,22 @@ loading = obj("MenuLoading", STRETCH, [
 write("menus/MenuLoading.json", loading)
 
 # The intro: three panels of the story, each fading in over the last, then "touch to continue".
-PANELS = [("INTRO_STORY_01", "#E9DCC0", "#C9B48A"), ("INTRO_STORY_02", "#D7DEE8", "#8FA3BF"),
-          ("INTRO_STORY_03", "#F3E2C7", "#E0A458")]
+PANELS = [("INTRO_STORY_01", "#F3E9D2", "#D9C7A0", ["boot_garden", "boot_pen"]),
+          ("INTRO_STORY_02", "#27304A", "#3B4868", ["boot_moon", "boot_wind", "boot_derelict"]),
+          ("INTRO_STORY_03", "#F6E3C4", "#E7B56A", ["boot_palette", "boot_pencil", "boot_sparkles"])]
+TEXT_ON = {"#27304A": "#F6EEDC"}
 STEP = 2.6
 panels = []
-for i, (key, paper, accent) in enumerate(PANELS):
-    panels.append(obj("Panel%d" % (i + 1), STRETCH, [{"type": "CanvasGroup", "fields": {"alpha": 0}}], [
-        obj("Paper", STRETCH, [image(paper, raycast=True)]),
-        obj("Sun", rt(pos=(-220 + 220 * i, 420), size=(260, 260)), [image(accent)]),
-        obj("Hill", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 0), size=(1400, 520 - 80 * i)), [image(accent + "AA")]),
-        label("Line", rt(pos=(0, -80), size=(900, 420)), key, size=66, bold=True, oid="intro_line%d" % (i + 1)),
-    ]))
+for i, (key, paper, accent, pics) in enumerate(PANELS):
+    places = [((0, 430), (520, 520)), ((-300, 700), (260, 260)), ((300, 660), (300, 300))]
+    kids = [obj("Paper", STRETCH, [image(paper, raycast=True)]),
+            obj("Hill", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 0), size=(1400, 430)), [image(accent)])]
+    for k, sprite in enumerate(pics):
+        (x, y), size = places[k]
+        kids.append(picture("Picture%d" % (k + 1), rt(pos=(x, y - 160), size=size), sprite))
+    kids.append(label("Line", rt(pos=(0, -330), size=(1020, 380)), key, size=58, bold=True,
+                      color=TEXT_ON.get(paper, INK), oid="intro_line%d" % (i + 1)))
+    panels.append(obj("Panel%d" % (i + 1), STRETCH, [{"type": "CanvasGroup", "fields": {"alpha": 0}}], kids))
 curves = []
 for i in range(len(PANELS)):
     t0 = i * STEP
@@ -131,6 +138,6 @@ intro = obj("Intro", STRETCH, [
     {"type": "Animator", "fields": {"controller": "IntroAnimator", "unscaledTime": True}},
     {"type": "IntroScreen", "fields": {"touchToContinue": "#touch"}}],
     panels + [label("TouchToContinue", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 140), size=(900, 120)),
-                    "UI_TOUCH_TO_CONTINUE", size=56, color=INK_SOFT, oid="touch")])
+                    "UI_TOUCH_TO_CONTINUE", size=58, color=INK, bold=True, oid="touch")])
 write("menus/Intro.json", intro)
 print("wrote", os.path.normpath(ROOT))
