@@ -82,6 +82,14 @@ protected:
         return r;
     }
 
+    bool CachedNothing() {
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(engine::BundleCache::Shared().Root(), ec);
+             !ec && it != fs::recursive_directory_iterator(); ++it)
+            if (it->is_regular_file() && it->path().extension() == ".bundle") return false;
+        return true;
+    }
+
     LoopbackServer server_;
     AssetBundleMgr* mgr = nullptr;
     std::map<std::string, std::string> files;
@@ -166,6 +174,27 @@ TEST_F(BundleTest, AnswersThatAreNotUsableBundlesFailWithTheirWord) {
     }
     files.erase("episode4.level");
     EXPECT_EQ(Load(4).error, "networking") << "missing everywhere";
+}
+
+TEST_F(BundleTest, ABundleClaimingAHugeSizeIsRefusedBeforeItIsRead) {
+    server_.server.Get("/huge/episode4.level", [this](const httplib::Request& r, httplib::Response& res) {
+        server_.Note(r);
+        res.set_content_provider(size_t(AssetBundleMgr::MAX_BUNDLE_BYTES) + 1, "application/zip",
+                                 [](size_t, size_t, httplib::DataSink& sink) {
+                                     static const std::string block(4096, 'P');
+                                     sink.write(block.data(), block.size());
+                                     return true;
+                                 });
+    });
+    Marrowick::AssetBundleConfig config;
+    config.assetsNames = {"episode4"};
+    config.bundleInfos = {{server_.Url("huge/episode4.level"), server_.Url("b/episode4.scene"), "", 1}};
+    mgr->Initialize(config);
+    auto r = Load(4);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "storage");
+    EXPECT_EQ(server_.Count("/game/proxy"), 0u) << "a refused bundle is not fetched again through the proxy";
+    EXPECT_TRUE(CachedNothing());
 }
 
 TEST_F(BundleTest, AnEpisodeMissingFromTheConfigurationIsAFailure) {
