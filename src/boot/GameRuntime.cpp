@@ -23,6 +23,7 @@
 #include "ui/Localization.h"
 #include "ui/SoundSystem.h"
 #include "ui/UIShellTypes.h"
+#include "ui/widgets/UIWidgets.h"
 
 namespace Marrowick {
 
@@ -36,6 +37,7 @@ void RegisterGameTypes() {
     RegisterSoundTypes();
     RegisterGuessComponents();
     RegisterUIShellTypes();
+    RegisterUIWidgets();
     RegisterBootTypes();
 }
 
@@ -44,7 +46,7 @@ void AddContentFolders(engine::Application& app, const fs::path& root) {
     app.engine().scenes().AddFolder((content / "scenes").string());
     AddUIShellContent(app, root);
     AddBootContent(app, root);
-    for (const char* dir : {"assets/drawing", "shop"}) app.engine().assets().AddFolder((content / dir).string());
+    for (const char* dir : {"assets/drawing", "shop", "anim"}) app.engine().assets().AddFolder((content / dir).string());
     for (const char* dir : {"art/demo", "assets/drawing"}) engine::GfxAssets::AddTextureFolder((content / dir).string());
     engine::GfxAssets::AddTextureFolder(resources.string());
     engine::SetClipFolder(resources.string());

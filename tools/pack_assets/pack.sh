@@ -3,6 +3,7 @@
 #   assets/StreamingAssets/Localizations/<code>.txt   (packaged data folder)
 #   assets/Resources/Sounds/<SoundID>.ogg             (built-in resources)
 #   assets/Resources/Flags/flag_<code>.png
+#   assets/Resources/UI/<sprite>.png                  (the interface kit, content/art/ui)
 #   assets/Resources/LanguageData.json
 # Each target folder above is made to mirror its source exactly (stale files are
 # removed), so running it again changes nothing. Other files under assets/ are
@@ -51,6 +52,7 @@ done
 mirror "$ASSETS/StreamingAssets/Localizations" "${langs[@]}"
 mirror "$ASSETS/Resources/Sounds" "$CONTENT"/sounds/*.ogg
 mirror "$ASSETS/Resources/Flags" "$CONTENT"/languages/flags/*.png
+mirror "$ASSETS/Resources/UI" "$CONTENT"/art/ui/*.png
 mkdir -p "$ASSETS/Resources"
 if ! cmp -s "$CONTENT/languages/LanguageData.json" "$ASSETS/Resources/LanguageData.json"; then
   install -m 0644 "$CONTENT/languages/LanguageData.json" "$ASSETS/Resources/LanguageData.json"
