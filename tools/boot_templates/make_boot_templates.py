@@ -71,15 +71,15 @@ def mark(oid_prefix):
     ]
 
 
+# Start-up screens use the interface kit (content/art/ui, "UI/<name>"): the menu sky and the title.
 logo = obj("LogoScreen", STRETCH, [
     {"type": "CanvasGroup"},
     {"type": "LogoScreen", "fields": {"logo": "#logo", "background": "#bg", "fadeInTime": 1.0, "fadeOutTime": 1.0}}],
-    [obj("Background", STRETCH, [image(PAPER, raycast=True)], oid="bg"),
-     obj("Logo", rt(pos=(0, 160), size=(900, 900)), [image(PAPER), {"type": "CanvasGroup", "fields": {"alpha": 0}}], [
-         *mark("m_"),
-         obj("Name", rt(pos=(0, -240), size=(900, 200)),
-             [{"type": "Text", "fields": {"text": "Marrowick", "fontSize": 150, "color": INK, "bold": True,
-                                          "raycastTarget": False, "alignment": 4, "wrap": False}}]),
+    [obj("Background", STRETCH, [image("#FFFFFF", raycast=True, sprite="UI/bg_menu")], oid="bg"),
+     obj("Logo", rt(pos=(0, 180), size=(1040, 900)), [image("#FFFFFF00"), {"type": "CanvasGroup", "fields": {"alpha": 0}}], [
+         picture("Houses", rt(pos=(-40, 250), size=(360, 360)), "boot_houses"),
+         picture("Pen", rt(pos=(170, 330), size=(240, 240)), "boot_pen"),
+         picture("Title", rt(pos=(0, -150), size=(1040, 460)), "UI/logo"),
      ], oid="logo")])
 write("menus/LogoScreen.json", logo)
 
@@ -87,12 +87,12 @@ loading = obj("MenuLoading", STRETCH, [
     {"type": "CanvasGroup"},
     {"type": "Animator", "fields": {"controller": "MenuAnimator", "unscaledTime": True}},
     {"type": "MenuLoading", "fields": {"progressBar": "#bar", "progression": "#percent", "DownloadStatus": "#status"}}],
-    [obj("Background", STRETCH, [image(PAPER, raycast=True)]),
-     obj("Mark", rt(pos=(0, 330), size=(500, 500)), [], mark("l_")),
+    [obj("Background", STRETCH, [image("#FFFFFF", raycast=True, sprite="UI/bg_menu")]),
+     picture("Title", rt(pos=(0, 420), size=(1040, 460)), "UI/logo"),
      plain_text("Status", rt(pos=(0, -120), size=(960, 140)), 62, oid="status", bold=True),
-     obj("Track", rt(pos=(0, -300), size=(800, 56)), [image("#E2D6BE")], [
-         obj("Bar", STRETCH, [image(BLUE, type=1, fillMethod=0, fillAmount=0)], oid="bar")]),
-     plain_text("Percent", rt(pos=(0, -410), size=(400, 110)), 58, color=INK_SOFT, oid="percent")])
+     obj("Track", rt(pos=(0, -300), size=(640, 64)), [image("#FFFFFF", sprite="UI/bar_track")], [
+         obj("Bar", STRETCH, [image("#FFFFFF", sprite="UI/bar_fill", type=1, fillMethod=0, fillAmount=0)], oid="bar")]),
+     plain_text("Percent", rt(pos=(0, -410), size=(400, 110)), 58, color=INK, oid="percent", bold=True)])
 write("menus/MenuLoading.json", loading)
 
 # The intro: three panels of the story, each fading in over the last, then "touch to continue".
