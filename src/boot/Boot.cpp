@@ -133,25 +133,26 @@ engine::Routine Boot::StartLoadingGame() {
         if (!device.QFUID().empty()) {
             OnQFUIDCallback(device.QFUID());
         } else {
-            bool answered = false;
-            StartRoutine(device.RequestingQFUID(*gameInfo, [this, &answered](std::string q) {
-                answered = true;
+            // The request may outlive this wait: its flag is shared, not a local.
+            auto answered = std::make_shared<bool>(false);
+            StartRoutine(device.RequestingQFUID(*gameInfo, [this, answered](std::string q) {
+                *answered = true;
                 OnQFUIDCallback(std::move(q));
             }));
-            co_await WaitFor([&answered] { return answered; }, QFUID_WAIT, "the device identity");
+            co_await WaitFor([answered] { return *answered; }, QFUID_WAIT, "the device identity");
         }
         if (NewVersionChecker* checker = NewVersionChecker::Instance()) checker->StartCheckingNewVersion(*gameInfo);
         if (ForceTestOfflineData) {
             co_await remote.LoadOfflineConfig(deliver, forceDefault);
         } else {
-            bool ended = false;
+            auto ended = std::make_shared<bool>(false);
             auto load = [](RemoteConfig& rc, const GameInfo& info, RemoteConfig::ConfigCallback cb,
-                           bool& flag) -> engine::Routine {
+                           std::shared_ptr<bool> flag) -> engine::Routine {
                 co_await rc.StartLoadingConfig(info, std::move(cb));
-                flag = true;
+                *flag = true;
             };
             StartRoutine(load(remote, *gameInfo, deliver, ended));
-            co_await WaitFor([this, &ended] { return ended || configApplied_; }, CONFIG_WAIT, "the configuration");
+            co_await WaitFor([this, ended] { return *ended || configApplied_; }, CONFIG_WAIT, "the configuration");
             // A stalled back end: the cache or the packaged copy now; a late answer is kept for the main menu.
             if (!configApplied_) co_await remote.LoadOfflineConfig(deliver, forceDefault);
         }
@@ -169,16 +170,16 @@ engine::Routine Boot::StartLoadingGame() {
         if (!ui) break;
         // A push asked for during a transition is dropped: ask when none runs, and again if dropped.
         co_await engine::WaitWhile([ui] { return ui->IsMenuInTransition(); });
-        bool done = false;
-        ui->StartCheckingEpisode(episode, [&done] { done = true; }, true, true);
+        auto done = std::make_shared<bool>(false);
+        ui->StartCheckingEpisode(episode, [done] { *done = true; }, true, true);
         co_await engine::NextFrame{};
-        co_await engine::WaitUntil([&] {
+        co_await engine::WaitUntil([done] {
             UIManager* u = UIManager::Instance();
-            if (done || !u) return true;
+            if (*done || !u) return true;
             auto* loading = dynamic_cast<MenuLoading*>(u->GetCurrentMenu());
             return !u->IsMenuInTransition() && !(loading && loading->IsLoadingEpisode());
         });
-        episodeReady = done;
+        episodeReady = *done;
     }
 
     ui = UIManager::Instance();
