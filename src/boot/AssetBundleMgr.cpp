@@ -157,7 +157,9 @@ engine::Routine AssetBundleMgr::StartDownloadEpisode(int episode, DoneCallback c
     const bool queued = std::find(queue_.begin(), queue_.end(), episode) != queue_.end();
     if (!queued && !(running_ && runningEpisode_ == episode)) queue_.push_back(episode);
     if (!running_) StartRoutine(RunQueue());
-    co_await engine::WaitUntil([finished] { return *finished; });
+    // Named first: GCC 12 destroys a closure temporary inside co_await twice.
+    std::function<bool()> isFinished = [finished] { return *finished; };
+    co_await engine::WaitUntil(isFinished);
 }
 
 engine::Routine AssetBundleMgr::RunQueue() {
@@ -411,7 +413,7 @@ engine::Routine AssetBundleMgr::GetBundleTemplate(std::string AssetName, Templat
         co_return;
     }
     auto request = bundle->LoadAssetAsync(AssetName);
-    co_await engine::WaitUntil([request] { return request->isDone(); });
+    co_await request;
     std::shared_ptr<const nlohmann::json> result;
     if (const engine::BundleAsset* asset = request->Asset()) {
         auto j = nlohmann::json::parse(asset->Text(), nullptr, false);

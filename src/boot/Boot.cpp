@@ -139,7 +139,9 @@ engine::Routine Boot::StartLoadingGame() {
                 *answered = true;
                 OnQFUIDCallback(std::move(q));
             }));
-            co_await WaitFor([answered] { return *answered; }, QFUID_WAIT, "the device identity");
+            // Closures are named before co_await: GCC 12 destroys a closure temporary there twice.
+            std::function<bool()> isAnswered = [answered] { return *answered; };
+            co_await WaitFor(isAnswered, QFUID_WAIT, "the device identity");
         }
         if (NewVersionChecker* checker = NewVersionChecker::Instance()) checker->StartCheckingNewVersion(*gameInfo);
         if (ForceTestOfflineData) {
@@ -152,7 +154,8 @@ engine::Routine Boot::StartLoadingGame() {
                 *flag = true;
             };
             StartRoutine(load(remote, *gameInfo, deliver, ended));
-            co_await WaitFor([this, ended] { return *ended || configApplied_; }, CONFIG_WAIT, "the configuration");
+            std::function<bool()> isConfigured = [this, ended] { return *ended || configApplied_; };
+            co_await WaitFor(isConfigured, CONFIG_WAIT, "the configuration");
             // A stalled back end: the cache or the packaged copy now; a late answer is kept for the main menu.
             if (!configApplied_) co_await remote.LoadOfflineConfig(deliver, forceDefault);
         }
@@ -173,12 +176,13 @@ engine::Routine Boot::StartLoadingGame() {
         auto done = std::make_shared<bool>(false);
         ui->StartCheckingEpisode(episode, [done] { *done = true; }, true, true);
         co_await engine::NextFrame{};
-        co_await engine::WaitUntil([done] {
+        std::function<bool()> settled = [done] {
             UIManager* u = UIManager::Instance();
             if (*done || !u) return true;
             auto* loading = dynamic_cast<MenuLoading*>(u->GetCurrentMenu());
             return !u->IsMenuInTransition() && !(loading && loading->IsLoadingEpisode());
-        });
+        };
+        co_await engine::WaitUntil(settled);
         episodeReady = *done;
     }
 
@@ -200,7 +204,8 @@ engine::Routine Boot::StartLoadingGame() {
     }
     if (auto* e = engine::Engine::Current(); e && e->scenes().FindSceneDescription(GAME_SCENE)) {
         auto op = engine::SceneManager::LoadSceneAsync(GAME_SCENE, engine::LoadSceneMode::Additive);
-        co_await WaitFor([op] { return !op || op->isDone(); }, SCENE_WAIT, "the game scene");
+        std::function<bool()> loaded = [op] { return !op || op->isDone(); };
+        co_await WaitFor(loaded, SCENE_WAIT, "the game scene");
     }
 
     ui = UIManager::Instance();
