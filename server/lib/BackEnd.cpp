@@ -109,9 +109,14 @@ void BackEnd::SetPort(int port) {
 std::string BackEnd::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_.load()) + "/"; }
 
 bool BackEnd::Admit(const httplib::Request& req, httplib::Response& res) const {
-    size_t bytes = 0;
-    for (const auto& [key, value] : req.headers) bytes += key.size() + value.size() + 4;
-    if (req.headers.size() > options_.maxHeaderFields || bytes > options_.maxHeaderBytes) {
+    // The library adds the peer's and its own address as four fields of its own.
+    size_t fields = 0, bytes = 0;
+    for (const auto& [key, value] : req.headers) {
+        if (key == "REMOTE_ADDR" || key == "REMOTE_PORT" || key == "LOCAL_ADDR" || key == "LOCAL_PORT") continue;
+        ++fields;
+        bytes += key.size() + value.size() + 4;
+    }
+    if (fields > options_.maxHeaderFields || bytes > options_.maxHeaderBytes) {
         Refuse(res, 431, "request headers too large");
         return false;
     }
@@ -177,7 +182,6 @@ void BackEnd::Install(httplib::Server& server) {
     Post(server, "/player/promo/fetch/v2", &BackEnd::CrossPromo);
     Post(server, "/player/push/registration", &BackEnd::RegisterPush);
     if (options_.testHooks) Post(server, "/test/hooks", &BackEnd::SetHooks);
-
 }
 
 void BackEnd::Post(httplib::Server& server, const char* path, Handler handler) {
@@ -198,6 +202,11 @@ bool BackEnd::ServeGet(const std::string& path, bool viaProxy, httplib::Response
         if (!config || path != "config/" + config->hash + ".json") return false;
         {
             std::lock_guard lock(hooksMutex_);
+            if (!viaProxy && failDirectConfigCount_ > 0) {
+                --failDirectConfigCount_;
+                Refuse(res, 503, "direct configuration download refused by a test hook");
+                return true;
+            }
             ++configFileDownloads_;
         }
         Answer(res, 200, config->text);
@@ -451,7 +460,8 @@ Reply BackEnd::SetHooks(const Json& body) {
     const int64_t cutAfter = IntField(body, "cutBundleAfterBytes", -1);
     const int64_t cutCount = IntField(body, "cutBundleCount", 1);
     const int64_t failDirect = IntField(body, "failDirectBundleCount", -1);
-    if (cutCount < 0 || cutCount > 1000 || failDirect > 1000 || cutAfter > (1LL << 40))
+    const int64_t failConfig = IntField(body, "failDirectConfigCount", -1);
+    if (cutCount < 0 || cutCount > 1000 || failDirect > 1000 || failConfig > 1000 || cutAfter > (1LL << 40))
         throw BadRequest("hook value out of range");
     std::lock_guard lock(hooksMutex_);
     if (cutAfter >= 0) {
@@ -459,11 +469,13 @@ Reply BackEnd::SetHooks(const Json& body) {
         cutCount_ = static_cast<int>(cutCount);
     }
     if (failDirect >= 0) failDirectCount_ = static_cast<int>(failDirect);
+    if (failConfig >= 0) failDirectConfigCount_ = static_cast<int>(failConfig);
     if (body.contains("buildNumber")) hookBuildNumber_ = TextField(body, "buildNumber");
     Json state = Json::object();
     state["cutBundleAfterBytes"] = cutAfterBytes_;
     state["cutBundleCount"] = cutCount_;
     state["failDirectBundleCount"] = failDirectCount_;
+    state["failDirectConfigCount"] = failDirectConfigCount_;
     state["buildNumber"] = hookBuildNumber_.value_or("");
     return {200, Dump(state)};
 }

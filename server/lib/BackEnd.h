@@ -84,6 +84,7 @@ private:
     long cutAfterBytes_ = 0;
     int cutCount_ = 0;
     int failDirectCount_ = 0;
+    int failDirectConfigCount_ = 0;
     std::optional<std::string> hookBuildNumber_;
     std::map<std::string, long> bundleDownloads_;
     long configFileDownloads_ = 0, proxyRelays_ = 0, qfuidRequests_ = 0, configRequests_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 
 namespace fs = std::filesystem;
 
@@ -29,25 +30,50 @@ std::optional<int> EpisodeNumberOf(std::string_view name) {
     return Digits<int>(name.substr(kPrefix.size()), 4);
 }
 
-std::vector<HostedBundle> BundleShelf::List() const {
-    std::vector<HostedBundle> found;
+bool TooRecent(fs::file_time_type time) {
+    return time > fs::file_time_type::clock::now() - std::chrono::milliseconds(100);
+}
+
+namespace {
+fs::file_time_type ChangeTime(const fs::path& folder) {
+    std::error_code ec;
+    const fs::file_time_type t = fs::last_write_time(folder, ec);
+    return ec ? fs::file_time_type::min() : t;
+}
+}  // namespace
+
+ShelfSnapshot BundleShelf::Snapshot() const {
+    ShelfSnapshot snapshot;
+    snapshot.folders.emplace_back(folder_, ChangeTime(folder_));
     std::error_code ec;
     for (fs::directory_iterator episodes(folder_, ec), end; !ec && episodes != end; episodes.increment(ec)) {
         const std::string name = episodes->path().filename().string();
         const std::optional<int> episode = EpisodeNumberOf(name);
         if (!episode || !episodes->is_directory(ec)) continue;
+        snapshot.folders.emplace_back(episodes->path(), ChangeTime(episodes->path()));
         std::optional<long> best;
         std::error_code vec;
         for (fs::directory_iterator versions(episodes->path(), vec); !vec && versions != end; versions.increment(vec)) {
             const std::optional<long> version = Digits<long>(versions->path().filename().string(), 9);
-            if (!version || (best && *version <= *best)) continue;
+            if (!version) continue;
+            snapshot.folders.emplace_back(versions->path(), ChangeTime(versions->path()));
+            if (best && *version <= *best) continue;
             if (IsFile(versions->path() / (name + ".level")) && IsFile(versions->path() / (name + ".scene")))
                 best = version;
         }
-        if (best) found.push_back({name, *episode, *best});
+        if (best) snapshot.bundles.push_back({name, *episode, *best});
     }
-    std::sort(found.begin(), found.end(), [](const HostedBundle& a, const HostedBundle& b) { return a.episode < b.episode; });
-    return found;
+    std::sort(snapshot.bundles.begin(), snapshot.bundles.end(),
+              [](const HostedBundle& a, const HostedBundle& b) { return a.episode < b.episode; });
+    for (const auto& folder : snapshot.folders) snapshot.racy = snapshot.racy || TooRecent(folder.second);
+    return snapshot;
+}
+
+bool BundleShelf::StillCurrent(const ShelfSnapshot& snapshot) {
+    if (snapshot.racy) return false;
+    for (const auto& [folder, time] : snapshot.folders)
+        if (ChangeTime(folder) != time) return false;
+    return true;
 }
 
 std::optional<fs::path> BundleShelf::Locate(std::string_view path) const {

@@ -17,12 +17,28 @@ struct HostedBundle {
     bool operator==(const HostedBundle&) const = default;
 };
 
+// What List found, with the folders it read and their change times: a folder
+// changes its time when an entry is added, removed or renamed in it.
+struct ShelfSnapshot {
+    std::vector<HostedBundle> bundles;
+    std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>> folders;
+    // A folder changed so recently that a second change could keep the same
+    // (coarse) time: such a snapshot is never taken as current.
+    bool racy = false;
+};
+
+// Whether a change time is too recent to tell a later change in the same clock tick.
+bool TooRecent(std::filesystem::file_time_type time);
+
 class BundleShelf {
 public:
     explicit BundleShelf(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
     // Episodes in ascending order, each with its highest version that has both files.
-    std::vector<HostedBundle> List() const;
+    std::vector<HostedBundle> List() const { return Snapshot().bundles; }
+    ShelfSnapshot Snapshot() const;
+    // Whether no folder the snapshot read has changed since (a few stat calls).
+    static bool StillCurrent(const ShelfSnapshot& snapshot);
 
     // The file for a request path "bundles/<name>/<version>/<name>.<level|scene>",
     // or none when the path is not of that form or the file is missing.

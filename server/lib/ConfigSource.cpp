@@ -40,18 +40,20 @@ std::shared_ptr<const ServedConfig> ConfigSource::Current() {
         key.size = fs::file_size(candidate, ec);
         break;
     }
-    key.bundles = shelf_.List();
     std::lock_guard lock(mutex_);
     key.baseUrl = baseUrl_;
-    if (!built_ || !(key == key_)) {
-        served_ = Build(key);
-        key_ = std::move(key);
-        built_ = true;
-    }
+    if (built_ && key == key_ && !TooRecent(key.mtime) && BundleShelf::StillCurrent(shelfSnapshot_)) return served_;
+    ShelfSnapshot snapshot = shelf_.Snapshot();
+    // A source written within the last clock tick may be rewritten with the same time and size: read it again.
+    if (!built_ || !(key == key_) || TooRecent(key.mtime) || snapshot.bundles != shelfSnapshot_.bundles)
+        served_ = Build(key, snapshot.bundles);
+    key_ = std::move(key);
+    shelfSnapshot_ = std::move(snapshot);
+    built_ = true;
     return served_;
 }
 
-std::shared_ptr<const ServedConfig> ConfigSource::Build(const Key& key) const {
+std::shared_ptr<const ServedConfig> ConfigSource::Build(const Key& key, const std::vector<HostedBundle>& bundles) const {
     if (key.path.empty()) {
         LogLine("no configuration source: the configuration request answers an empty message");
         return nullptr;
@@ -64,10 +66,10 @@ std::shared_ptr<const ServedConfig> ConfigSource::Build(const Key& key) const {
         LogLine("configuration source " + key.path.filename().string() + " is not a JSON object: not served");
         return nullptr;
     }
-    if (!key.bundles.empty()) {
+    if (!bundles.empty()) {
         Json bundleConfig = Json::object();
         Json names = Json::array(), infos = Json::array();
-        for (const HostedBundle& b : key.bundles) {
+        for (const HostedBundle& b : bundles) {
             names.push_back(b.name);
             Json info = Json::object();
             info["levelURL"] = key.baseUrl + BundleShelf::PathOf(b, "level");

@@ -35,11 +35,10 @@ private:
         std::filesystem::path path;
         std::filesystem::file_time_type mtime{};
         uintmax_t size = 0;
-        std::vector<HostedBundle> bundles;
         std::string baseUrl;
         bool operator==(const Key&) const = default;
     };
-    std::shared_ptr<const ServedConfig> Build(const Key& key) const;
+    std::shared_ptr<const ServedConfig> Build(const Key& key, const std::vector<HostedBundle>& bundles) const;
 
     std::vector<std::filesystem::path> candidates_;
     const BundleShelf& shelf_;
@@ -47,6 +46,7 @@ private:
     std::mutex mutex_;
     bool built_ = false;
     Key key_;
+    ShelfSnapshot shelfSnapshot_;
     std::shared_ptr<const ServedConfig> served_;
 };
 

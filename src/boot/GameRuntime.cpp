@@ -23,6 +23,8 @@
 #include "ui/Localization.h"
 #include "ui/SoundSystem.h"
 #include "ui/UIShellTypes.h"
+#include "levels/LevelContent.h"
+#include "levels/LevelTypes.h"
 #include "ui/widgets/UIWidgets.h"
 
 namespace Marrowick {
@@ -37,6 +39,7 @@ void RegisterGameTypes() {
     RegisterSoundTypes();
     RegisterGuessComponents();
     RegisterUIShellTypes();
+    RegisterLevelTypes();
     RegisterUIWidgets();
     RegisterBootTypes();
 }
@@ -51,6 +54,7 @@ void AddContentFolders(engine::Application& app, const fs::path& root) {
     engine::GfxAssets::AddTextureFolder(resources.string());
     engine::SetClipFolder(resources.string());
     FontResources::AddFolder(resources.string());
+    AddLevelContent(app, root);
 }
 
 void CreateGameServices(engine::Application& app, const fs::path& root) {

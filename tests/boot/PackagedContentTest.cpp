@@ -25,12 +25,11 @@ TEST(PackagedContent, CommittedBundlesMatchTheContent) {
     ASSERT_TRUE(fs::exists(tool));
     engine::ScopedTempFolder out;
     const std::string cmd = tool.string() + " bundles --content " + MW_CONTENT_DIR + " --from 1 --to 3 --out " +
-                            out.Path().string() + " >/dev/null && " + tool.string() + " drawings --content " +
-                            MW_CONTENT_DIR + " --out " + (out / "fakedrawing.2").string() + " >/dev/null";
+                            out.Path().string() + " >/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const fs::path packaged = fs::path(MW_ASSETS_DIR) / "StreamingAssets";
     for (const char* name : {"episode1.level", "episode1.scene", "episode2.level", "episode2.scene", "episode3.level",
-                             "episode3.scene", "fakedrawing.2"}) {
+                             "episode3.scene"}) {
         EXPECT_EQ(Bytes(out / name), Bytes(packaged / name)) << name << ": run tools/bundles/pack_content.sh";
         EXPECT_NO_THROW(engine::Bundle::LoadFromFile(packaged / name)) << name;
     }

@@ -154,8 +154,16 @@ TEST_F(ServerHttp, SizeLimits) {
     ASSERT_TRUE(big);
     EXPECT_EQ(big->status, 413);
     // Too many header fields, and too many header bytes in all.
+    // 64 header fields pass, 65 do not.
+    const auto withFields = [&](int count) {
+        std::string request = "POST /player/auth HTTP/1.1\r\nQuillfen-Token: " + std::string(kToken) + "\r\nContent-Length: 2\r\n";
+        for (int i = 2; i < count; ++i) request += "X-Extra-" + std::to_string(i) + ": 1\r\n";
+        return RawExchange(server->Port(), request + "\r\n{}");
+    };
+    EXPECT_TRUE(withFields(64).starts_with("HTTP/1.1 200"));
+    EXPECT_TRUE(withFields(65).starts_with("HTTP/1.1 431"));
     httplib::Headers many;
-    for (int i = 0; i < 70; ++i) many.emplace("X-Extra-" + std::to_string(i), "1");
+    for (int i = 0; i < 65; ++i) many.emplace("X-Extra-" + std::to_string(i), "1");
     httplib::Headers heavy;
     for (int i = 0; i < 5; ++i) heavy.emplace("X-Heavy-" + std::to_string(i), std::string(4000, 'h'));
     for (const httplib::Headers* headers : {&many, &heavy}) {
@@ -231,6 +239,12 @@ TEST_F(ServerHttp, ConfigurationListsTheHostedBundlesAndChangesItsAddressWithThe
     EXPECT_NE(third, second);
     EXPECT_EQ(json::parse(server->Client().Get(PathOf(third).c_str())->body)["cfgId"], "served-2");
 
+    // Rewritten at once with the same size (the file's time may not move within one clock tick).
+    WriteFile(dir / "GameConfig.json", R"({"cfgId":"same-size-A","LevelsInfo":[]})");
+    const std::string sizeA = ConfigUrl();
+    WriteFile(dir / "GameConfig.json", R"({"cfgId":"same-size-B","LevelsInfo":[]})");
+    EXPECT_NE(ConfigUrl(), sizeA);
+
     // A source that is not a JSON object, or none at all: an empty message (the game uses its own copy).
     WriteFile(dir / "GameConfig.json", "{\"cfgId\":");
     EXPECT_EQ(ConfigUrl(), "");
@@ -264,9 +278,14 @@ TEST_F(ServerHttp, ProxyRelaysItsOwnAddresses) {
     // "localhost", a query with "&" and a fragment survive when the link is escaped.
     const std::string local = "http://localhost:" + std::to_string(server->Port()) + PathOf(url) + "?a=1&b=2#part";
     EXPECT_EQ(viaProxy(local)->status, 200);
+    // The configuration file refused directly once, relayed all the same.
+    server->PostJson("/test/hooks", {{"failDirectConfigCount", 1}});
+    EXPECT_EQ(server->Client().Get(PathOf(url).c_str())->status, 503);
+    EXPECT_EQ(viaProxy(url)->status, 200);
+    EXPECT_EQ(server->Client().Get(PathOf(url).c_str())->status, 200);
     // An address of the server with nothing behind it.
     EXPECT_EQ(viaProxy(server->Base() + "nothing/here")->status, 404);
-    EXPECT_EQ(Stats()["proxyRelays"], 4);
+    EXPECT_EQ(Stats()["proxyRelays"], 5);
 }
 
 TEST_F(ServerHttp, ProxyRefusesEveryOtherAddressWithoutConnecting) {

@@ -122,15 +122,26 @@ int PackConfig(std::map<std::string, std::string> o) {
     return 0;
 }
 
+// content/levels/<Prefab>.json, else the one file named <Prefab>.json anywhere below content/levels.
+fs::path FindTemplate(const fs::path& levels, const std::string& prefab) {
+    if (prefab.empty() || prefab.find("..") != std::string::npos) return {};
+    if (fs::is_regular_file(levels / (prefab + ".json"))) return levels / (prefab + ".json");
+    if (prefab.find('/') != std::string::npos || !fs::is_directory(levels)) return {};
+    std::vector<fs::path> found;
+    for (const auto& e : fs::recursive_directory_iterator(levels))
+        if (e.is_regular_file() && e.path().filename() == prefab + ".json") found.push_back(e.path());
+    if (found.size() > 1) throw std::runtime_error("two templates named " + prefab + " under " + levels.string());
+    return found.empty() ? fs::path() : found.front();
+}
+
 std::vector<Asset> LevelAssets(const fs::path& content, const GameConfig& config, int episode) {
     std::vector<Asset> assets;
     std::map<std::string, bool> seen;
     const size_t first = static_cast<size_t>(episode - 1) * 20;
     for (size_t i = first; i < std::min(config.LevelsInfo.size(), first + 20); ++i) {
         const auto& row = config.LevelsInfo[i];
-        const fs::path tpl = content / "levels" / (row.Prefab + ".json");
-        if (!row.Prefab.empty() && row.Prefab.find("..") == std::string::npos && fs::is_regular_file(tpl) &&
-            !seen[row.Prefab]) {
+        const fs::path tpl = FindTemplate(content / "levels", row.Prefab);
+        if (!tpl.empty() && !seen[row.Prefab]) {
             seen[row.Prefab] = true;
             assets.push_back({row.Prefab, "template", "levels/" + row.Prefab + ".json", TemplateText(tpl)});
         }

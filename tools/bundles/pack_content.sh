@@ -2,8 +2,8 @@
 # Packs the configuration and the packaged content bundles into assets/StreamingAssets:
 #   Config/data.bin                       from content/config/GameConfig.json (+ the model's labels)
 #   episode{1,2,3}.level / .scene         the packaged episodes
-#   fakedrawing.2                         the prepared drawings
-# The downloadable episodes (4, 5) are built into <build>/bundles by the build itself.
+# The downloadable episodes (4, 5) are built into <build>/bundles by the build itself; the
+# prepared drawings (fakedrawing.2) by tools/pack_assets/pack.sh.
 # Usage: tools/bundles/pack_content.sh [BUILD_DIR]   (builds mw_pack there first)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -14,4 +14,3 @@ OUT="$ROOT/assets/StreamingAssets"
 "$PACK" config --in "$ROOT/content/config/GameConfig.json" --labels "$ROOT/assets/Resources/models/labels.txt" \
   --out "$OUT/Config/data.bin"
 "$PACK" bundles --content "$ROOT/content" --from 1 --to 3 --out "$OUT"
-"$PACK" drawings --content "$ROOT/content" --out "$OUT/fakedrawing.2"

@@ -53,6 +53,7 @@ mirror "$ASSETS/StreamingAssets/Localizations" "${langs[@]}"
 mirror "$ASSETS/Resources/Sounds" "$CONTENT"/sounds/*.ogg
 mirror "$ASSETS/Resources/Flags" "$CONTENT"/languages/flags/*.png
 mirror "$ASSETS/Resources/UI" "$CONTENT"/art/ui/*.png
+mirror "$ASSETS/Resources/Levels" "$CONTENT"/art/levels/*.png
 mkdir -p "$ASSETS/Resources"
 if ! cmp -s "$CONTENT/languages/LanguageData.json" "$ASSETS/Resources/LanguageData.json"; then
   install -m 0644 "$CONTENT/languages/LanguageData.json" "$ASSETS/Resources/LanguageData.json"
@@ -60,4 +61,6 @@ if ! cmp -s "$CONTENT/languages/LanguageData.json" "$ASSETS/Resources/LanguageDa
 fi
 # Font bundles and font resources from the installed font packages (also made by every build).
 "$PY" "$ROOT/tools/fontbundles/make_fontbundles.py" --assets "$ASSETS" | sed 's/^fontbundles:/pack:/'
+# The prepared-drawings bundle (text assets by item key).
+"$PY" "$ROOT/tools/levels/make_fakedrawing_bundle.py" --assets "$ASSETS"
 echo "pack: done"
