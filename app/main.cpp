@@ -18,6 +18,7 @@
 #include <iostream>
 
 #include "boot/Boot.h"
+#include "core/OfflineData.h"
 #include "boot/GameInfo.h"
 #include "boot/GameRuntime.h"
 #include "levels/LevelContent.h"
@@ -166,6 +167,8 @@ int main(int argc, char** argv) {
     Marrowick::CreateGameInfo(app, Marrowick::BuildSettings::Choose(args.backend, exeDir));
     Marrowick::CreateGameServices(app, root);
     Marrowick::WaitForTexts(app);
+    // Playing levels is a tester's run from the main menu: the first launch's intro is skipped.
+    if (range) Quillfen::Utilities::OfflineData::SetInt("FIRST_PLAY", 1);
     engine::SceneManager::LoadScene(args.scene);
     if (!engine::SceneManager::GetSceneByName(args.scene)) {
         std::fprintf(stderr, "marrowick: no scene %s\n", args.scene.c_str());

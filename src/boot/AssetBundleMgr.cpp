@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <typeinfo>
 
 #include "core/Logger.h"
 #include "core/StreamingAssets.h"
@@ -59,7 +60,11 @@ public:
 void AssetBundleMgr::Awake() {
     SingletonPersistent::Awake();
     if (IsDuplicate()) return;
-    ContentSource::SetCurrent(std::make_shared<BundleContentSource>());
+    // The bundles take the place of the packaged default; a source set up on purpose (a test's) stays.
+    if (typeid(ContentSource::Current()) == typeid(PackagedContent)) {
+        ContentSource::SetCurrent(std::make_shared<BundleContentSource>());
+        installedSource_ = true;
+    }
     RouteContentRequests(roundInfo);
     if (engine::Engine* e = engine::Engine::Current(); e && !providerAdded_) {
         providerAdded_ = true;
@@ -72,7 +77,7 @@ void AssetBundleMgr::Awake() {
 
 void AssetBundleMgr::OnDestroy() {
     if (IsDuplicate()) return;
-    ContentSource::SetCurrent(nullptr);
+    if (installedSource_) ContentSource::SetCurrent(nullptr);
     for (auto& w : waiters_)
         if (*w.alive && w.done) w.done(false, "aborted");
     waiters_.clear();
@@ -413,7 +418,10 @@ engine::Routine AssetBundleMgr::GetBundleTemplate(std::string AssetName, Templat
         co_return;
     }
     auto request = bundle->LoadAssetAsync(AssetName);
-    co_await request;
+    // The asset arrives on a later frame. The application's frame loop does not run the
+    // platform's bundle poll, so the request is finished here when nothing else did.
+    co_await engine::NextFrame{};
+    if (!request->isDone()) request->Poll();
     std::shared_ptr<const nlohmann::json> result;
     if (const engine::BundleAsset* asset = request->Asset()) {
         auto j = nlohmann::json::parse(asset->Text(), nullptr, false);

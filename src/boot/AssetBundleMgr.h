@@ -115,6 +115,7 @@ private:
     std::vector<int> queue_;
     std::vector<Waiter> waiters_;
     bool providerAdded_ = false;
+    bool installedSource_ = false;
 };
 
 }  // namespace Marrowick

@@ -21,6 +21,7 @@
 #include "engine/core/Time.h"
 #include "engine/gfx/GfxAssets.h"
 #include "levels/GameSettings.h"
+#include "levels/LevelSpawner.h"
 #include "levels/RoundInfo.h"
 #include "progress/SaveGameData.h"
 #include "services/DeviceInfo.h"
@@ -53,6 +54,7 @@ void Boot::Awake() {
         return;
     }
     // The frame rate is the application's (60 frames a second by default).
+    LevelSpawner::levelLoadedByBoot = true;
     // The attribution and tracking services start here once they exist (their issues).
     UIManagerHooks::Get().isEpisodeReady = [](int episode) {
         AssetBundleMgr* m = AssetBundleMgr::Instance();
@@ -76,6 +78,10 @@ void Boot::Awake() {
     IntroScreen::preloadScene = [] {
         if (auto& p = BootHooks::Get().preloadScene) p();
     };
+}
+
+void Boot::OnDestroy() {
+    if (!IsDuplicate()) LevelSpawner::levelLoadedByBoot = false;
 }
 
 void Boot::Start() {
@@ -196,7 +202,17 @@ engine::Routine Boot::StartLoadingGame() {
         roundInfo->Initialize();
         roundInfo->SetLevel(levelIndex);
     }
-    if (auto& load = BootHooks::Get().loadLevel) load(levelIndex + 1);
+    if (auto& load = BootHooks::Get().loadLevel) {
+        load(levelIndex + 1);
+    } else if (LevelSpawner* spawner = LevelSpawner::Instance()) {
+        spawner->LoadLevel(levelIndex + 1);
+        // The menus made next ask for this level: let its template arrive first.
+        std::function<bool()> levelLoaded = [] {
+            LevelSpawner* s = LevelSpawner::Instance();
+            return !s || !s->IsLoading();
+        };
+        co_await WaitFor(levelLoaded, SCENE_WAIT, "the level");
+    }
     // Creating the menus parks every item not on a stack: never while one is still hiding.
     if (ui) {
         co_await engine::WaitWhile([ui] { return ui->IsMenuInTransition(); });

@@ -67,6 +67,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     void OnApplicationFocus(bool hasFocus) override;
 
     // Every configuration source delivers here. During boot it is applied at once; after
