@@ -1,6 +1,7 @@
 // marrowick: the game's executable.
 //
-//   marrowick [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--scene NAME]
+//   marrowick [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--scene NAME] [--backend FILE]
+//             [--exit-when-ready]
 //             [--input FILE] [--screenshot-at T:PATH]...
 //   marrowick --play-levels A-B [--drawings DIR] [--data DIR] [--hearts N]
 //   marrowick --classify FILE...
@@ -16,6 +17,9 @@
 
 #include <iostream>
 
+#include "boot/Boot.h"
+#include "core/OfflineData.h"
+#include "boot/GameInfo.h"
 #include "boot/GameRuntime.h"
 #include "levels/LevelContent.h"
 #include "levels/PlayLevels.h"
@@ -35,6 +39,8 @@ struct Args {
     int frames = 0;
     std::string screenshot;
     std::string data;
+    std::string backend;  // the back-end settings file (default: backend.json beside the executable)
+    bool exitWhenReady = false;  // quit on the first frame after boot has opened its first screen
     std::string scene = "Shell";  // the main menu
     std::string input;
     std::vector<std::pair<double, std::string>> shots;  // --screenshot-at, by time
@@ -61,6 +67,8 @@ Args Parse(int argc, char** argv) {
         else if (s == "--frames") a.frames = std::atoi(next("--frames").c_str());
         else if (s == "--screenshot") a.screenshot = next("--screenshot");
         else if (s == "--data") a.data = next("--data");
+        else if (s == "--backend") a.backend = next("--backend");
+        else if (s == "--exit-when-ready") a.exitWhenReady = true;
         else if (s == "--scene") a.scene = next("--scene");
         else if (s == "--input") a.input = next("--input");
         else if (s == "--screenshot-at") {
@@ -105,6 +113,7 @@ int main(int argc, char** argv) {
         if (!args.error.empty()) std::fprintf(stderr, "%s\n", args.error.c_str());
         std::fprintf(stderr,
                      "usage: marrowick [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--scene NAME]\n"
+                     "                 [--backend FILE] [--exit-when-ready]\n"
                      "                 [--input FILE] [--screenshot-at TIME:PATH]...\n"
                      "       marrowick --play-levels A-B [--drawings DIR] [--data DIR] [--hearts N]\n"
                      "       marrowick --classify FILE...\n");
@@ -153,8 +162,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     Marrowick::AddContentFolders(app, root);
+    std::error_code exeError;
+    const auto exeDir = std::filesystem::read_symlink("/proc/self/exe", exeError).parent_path();
+    Marrowick::CreateGameInfo(app, Marrowick::BuildSettings::Choose(args.backend, exeDir));
     Marrowick::CreateGameServices(app, root);
     Marrowick::WaitForTexts(app);
+    // Playing levels is a tester's run from the main menu: the first launch's intro is skipped.
+    if (range) Quillfen::Utilities::OfflineData::SetInt("FIRST_PLAY", 1);
     engine::SceneManager::LoadScene(args.scene);
     if (!engine::SceneManager::GetSceneByName(args.scene)) {
         std::fprintf(stderr, "marrowick: no scene %s\n", args.scene.c_str());
@@ -204,6 +218,7 @@ int main(int argc, char** argv) {
     while (frames <= 0 || ran < frames) {
         if (!app.Frame()) break;
         ++ran;
+        if (args.exitWhenReady && Marrowick::Boot::IsReadyToPlay()) break;
         const double now = app.engine().time().time - start;
         for (; nextShot < args.shots.size() && args.shots[nextShot].first <= now; ++nextShot) {
             const std::string& path = args.shots[nextShot].second;

@@ -1,5 +1,7 @@
 #include "boot/GameRuntime.h"
 
+#include "boot/Boot.h"
+
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -39,12 +41,14 @@ void RegisterGameTypes() {
     RegisterUIShellTypes();
     RegisterLevelTypes();
     RegisterUIWidgets();
+    RegisterBootTypes();
 }
 
 void AddContentFolders(engine::Application& app, const fs::path& root) {
     const fs::path content = root / "content", resources = root / "assets" / "Resources";
     app.engine().scenes().AddFolder((content / "scenes").string());
     AddUIShellContent(app, root);
+    AddBootContent(app, root);
     for (const char* dir : {"assets/drawing", "shop", "anim"}) app.engine().assets().AddFolder((content / dir).string());
     for (const char* dir : {"art/demo", "assets/drawing"}) engine::GfxAssets::AddTextureFolder((content / dir).string());
     engine::GfxAssets::AddTextureFolder(resources.string());
@@ -54,6 +58,8 @@ void AddContentFolders(engine::Application& app, const fs::path& root) {
 }
 
 void CreateGameServices(engine::Application& app, const fs::path& root) {
+    // Without a settings file the build plays offline.
+    if (!app.engine().assets().Has("GameInfo")) CreateGameInfo(app, {});
     const fs::path list = root / "assets" / "Resources" / "LanguageData.json";
     std::ifstream in(list);
     nlohmann::json fields = nlohmann::json::parse(in, nullptr, false);

@@ -42,7 +42,7 @@ void LevelSpawner::Start() {
     // The save record is loaded by the start-up in the first frame: the level follows a frame later.
     StartRoutine([](engine::Ref<LevelSpawner> self) -> engine::Routine {
         co_await engine::NextFrame{};
-        if (!self || !self->roundInfo || self->activeLevelIndex != -1 || self->IsLoading()) co_return;
+        if (!self || !self->roundInfo || self->activeLevelIndex != -1 || self->IsLoading() || levelLoadedByBoot) co_return;
         const int count = GameSettings::Levels ? static_cast<int>(GameSettings::Levels->size()) : 0;
         if (self->gameData) self->roundInfo->SetLevel(PlayerLevelIndex(self->gameData->LevelsUnlock(), count));
         self->LoadLevel(self->roundInfo->CurrentLevel() + 1);

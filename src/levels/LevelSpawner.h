@@ -52,6 +52,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Set by the boot sequence, which loads the player's level itself once the content is in.
+    static inline bool levelLoadedByBoot = false;
     void LateUpdate() override;
     void OnDestroy() override;
     // The level the player is at: the unlocked count, within the level table.

@@ -32,6 +32,9 @@
 #include "progress/ProgressTypes.h"
 #include "progress/ShopData.h"
 #include "progress/SyncGameData.h"
+#include "boot/GameConfig.h"
+#include "services/DeviceInfo.h"
+#include "services/Records.h"
 
 namespace fuzz {
 
@@ -237,6 +240,44 @@ inline std::string RichTextLayout(Bytes data) {
     return "";
 }
 
+// ---- the game configuration (back end, cache, packaged copy) ----
+
+// JSON text or the binary form; whatever reads must survive a write and read back equal.
+inline std::string GameConfiguration(Bytes data) {
+    std::optional<Marrowick::GameConfig> config;
+    try {
+        config = Marrowick::GameConfig::FromJsonText(AsText(data));
+    } catch (const std::runtime_error&) {
+    }
+    if (!config) {
+        try {
+            config = engine::BinaryArchive::FromBytes<Marrowick::GameConfig>(data);
+        } catch (const std::exception&) {
+            return "";
+        }
+    }
+    (void)config->Problem();
+    if (!(Marrowick::GameConfig::FromJson(nlohmann::json::parse(config->ToJson().dump())) == *config))
+        return "a configuration does not read back from its JSON form";
+    if (!(engine::BinaryArchive::FromBytes<Marrowick::GameConfig>(engine::BinaryArchive::ToBytes(*config)) == *config))
+        return "a configuration does not read back from its binary form";
+    return "";
+}
+
+// ---- answers of the back end: the QFUID answer and the response envelope ----
+inline std::string ServiceAnswer(Bytes data) {
+    const std::string text(AsText(data));
+    const std::string id = Quillfen::SDK::DeviceInfo::ParseQFUID(text);
+    if (!id.empty() && !nlohmann::json::accept(text)) return "an id taken from text that is not JSON";
+    try {
+        (void)Quillfen::SDK::FromJsonText<Quillfen::SDK::ResponseData>(text);
+        (void)Quillfen::SDK::FromJsonText<Quillfen::SDK::MessageInfo>(text);
+        (void)Quillfen::SDK::FromJsonText<Quillfen::SDK::CrossPromoResponse>(text);
+    } catch (const Quillfen::SDK::RecordError&) {
+    }
+    return "";
+}
+
 struct Target {
     const char* name;
     Entry entry;
@@ -246,6 +287,7 @@ inline constexpr Target kTargets[] = {
     {"binary_object", &BinaryObject},     {"bundle", &BundleArchive},         {"template_scene", &TemplateScene},
     {"save_record", &SaveRecord},         {"colour_catalogue", &ColourCatalogue}, {"picture", &Picture},
     {"rich_text", &RichTextLayout},
+    {"game_config", &GameConfiguration}, {"service_answer", &ServiceAnswer},
 };
 
 }  // namespace fuzz

@@ -51,6 +51,8 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         roots = std::make_unique<engine::ScopedDataRoots>();
+        // A returning player: the first launch shows the intro story instead of the main menu.
+        engine::Preferences::Instance().SetInt("FIRST_PLAY", 1);
         engine::Paths::SetPackagedDataPath(Root() / "assets" / "StreamingAssets");
         Marrowick::RegisterGameTypes();
         Marrowick::TrackingManager::SetObserver(

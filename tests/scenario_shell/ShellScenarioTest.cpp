@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Preferences.h"
 #include "engine/ui/UIGraphics.h"
 #include "sdk/services/os/NativeOS.h"
 #include "ui/AutoLoadLocalization.h"
@@ -33,6 +34,9 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         root = fs::path(MW_SOURCE_DIR);
+        // A returning player (the first launch shows the intro instead of the main menu), offline.
+        engine::Paths::SetPersistentDataPath(persistent.Path());
+        engine::Preferences::Instance().SetInt("FIRST_PLAY", 1);
         engine::Paths::SetPackagedDataPath(root / "assets" / "StreamingAssets");
         RegisterGameTypes();
         auto os = std::make_unique<Quillfen::SDK::FakeNativeOS>();
@@ -52,7 +56,9 @@ protected:
     void TearDown() override {
         app.reset();
         Quillfen::SDK::NativeOS::Set(nullptr);
+        engine::Preferences::CloseInstance();
     }
+    engine::ScopedTempFolder persistent{"mw-shell"};
 
     UIManager* UI() { return UIManager::Instance(); }
     void Frames(int n) {

@@ -595,8 +595,11 @@ scene = {"name": "Shell", "objects": [
         {"type": "ShareMgr"},
         {"type": "BasicEventListener", "fields": {"Event": "ShareEvent",
                                                   "Response": [call("Share", "ShareMgr", "OnShareEvent")]}}]},
-    {"name": "Startup", "components": [{"type": "ShellStartup", "fields": {"saveGameData": "SaveGameData",
-                                                                            "roundInfo": "RoundInfo"}}]},
+    {"name": "Startup", "components": [
+        {"type": "Boot", "fields": {"gameInfo": "GameInfo", "gameData": "SaveGameData", "roundInfo": "RoundInfo",
+                                    "MenuFocusEvent": "MenuFocusEvent"}},
+        {"type": "AssetBundleMgr", "fields": {"roundInfo": "RoundInfo"}},
+        {"type": "NewVersionChecker"}]},
 ]}
 write("scenes/Shell.json", scene)
 print("wrote", ROOT)

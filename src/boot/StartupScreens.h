@@ -1,0 +1,85 @@
+#pragma once
+// The start-up screens: the logo shown while boot runs, the loading menu that loads an
+// episode's content with its progress and retries after its error popup, and the intro story
+// of the first launch.
+#include <functional>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/ui/UIGraphics.h"
+#include "ui/MenuItem.h"
+#include "ui/UIManager.h"
+
+namespace Marrowick {
+
+class LogoScreen : public MenuItem {
+public:
+    engine::Ref<engine::UIImage> logo;
+    engine::Ref<engine::UIImage> background;
+    float fadeInTime = 1;
+    float fadeOutTime = 1;
+    bool isBackPressed = false;
+
+    MenuType GetMenuType() override { return MenuType::LOGO_SCREEN; }
+    void Awake() override;
+    void PlayShowAnimation() override;
+    void PlayHideAnimation() override;
+    void OnBackPressed() override;
+
+private:
+    engine::Routine Fade(float from, float to, float seconds, bool show);
+};
+
+class MenuLoading : public MenuItem, public IEpisodeLoader {
+public:
+    engine::Ref<engine::UIImage> progressBar;
+    engine::Ref<engine::Text> progression;
+    engine::Ref<engine::Text> DownloadStatus;
+    static constexpr float MIN_LOADING_TIME = 1;
+    int currentEpisode = -1;
+    bool isBackPressed = false;
+
+    MenuType GetMenuType() override { return MenuType::MENU_LOADING; }
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void OnBackPressed() override;
+
+    void StartLoadingProcess(int episode, std::function<void()> callbackDone) override;
+    engine::Routine StartDownloadingAllAssets();
+    bool IsLoadingEpisode() const { return loadingEpisode_; }
+
+private:
+    engine::Routine StartDownloadEpisode(int episode, std::function<void()> callbackDone);
+    void ShowError(int episode, const std::string& error);
+    // The error popup is on top or on its way (a popup joins the stack only once shown):
+    // the next attempt waits until the player has closed it.
+    bool ErrorPopupOpen();
+    static constexpr double ERROR_POPUP_WAIT = 5;
+    bool loadingEpisode_ = false;
+    bool errorPending_ = false;
+    double errorSince_ = 0;
+};
+
+class IntroScreen : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> touchToContinue;
+    bool isIntroFinish = false;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+    // The intro animation's last event.
+    void OnIntroFinish();
+
+    // What leaving the intro asks of the level code (LevelSpawner.PreloadScene).
+    static inline std::function<void()> preloadScene;
+
+private:
+    bool leaving_ = false;
+};
+
+void RegisterStartupScreens();
+
+}  // namespace Marrowick
