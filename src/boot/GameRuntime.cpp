@@ -1,3 +1,4 @@
+#include "levels/story/StoryTypes.h"
 #include "boot/GameRuntime.h"
 
 #include <fstream>
@@ -32,6 +33,7 @@ void RegisterGameTypes() {
     RegisterLocalizationTypes();
     RegisterSoundTypes();
     RegisterGuessComponents();
+    RegisterStoryTypes();
 }
 
 void AddContentFolders(engine::Application& app, const fs::path& root) {

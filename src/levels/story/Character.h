@@ -1,0 +1,34 @@
+#pragma once
+// A character of a level template; the one with autoTriggerDialog says the level's line
+// when the in-game menu gets the focus, and opens the drawing screen once it is read.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "ui/MenuType.h"
+
+namespace Marrowick {
+
+class RoundInfo;
+
+class Character : public engine::Behaviour {
+public:
+    RoundInfo* roundInfo = nullptr;
+    std::string defaultTrigger = "idle";
+    bool autoTriggerDialog = false;
+
+    void OnMenuFocus(MenuType type);
+    void TriggerDialog();
+    // The line with its item name coloured in and "\n" pairs turned into line breaks.
+    std::string ProcessContent(const std::string& content) const;
+    void OnDialogDone();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void CancelLine();
+};
+
+}  // namespace Marrowick

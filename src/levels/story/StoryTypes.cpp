@@ -1,0 +1,115 @@
+#include "levels/story/StoryTypes.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Registry.h"
+#include "engine/gfx/GfxAssets.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIGraphics.h"
+#include "engine/ui/Widgets.h"
+#include "levels/RoundInfo.h"
+#include "levels/story/CinematicAnimations.h"
+#include "levels/story/CinematicController.h"
+#include "levels/story/Character.h"
+#include "levels/story/Dialog.h"
+#include "levels/story/EpisodesScroller.h"
+#include "levels/story/SOHolder.h"
+#include "progress/RewardListener.h"
+#include "progress/SaveGameData.h"
+#include "progress/ShopData.h"
+#include "progress/ShopItem.h"
+
+namespace Marrowick {
+
+void RegisterStoryTypes() {
+    auto& reg = engine::ComponentRegistry::Instance();
+    reg.Register<SOHolder>("SOHolder")
+        .Field("roundInfo", &SOHolder::roundInfo)
+        .Field("shopData", &SOHolder::shopData)
+        .Field("MenuFocus", &SOHolder::MenuFocus)
+        .Field("CinematicEvent", &SOHolder::CinematicEvent)
+        .Field("SwitchCamera", &SOHolder::SwitchCamera)
+        .Field("SkipCinematic", &SOHolder::SkipCinematic)
+        .Field("EndAnimationSequencesEvent", &SOHolder::EndAnimationSequencesEvent)
+        .Field("EndEntranceAnimationEvent", &SOHolder::EndEntranceAnimationEvent)
+        .Field("SpriteDefault", &SOHolder::SpriteDefault)
+        .Base<engine::Behaviour>();
+    reg.Register<CinematicController>("CinematicController")
+        .Field("animator", &CinematicController::animator)
+        .Field("cinematicCamera", &CinematicController::cinematicCamera)
+        .Method("OnCinematicTriggered", &CinematicController::OnCinematicTriggered)
+        .Method("OnSwitchCamera", &CinematicController::OnSwitchCamera)
+        .Method("OnSkipButtonPressed", &CinematicController::OnSkipButtonPressed)
+        .Base<engine::Behaviour>();
+    reg.Register<CinematicAnimations>("CinematicAnimations")
+        .Field("EndAnimationSequencesEvent", &CinematicAnimations::EndAnimationSequencesEvent)
+        .Field("EndEntranceAnimationEvent", &CinematicAnimations::EndEntranceAnimationEvent)
+        .Method("OnEndAnimationSequence", &CinematicAnimations::OnEndAnimationSequence)
+        .Method("OnEndEntranceAnimation", &CinematicAnimations::OnEndEntranceAnimation)
+        .Base<engine::Behaviour>();
+    reg.Register<Episode4>("Episode4")
+        .Field("Guest1", &Episode4::Guest1)
+        .Field("Guest2", &Episode4::Guest2)
+        .Field("Girl", &Episode4::Girl)
+        .Field("Bully", &Episode4::Bully)
+        .Method("TriggerGuestsIdle", &Episode4::TriggerGuestsIdle)
+        .Method("TriggerGirlSurprise", &Episode4::TriggerGirlSurprise)
+        .Method("GirlBirdayCake", &Episode4::GirlBirdayCake)
+        .Method("StartBirdayCake", &Episode4::StartBirdayCake)
+        .Method("StartWineBottle", &Episode4::StartWineBottle)
+        .Base<engine::Behaviour>();
+    reg.Register<Character>("Character")
+        .Field("roundInfo", &Character::roundInfo)
+        .Field("defaultTrigger", &Character::defaultTrigger)
+        .Field("autoTriggerDialog", &Character::autoTriggerDialog)
+        .Method("TriggerDialog", &Character::TriggerDialog)
+        .Method("OnDialogDone", &Character::OnDialogDone)
+        .Base<engine::Behaviour>();
+    reg.Register<Dialog>("Dialog")
+        .Field("OnTextWaiting", &Dialog::OnTextWaiting)
+        .Field("ContentDialog", &Dialog::ContentDialog)
+        .Field("CanvasRectTransform", &Dialog::CanvasRectTransform)
+        .Field("DialogRectTransfrom", &Dialog::DialogRectTransfrom)
+        .Field("TailRectTransfrom", &Dialog::TailRectTransfrom)
+        .Field("Content", &Dialog::Content)
+        .Field("waitingIcon", &Dialog::waitingIcon)
+        .Field("timeSpeed", &Dialog::timeSpeed)
+        .Method("Hide", &Dialog::Hide)
+        .Base<engine::Behaviour>();
+    reg.Register<EpisodesScroller>("EpisodesScroller")
+        .Field("roundInfo", &EpisodesScroller::roundInfo)
+        .Field("gameData", &EpisodesScroller::gameData)
+        .Field("dotGroup", &EpisodesScroller::dotGroup)
+        .Field("dotItemTemplate", &EpisodesScroller::dotItemTemplate)
+        .Field("activeDotColor", &EpisodesScroller::activeDotColor)
+        .Field("inactiveDotColor", &EpisodesScroller::inactiveDotColor)
+        .Field("scrollRect", &EpisodesScroller::scrollRect)
+        .Field("speed", &EpisodesScroller::speed)
+        .Method("UpdatePosition", &EpisodesScroller::UpdatePosition)
+        .Base<engine::Behaviour>();
+    reg.Register<RewardListener>("RewardListener")
+        .Field("saveGameData", &RewardListener::saveGameData)
+        .Field("shopData", &RewardListener::shopData)
+        .Field("roundInfo", &RewardListener::roundInfo)
+        .Method("OnLoginSuccess", &RewardListener::OnLoginSuccess)
+        .Method("OnFriendsInvitedResponse", &RewardListener::OnFriendsInvitedResponse)
+        .Method("OnInviteFriendRewarded", &RewardListener::OnInviteFriendRewarded)
+        .Method("OnUnlockedItem", &RewardListener::OnUnlockedItem)
+        .Method("OnSynchronizeLevel", &RewardListener::OnSynchronizeLevel)
+        .Base<engine::Behaviour>();
+    reg.Register<ShopItem>("ShopItem")
+        .Field("SelectedBG", &ShopItem::SelectedBG)
+        .Field("LockedIcon", &ShopItem::LockedIcon)
+        .Field("ChosenIcon", &ShopItem::ChosenIcon)
+        .Field("NewItem", &ShopItem::NewItem)
+        .Field("ColorItem", &ShopItem::ColorItem)
+        .Field("id", &ShopItem::id)
+        .Method("OnPressed", &ShopItem::OnPressed)
+        .Base<engine::Behaviour>();
+    reg.Register<ShopNotify>("ShopNotify")
+        .Field("shopData", &ShopNotify::shopData)
+        .Field("Notification", &ShopNotify::Notification)
+        .Field("Number", &ShopNotify::Number)
+        .Base<engine::Behaviour>();
+}
+
+}  // namespace Marrowick
