@@ -1,10 +1,14 @@
 // marrowick: the game's executable.
 //
 //   marrowick [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--scene NAME]
+//             [--input FILE] [--screenshot-at T:PATH]...
 //   marrowick --classify FILE...
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,7 +20,9 @@
 #include "engine/gfx/GfxAssets.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
+#include "engine/ui/Screen.h"
 #include "recognition/ClassifyCommand.h"
+#include "ui/ScriptedInput.h"
 
 namespace {
 
@@ -25,7 +31,9 @@ struct Args {
     int frames = 0;
     std::string screenshot;
     std::string data;
-    std::string scene = "DrawingSandbox";
+    std::string scene = "Shell";  // the main menu
+    std::string input;
+    std::vector<std::pair<double, std::string>> shots;  // --screenshot-at, by time
     std::vector<std::string> classify;
     bool help = false;
     std::string error;
@@ -47,6 +55,17 @@ Args Parse(int argc, char** argv) {
         else if (s == "--screenshot") a.screenshot = next("--screenshot");
         else if (s == "--data") a.data = next("--data");
         else if (s == "--scene") a.scene = next("--scene");
+        else if (s == "--input") a.input = next("--input");
+        else if (s == "--screenshot-at") {
+            const std::string v = next("--screenshot-at");
+            const auto colon = v.find(':');
+            char* end = nullptr;
+            const double t = colon == std::string::npos ? -1 : std::strtod(v.c_str(), &end);
+            if (colon == std::string::npos || end != v.c_str() + colon || !(t >= 0) || colon + 1 >= v.size())
+                a.error = "--screenshot-at needs TIME:PATH (seconds from the start)";
+            else
+                a.shots.emplace_back(t, v.substr(colon + 1));
+        }
         else if (s == "--classify") {
             while (i + 1 < argc) a.classify.push_back(argv[++i]);
             if (a.classify.empty()) a.error = "--classify needs drawing files";
@@ -70,6 +89,7 @@ int main(int argc, char** argv) {
         if (!args.error.empty()) std::fprintf(stderr, "%s\n", args.error.c_str());
         std::fprintf(stderr,
                      "usage: marrowick [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--scene NAME]\n"
+                     "                 [--input FILE] [--screenshot-at TIME:PATH]...\n"
                      "       marrowick --classify FILE...\n");
         return args.error.empty() ? 0 : 2;
     }
@@ -115,8 +135,44 @@ int main(int argc, char** argv) {
     if (args.headless && args.scene == "DrawingSandbox")
         Marrowick::ScriptDrawing(app, root / "content" / "drawings" / "apple.points", 0.2);
 
-    int frames = args.frames > 0 ? args.frames : (args.headless ? 300 : 0);
-    int ran = app.Run(frames);
+    double scriptEnd = 0;
+    if (!args.input.empty()) {
+        std::ifstream in(args.input);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (!in || !Marrowick::ScriptedInput::Parse(text.str(), engine::Screen::width(), engine::Screen::height(),
+                                                    app.script(), error, app.engine().time().time)) {
+            std::fprintf(stderr, "marrowick: %s: %s\n", args.input.c_str(), in ? error.c_str() : "cannot read");
+            return 2;
+        }
+        scriptEnd = app.script().EndTime();
+    }
+    std::sort(args.shots.begin(), args.shots.end());
+
+    // Headless runs with a script or timed screenshots last until both are done (plus a
+    // second for the last tap's answer), unless --frames says otherwise.
+    const bool timed = !args.input.empty() || !args.shots.empty();
+    int frames = args.frames > 0 ? args.frames : (args.headless && !timed ? 300 : 0);
+    const double start = app.engine().time().time;
+    const double lastShot = args.shots.empty() ? 0 : args.shots.back().first;
+    const double until = std::max(scriptEnd - start + 1.0, lastShot);
+    size_t nextShot = 0;
+    int ran = 0;
+    while (frames <= 0 || ran < frames) {
+        if (!app.Frame()) break;
+        ++ran;
+        const double now = app.engine().time().time - start;
+        for (; nextShot < args.shots.size() && args.shots[nextShot].first <= now; ++nextShot) {
+            const std::string& path = args.shots[nextShot].second;
+            if (!app.SaveScreenshot(path)) {
+                std::fprintf(stderr, "marrowick: could not write %s\n", path.c_str());
+                return 1;
+            }
+            std::printf("%.2f s, screenshot %s\n", now, path.c_str());
+        }
+        if (timed && args.headless && args.frames <= 0 && now >= until && nextShot >= args.shots.size()) break;
+    }
     if (!args.screenshot.empty()) {
         if (!app.SaveScreenshot(args.screenshot)) {
             std::fprintf(stderr, "marrowick: could not write %s\n", args.screenshot.c_str());

@@ -1,4 +1,3 @@
-#include "levels/story/StoryTypes.h"
 #include "boot/GameRuntime.h"
 
 #include <fstream>
@@ -16,11 +15,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/GfxAssets.h"
+#include "levels/story/StoryTypes.h"
 #include "progress/ProgressTypes.h"
 #include "recognition/GuessComponents.h"
 #include "ui/LanguageInfo.h"
 #include "ui/Localization.h"
 #include "ui/SoundSystem.h"
+#include "ui/UIShellTypes.h"
 
 namespace Marrowick {
 
@@ -33,12 +34,14 @@ void RegisterGameTypes() {
     RegisterLocalizationTypes();
     RegisterSoundTypes();
     RegisterGuessComponents();
+    RegisterUIShellTypes();
     RegisterStoryTypes();
 }
 
 void AddContentFolders(engine::Application& app, const fs::path& root) {
     const fs::path content = root / "content", resources = root / "assets" / "Resources";
     app.engine().scenes().AddFolder((content / "scenes").string());
+    AddUIShellContent(app, root);
     for (const char* dir : {"assets/drawing", "shop"}) app.engine().assets().AddFolder((content / dir).string());
     for (const char* dir : {"art/demo", "assets/drawing"}) engine::GfxAssets::AddTextureFolder((content / dir).string());
     engine::GfxAssets::AddTextureFolder(resources.string());
