@@ -30,6 +30,8 @@ public:
 
     // The colour item of the colour stored for an item key, or none.
     const ColorItem* GetColorFromItemName(const std::string& itemName) const;
+
+    void Awake() override;
 };
 
 }  // namespace Marrowick

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIGraphics.h"
 #include "engine/ui/Widgets.h"
+#include "ui/MenuItem.h"
 #include "levels/RoundInfo.h"
 #include "levels/story/CinematicAnimations.h"
 #include "levels/story/CinematicController.h"
@@ -13,6 +14,11 @@
 #include "levels/story/Dialog.h"
 #include "levels/story/EpisodesScroller.h"
 #include "levels/story/SOHolder.h"
+#include "levels/story/MenuCinematic.h"
+#include "levels/story/MenuLevel.h"
+#include "levels/story/PopupReplay.h"
+#include "progress/LifeInfo.h"
+#include "progress/PopupUnlocked.h"
 #include "progress/RewardListener.h"
 #include "progress/SaveGameData.h"
 #include "progress/ShopData.h"
@@ -110,6 +116,90 @@ void RegisterStoryTypes() {
         .Field("Notification", &ShopNotify::Notification)
         .Field("Number", &ShopNotify::Number)
         .Base<engine::Behaviour>();
+
+    reg.Register<MenuCinematic>("MenuCinematic")
+        .Field("gameData", &MenuCinematic::gameData)
+        .Field("SkipButton", &MenuCinematic::SkipButton)
+        .Field("SkipCinematicEvent", &MenuCinematic::SkipCinematicEvent)
+        .Field("DelayTimeForShowingSkip", &MenuCinematic::DelayTimeForShowingSkip)
+        .Method("OnSkipButtonPressed", &MenuCinematic::OnSkipButtonPressed)
+        .Method("OnCinematicEnded", &MenuCinematic::OnCinematicEnded)
+        .Base<MenuItem>();
+    reg.Register<LevelItem>("LevelItem")
+        .Field("roundInfo", &LevelItem::roundInfo)
+        .Field("LockMask", &LevelItem::LockMask)
+        .Field("Level", &LevelItem::Level)
+        .Field("button", &LevelItem::button)
+        .Field("gameData", &LevelItem::gameData)
+        .Field("imgDraw", &LevelItem::imgDraw)
+        .Field("activeColor", &LevelItem::activeColor)
+        .Field("inactiveColor", &LevelItem::inactiveColor)
+        .Field("topImg", &LevelItem::topImg)
+        .Method("OnButtonPressed", &LevelItem::OnButtonPressed)
+        .Base<engine::Behaviour>();
+    reg.Register<Episode>("Episode")
+        .Field("Title", &Episode::Title)
+        .Field("Banner", &Episode::Banner)
+        .Field("Content", &Episode::Content)
+        .Field("Item", &Episode::Item)
+        .Field("roundInfo", &Episode::roundInfo)
+        .Field("gameData", &Episode::gameData)
+        .Base<engine::Behaviour>();
+    reg.Register<MenuLevel>("MenuLevel")
+        .Field("roundInfo", &MenuLevel::roundInfo)
+        .Field("epsSroller", &MenuLevel::epsSroller)
+        .Field("saveGameData", &MenuLevel::saveGameData)
+        .Field("EpisodeTemplate", &MenuLevel::EpisodeTemplate)
+        .Field("EpisodeParent", &MenuLevel::EpisodeParent)
+        .Field("episodeBanner", &MenuLevel::episodeBanner)
+        .Base<MenuItem>();
+    reg.Register<PopupReplay>("PopupReplay")
+        .Field("levelText", &PopupReplay::levelText)
+        .Field("renderImage", &PopupReplay::renderImage)
+        .Field("renderTexture", &PopupReplay::renderTexture)
+        .Field("ActiveCameraRenderTexture", &PopupReplay::ActiveCameraRenderTexture)
+        .Field("AutoDrawingEvent", &PopupReplay::AutoDrawingEvent)
+        .Field("StopAutoDrawingEvent", &PopupReplay::StopAutoDrawingEvent)
+        .Field("EraseEvent", &PopupReplay::EraseEvent)
+        .Field("roundInfo", &PopupReplay::roundInfo)
+        .Field("gameData", &PopupReplay::gameData)
+        .Field("ShareEvent", &PopupReplay::ShareEvent)
+        .Method("OnReplay", &PopupReplay::OnReplay)
+        .Method("OnShareButtonPressed", &PopupReplay::OnShareButtonPressed)
+        .Base<PopupItem>();
+    reg.Register<PopupUnlocked>("PopupUnlocked")
+        .Field("shopData", &PopupUnlocked::shopData)
+        .Field("gameData", &PopupUnlocked::gameData)
+        .Field("Title", &PopupUnlocked::Title)
+        .Field("HeartGroup", &PopupUnlocked::HeartGroup)
+        .Field("plusHearts", &PopupUnlocked::plusHearts)
+        .Field("ColorGroup", &PopupUnlocked::ColorGroup)
+        .Field("ColorItem", &PopupUnlocked::ColorItem)
+        .Method("OnCollect", &PopupUnlocked::OnCollect)
+        .Base<PopupItem>();
+    reg.Register<LifeInfo>("LifeInfo")
+        .Field("HeartPref", &LifeInfo::HeartPref)
+        .Field("HeartsContainer", &LifeInfo::HeartsContainer)
+        .Field("HeartSprites", &LifeInfo::HeartSprites)
+        .Field("Description", &LifeInfo::Description)
+        .Field("gameData", &LifeInfo::gameData)
+        .Method("Refresh", &LifeInfo::Refresh)
+        .Method("OnRewardedCallback", &LifeInfo::OnRewardedCallback)
+        .Base<engine::Behaviour>();
+    reg.Register<PopupHeart>("PopupHeart")
+        .Field("InitFirebaseEvent", &PopupHeart::InitFirebaseEvent)
+        .Method("OnInviteButtonPressed", &PopupHeart::OnInviteButtonPressed)
+        .Base<PopupItem>();
+    reg.Register<PopupGift>("PopupGift")
+        .Field("GiftTabButton", &PopupGift::GiftTabButton)
+        .Field("InboxTabButton", &PopupGift::InboxTabButton)
+        .Field("GiftContent", &PopupGift::GiftContent)
+        .Field("InboxContent", &PopupGift::InboxContent)
+        .Field("lbTitle", &PopupGift::lbTitle)
+        .Method("OnInboxTabPressed", &PopupGift::OnInboxTabPressed)
+        .Method("OnGiftTabPressed", &PopupGift::OnGiftTabPressed)
+        .Method("OnInviteButtonPressed", &PopupGift::OnInviteButtonPressed)
+        .Base<PopupItem>();
 }
 
 }  // namespace Marrowick
