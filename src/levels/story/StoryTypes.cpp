@@ -1,6 +1,8 @@
 #include "levels/story/StoryTypes.h"
 
+#include "engine/anim/AnimationProperties.h"
 #include "engine/anim/Animator.h"
+#include "engine/gfx/Camera.h"
 #include "engine/core/Registry.h"
 #include "engine/gfx/GfxAssets.h"
 #include "engine/ui/RectTransform.h"
@@ -27,6 +29,10 @@
 namespace Marrowick {
 
 void RegisterStoryTypes() {
+    // The cinematics zoom their camera.
+    engine::AnimationProperties::RegisterFloat("Camera", "orthographicSize", [](engine::Component& c, float v) {
+        static_cast<engine::Camera&>(c).orthographicSize = v;
+    });
     auto& reg = engine::ComponentRegistry::Instance();
     reg.Register<SOHolder>("SOHolder")
         .Field("roundInfo", &SOHolder::roundInfo)
