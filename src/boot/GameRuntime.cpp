@@ -41,6 +41,7 @@ void RegisterGameTypes() {
 void AddContentFolders(engine::Application& app, const fs::path& root) {
     const fs::path content = root / "content", resources = root / "assets" / "Resources";
     app.engine().scenes().AddFolder((content / "scenes").string());
+    AddStoryContent(app, root);  // its screens replace the shell's placeholders
     AddUIShellContent(app, root);
     for (const char* dir : {"assets/drawing", "shop"}) app.engine().assets().AddFolder((content / dir).string());
     for (const char* dir : {"art/demo", "assets/drawing"}) engine::GfxAssets::AddTextureFolder((content / dir).string());
@@ -73,6 +74,7 @@ void CreateGameServices(engine::Application& app, const fs::path& root) {
     engine::Object::DontDestroyOnLoad(go);
     if (auto* loc = go->GetComponent<Localization>()) loc->Initialize();
     if (auto* sound = go->GetComponent<SoundSystem>()) sound->PlayBGM(SoundIDs::BGM_01);
+    CreateStoryHolder();
 }
 
 void WaitForTexts(engine::Application& app, int maxFrames) {

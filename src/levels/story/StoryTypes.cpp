@@ -3,7 +3,10 @@
 #include "engine/anim/AnimationProperties.h"
 #include "engine/anim/Animator.h"
 #include "engine/gfx/Camera.h"
+#include "engine/app/Application.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "engine/gfx/GfxAssets.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIGraphics.h"
@@ -206,6 +209,17 @@ void RegisterStoryTypes() {
         .Method("OnGiftTabPressed", &PopupGift::OnGiftTabPressed)
         .Method("OnInviteButtonPressed", &PopupGift::OnInviteButtonPressed)
         .Base<PopupItem>();
+}
+
+void AddStoryContent(engine::Application& app, const std::filesystem::path& root) {
+    const auto story = root / "content" / "story";
+    app.engine().scenes().AddTemplateFolder((story / "menus").string());
+    app.engine().assets().AddFolder((story / "assets").string());
+    engine::GfxAssets::AddTextureFolder((root / "content" / "art" / "scenes").string());
+}
+
+void CreateStoryHolder() {
+    if (!SOHolder::Instance()) engine::Template::InstantiateNamed("SOHolder");
 }
 
 }  // namespace Marrowick

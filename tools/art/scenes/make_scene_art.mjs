@@ -177,7 +177,14 @@ export const places = {
   castle: { draw: winterCastle, emoji: ["princess", "man-mage", "man-guard", "ghost", "snowman", "crown", "castle", "sparkles"] },
 };
 
+// Icons of the story's screens (hearts, lock, reward badges), rendered alone.
+const icons = ["red-heart", "white-heart", "locked", "artist-palette", "clapper-board", "wrapped-gift", "fast-forward-button",
+               "incoming-envelope", "star"];
+
 export function main() {
+  const iconDir = path.join(outRoot, "icons");
+  fs.mkdirSync(iconDir, { recursive: true });
+  for (const name of icons) fs.writeFileSync(path.join(iconDir, `${name}.png`), render(emojiSvg(name), 192));
   for (const [place, def] of Object.entries(places)) {
     const dir = path.join(outRoot, place);
     fs.mkdirSync(dir, { recursive: true });
