@@ -124,7 +124,7 @@ std::string UIManager::GetMenuPath(MenuType type) const {
 
 MenuItem* UIManager::GetMenuItem(MenuType type) {
     auto it = menuList.find(type);
-    if (it != menuList.end() && !it->second) menuList.erase(it), it = menuList.end();
+    if (it != menuList.end() && (!it->second || it->second->gameObject()->IsDestroyPending())) menuList.erase(it), it = menuList.end();
     MenuItem* item = it != menuList.end() ? it->second.Get() : nullptr;
     if (!item) {
         const std::string path = GetMenuPath(type);
@@ -267,7 +267,7 @@ engine::Routine UIManager::PushMenuRoutine(MenuType type, Ref<MenuItem> menu, bo
         co_await PopMenuRoutine(top, forceDestroyPopMenu, {});
     }
     // Popping with destroy may have taken the requested menu itself.
-    if (!menu) menu = Ref<MenuItem>(GetMenuItem(type));
+    if (!menu || menu->gameObject()->IsDestroyPending()) menu = Ref<MenuItem>(GetMenuItem(type));
     if (!menu) {
         EndMenuTransition();
         co_return;

@@ -106,7 +106,10 @@ def popup_root(name, component, fields, panel_children, panel_size=(900, 900), t
     kids = []
     if title_key:
         kids.append(obj("TitleBar", rt((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 170)), [image(ORANGE)],
-                        [label("Title", STRETCH, key=title_key, size=68, color="#FFFFFF", bold=True)]))
+                        # Clear of the close button on both sides, so long titles stay centred.
+                        [label("Title", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                         "sizeDelta": [-260, 0]}, key=title_key, size=60, color="#FFFFFF",
+                               bold=True, wrap=False)]))
     if close:
         kids.append(button("Close", None, "#D9534F", [call(".", component, "OnCloseButton")],
                            pos=(-20, -20), size=(120, 120), anchor=(1, 1), literal="X", text_size=64))
@@ -224,19 +227,19 @@ write("menus/Header.json", fix_self_refs(hdr))
 
 main_children = [
     header(),
-    obj("Sun", rt((0.5, 1), pivot=(0.5, 0.5), pos=(0, -520), size=(520, 520)), [image("#FFD27A")]),
+    obj("Sun", rt((0.5, 1), pivot=(0.5, 0.5), pos=(0, -520), size=(1080, 300)), [image("#FFE3A3")]),
     label("Title", rt((0.5, 1), pivot=(0.5, 0.5), pos=(0, -520), size=(1000, 220)), literal="Marrowick", size=150,
           color=INK, bold=True),
-    label("Tagline", rt((0.5, 1), pivot=(0.5, 0.5), pos=(0, -690), size=(960, 100)), key="UI_TUTORIAL_01",
+    label("Tagline", rt((0.5, 1), pivot=(0.5, 0.5), pos=(0, -760), size=(960, 160)), key="UI_TUTORIAL_01",
           size=48, color="#5B5566"),
     button("Play", "UI_PLAY", ORANGE, [call(".", "MainMenu", "OnPlayButtonPressed")], pos=(0, -80), size=(660, 190),
            text_size=84),
     button("Levels", "UI_LEVEL_SELECT", BLUE, [ui_call("OnMenuLevelButtonPressed")], pos=(0, -300), size=(560, 150)),
-    button("Colors", "UI_COLORS", GREEN, [ui_call("OnShopButtonPressed")], pos=(-150, -500), size=(280, 130),
+    button("Colors", "UI_COLORS", GREEN, [ui_call("OnShopButtonPressed")], pos=(-145, -480), size=(270, 130),
            text_size=52),
-    button("Rate", "UI_RATE_TITLE", "#B276D9", [ui_call("OnRate")], pos=(150, -500), size=(280, 130), text_size=44),
-    button("Connect", "UI_CONNECT_TITLE", "#4267B2", [ui_call("OnGiftButtonPressed")], pos=(0, -680),
-           size=(560, 120), text_size=52),
+    button("Connect", "UI_CONNECT_TITLE", "#4267B2", [ui_call("OnGiftButtonPressed")], pos=(145, -480),
+           size=(270, 130), text_size=52),
+    button("Rate", "UI_RATE_TITLE", "#B276D9", [ui_call("OnRate")], pos=(0, -650), size=(560, 130), text_size=50),
 ]
 write("menus/MenuMain.json", fix_self_refs(menu_root("MenuMain", "MainMenu", {"saveGameData": "SaveGameData"}, main_children)))
 
@@ -305,15 +308,15 @@ popups["PopupExit"] = popup_root("PopupExit", "PopupExit", {},
      button("Yes", "UI_YES", ORANGE, [call(".", "PopupExit", "OnConfirmExit")], pos=(210, -200), size=(380, 140))],
     panel_size=(900, 700), title_key="UI_EXIT_TITLE")
 stars = [button("Star%d" % (i + 1), None, "#FFC93C", [call(".", "PopupRate", "OnRateStart", i)],
-                pos=(-320 + 160 * i, -40), size=(140, 140), literal=str(i + 1), text_size=60, text_color=INK)
+                pos=(-320 + 160 * i, -120), size=(140, 140), literal=str(i + 1), text_size=60, text_color=INK)
          for i in range(5)]
 popups["PopupRate"] = popup_root("PopupRate", "PopupRate", {"objRate": "#rate", "objThankyou": "#thanks"},
-    [obj("Rate", STRETCH, [], [body_text("Description", "UI_RATE_DESCRIPTION", (0, 140), size=(800, 160))] + stars,
+    [obj("Rate", STRETCH, [], [body_text("Description", "UI_RATE_DESCRIPTION", (0, 50), size=(800, 120))] + stars,
          oid="rate"),
      obj("Thanks", STRETCH, [], [body_text("Thanks", "UI_THANK_YOU", (0, 60), size=(800, 160), text_size=72),
                                  button("OK", "UI_OK", GREEN, [call(".", "PopupRate", "OnCloseButton")],
                                         pos=(0, -200), size=(480, 140))], oid="thanks", active=False)],
-    panel_size=(900, 720), title_key="UI_RATE_TITLE")
+    panel_size=(900, 620), title_key="UI_RATE_TITLE")
 popups["PopupName"] = popup_root("PopupName", "PopupName", {},
     [obj("Field", rt(pos=(0, 40), size=(760, 140)), [image("#EFE7D6")],
          [label("Hint", STRETCH, key="UI_NAME_HINT", size=54, color=GREY)]),

@@ -1,0 +1,261 @@
+// The shell as a player meets it, headless: the main menu comes up, every popup opens
+// with a tap (or from the code that opens it) and closes with a tap or the back key, and
+// every language rebuilds every screen with its own texts and glyphs. A screenshot of
+// each screen goes to build/screenshots/shell/.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "boot/GameRuntime.h"
+#include "engine/app/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Paths.h"
+#include "engine/ui/UIGraphics.h"
+#include "sdk/services/os/NativeOS.h"
+#include "ui/AutoLoadLocalization.h"
+#include "ui/Localization.h"
+#include "ui/MenuItem.h"
+#include "ui/UIManager.h"
+
+namespace fs = std::filesystem;
+using namespace Marrowick;
+
+namespace {
+
+class ShellScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        root = fs::path(MW_SOURCE_DIR);
+        engine::Paths::SetPackagedDataPath(root / "assets" / "StreamingAssets");
+        RegisterGameTypes();
+        auto os = std::make_unique<Quillfen::SDK::FakeNativeOS>();
+        fakeOS = os.get();
+        Quillfen::SDK::NativeOS::Set(std::move(os));
+        engine::ApplicationOptions o;
+        o.headless = true;
+        app = std::make_unique<engine::Application>(o);
+        ASSERT_TRUE(app->ok()) << app->error();
+        AddContentFolders(*app, root);
+        CreateGameServices(*app, root);
+        WaitForTexts(*app);
+        engine::SceneManager::LoadScene("Shell");
+        shots = fs::path(MW_BINARY_DIR) / "screenshots" / "shell";
+        fs::create_directories(shots);
+    }
+    void TearDown() override {
+        app.reset();
+        Quillfen::SDK::NativeOS::Set(nullptr);
+    }
+
+    UIManager* UI() { return UIManager::Instance(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) app->Frame();
+    }
+    // Frames until no transition runs and `done` holds (at most 10 s).
+    void Until(const std::function<bool()>& done) {
+        for (int i = 0; i < 600; ++i) {
+            app->Frame();
+            if (UI() && !UI()->IsMenuInTransition() && done()) return;
+        }
+        FAIL() << "the shell did not settle";
+    }
+    MenuType Top() {
+        if (MenuItem* p = UI()->GetTopPopup()) return p->GetMenuType();
+        if (MenuItem* m = UI()->GetCurrentMenu()) return m->GetMenuType();
+        return MenuType::MENU_DEFAULT;
+    }
+    void WaitFor(MenuType t) {
+        Until([&] { return Top() == t; });
+        ASSERT_EQ(Top(), t);
+    }
+    // Taps the centre of an object of the top popup (or menu) by its path below the item.
+    void Tap(const std::string& path) {
+        MenuItem* top = UI()->GetTopPopup() ? UI()->GetTopPopup() : UI()->GetCurrentMenu();
+        ASSERT_NE(top, nullptr);
+        engine::Transform* t = top->transform()->Find(path);
+        ASSERT_NE(t, nullptr) << path;
+        auto* rect = dynamic_cast<engine::RectTransform*>(t);
+        ASSERT_NE(rect, nullptr) << path;
+        const engine::Rect r = rect->WorldRect();
+        app->script().Tap(app->engine().time().time + 0.02, {r.x + r.width / 2, r.y + r.height / 2});
+        Frames(3);
+    }
+    void Back() {
+        app->script().Key(app->engine().time().time + 0.02, engine::KeyCode::Back);
+        Frames(3);
+    }
+    void Shot(const std::string& name) {
+        Frames(2);
+        EXPECT_TRUE(app->SaveScreenshot((shots / (name + ".png")).string())) << name;
+    }
+    // The localised labels on screen: key -> text.
+    std::vector<std::pair<std::string, engine::Text*>> Labels() {
+        std::vector<std::pair<std::string, engine::Text*>> out;
+        for (auto* l : engine::FindObjectsOfType<AutoLoadLocalization>(false))
+            if (l->UpdateText) out.emplace_back(l->String_ID, l->UpdateText.Get());
+        return out;
+    }
+
+    fs::path root, shots;
+    engine::ScopedDataRoots roots;
+    std::unique_ptr<engine::Application> app;
+    Quillfen::SDK::FakeNativeOS* fakeOS = nullptr;
+};
+
+TEST_F(ShellScenario, EveryPopupOpensAndClosesAndEveryLanguageRebuildsTheScreens) {
+    ASSERT_NE(UI(), nullptr);
+    WaitFor(MenuType::MENU_MAIN);
+    Shot("main_menu");
+
+    // Popups opened by the main menu's buttons, closed by the back key or their buttons.
+    struct Case {
+        const char* open;       // path of the button on the main menu
+        MenuType type;
+        const char* close;      // button of the popup, or nullptr for the back key
+        const char* shot;
+    };
+    const Case cases[] = {
+        {"Header/Settings", MenuType::POPUP_SETTINGS, nullptr, "popup_settings"},
+        {"Colors", MenuType::POPUP_ITEMS, "Panel/Close", "popup_items"},
+        {"Header/Hearts/Plus", MenuType::POPUP_ITEMS, nullptr, "popup_shop"},
+        {"Header/Hearts", MenuType::POPUP_HEARTS, "Panel/OK", "popup_hearts"},
+        {"Connect", MenuType::POPUP_CONNECT, nullptr, "popup_connect"},
+        {"Rate", MenuType::POPUP_RATE, "Panel/Close", "popup_rate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        Tap(c.open);
+        WaitFor(c.type);
+        Shot(c.shot);
+        if (c.close) Tap(c.close);
+        else Back();
+        WaitFor(MenuType::MENU_MAIN);
+    }
+
+    // The rate popup: two middle stars thank on the second tap, five stars open the store.
+    Tap("Rate");
+    WaitFor(MenuType::POPUP_RATE);
+    Tap("Panel/Rate/Star2");
+    Tap("Panel/Rate/Star3");
+    EXPECT_TRUE(UI()->GetTopPopup()->transform()->Find("Panel/Thanks")->gameObject()->activeSelf());
+    Shot("popup_rate_thanks");
+    Tap("Panel/Thanks/OK");
+    WaitFor(MenuType::MENU_MAIN);
+    Tap("Rate");
+    WaitFor(MenuType::POPUP_RATE);
+    Tap("Panel/Rate/Star5");
+    EXPECT_THAT(fakeOS->urls, ::testing::Contains(::testing::HasSubstr("market://details?id=")));
+    Back();
+    WaitFor(MenuType::MENU_MAIN);
+
+    // Back on the main menu asks before leaving; No keeps the game.
+    Back();
+    WaitFor(MenuType::POPUP_EXIT);
+    Shot("popup_exit");
+    Tap("Panel/No");
+    WaitFor(MenuType::MENU_MAIN);
+    EXPECT_EQ(fakeOS->quits, 0);
+
+    // The settings popup's language button, and popups other code opens.
+    Tap("Header/Settings");
+    WaitFor(MenuType::POPUP_SETTINGS);
+    Tap("Panel/Language");
+    WaitFor(MenuType::POPUP_LANGUAGE);
+    Shot("popup_languages");
+    Tap("Panel/Close");
+    WaitFor(MenuType::POPUP_SETTINGS);
+    Back();
+    WaitFor(MenuType::MENU_MAIN);
+
+    UI()->ShowPopupNotification("Storage full", "Your drawing could not be saved.");
+    WaitFor(MenuType::POPUP_NOTIFICATION);
+    Shot("popup_notification");
+    Tap("Panel/OK");
+    WaitFor(MenuType::MENU_MAIN);
+    int cancelled = 0, confirmed = 0;
+    UI()->ShowPopupConfirmation("Choose", "Keep this?", [&] { ++confirmed; }, [&] { ++cancelled; });
+    WaitFor(MenuType::POPUP_CONFIRMATION);
+    Shot("popup_confirmation");
+    Tap("Panel/Cancel");
+    WaitFor(MenuType::MENU_MAIN);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(confirmed, 0);
+
+    const std::pair<MenuType, const char*> pushed[] = {
+        {MenuType::POPUP_NAME, "popup_name"},         {MenuType::POPUP_PAUSE, "popup_pause"},
+        {MenuType::POPUP_UPDATE, "popup_update"},     {MenuType::POPUP_GIFT, "popup_gift"},
+        {MenuType::POPUP_CONFLICT, "popup_conflict"}, {MenuType::POPUP_UNLOCKED, "popup_unlocked"},
+        {MenuType::POPUP_REPLAY, "popup_replay"}};
+    for (auto [type, shot] : pushed) {
+        SCOPED_TRACE(shot);
+        UI()->PushPopUp(type);
+        WaitFor(type);
+        Shot(shot);
+        Back();
+        WaitFor(MenuType::MENU_MAIN);
+    }
+
+    // The share popup ignores back, captures the centred square and hands it on by itself.
+    UI()->PushPopUp(MenuType::POPUP_SHARE);
+    Until([&] { return Top() == MenuType::POPUP_SHARE; });
+    Back();
+    EXPECT_EQ(Top(), MenuType::POPUP_SHARE);
+    WaitFor(MenuType::MENU_MAIN);
+    EXPECT_TRUE(fs::exists(engine::Paths::PersistentDataPath() / "shareImage.png"));
+    ASSERT_EQ(fakeOS->shares.size(), 1u);
+    EXPECT_EQ(fakeOS->shares[0].mimeType, "image/png");
+    EXPECT_EQ(fakeOS->shares[0].chooserTitle, "Marrowick!");
+
+    // Every language, chosen in the languages popup over the settings popup.
+    Localization* loc = Localization::Instance();
+    ASSERT_NE(loc, nullptr);
+    const std::vector<std::string> codes = {"VN", "FR", "SP", "PT", "DE", "JP", "ZH", "KO", "RU", "EN"};
+    Tap("Header/Settings");
+    WaitFor(MenuType::POPUP_SETTINGS);
+    // The English texts of the screens on show: every other language replaces them.
+    std::map<std::string, std::string> english;
+    for (auto& [key, text] : Labels()) english[key] = text->GetText();
+    for (const std::string& code : codes) {
+        SCOPED_TRACE(code);
+        const std::string previous = loc->CurrentLanguage();
+        Tap("Panel/Language");
+        WaitFor(MenuType::POPUP_LANGUAGE);
+        Tap("Panel/Grid/Lang_" + code);
+        Until([&] { return loc->CurrentLanguage() == code && Top() == MenuType::POPUP_SETTINGS; });
+        ASSERT_EQ(loc->CurrentLanguage(), code);
+        // The screens came back in their former order: main menu, then settings.
+        ASSERT_EQ(UI()->menusStack.size(), 1u);
+        EXPECT_EQ(UI()->GetCurrentMenu()->GetMenuType(), MenuType::MENU_MAIN);
+        Frames(40);  // the fade lifts
+        int changed = 0, shown = 0;
+        std::string unchanged;
+        for (auto& [key, text] : Labels()) {
+            ++shown;
+            EXPECT_EQ(text->GetText(), LocalizedLabelText(key, false)) << key;
+            if (!english.count(key) || english[key] != text->GetText()) ++changed;
+            else unchanged += key + "=" + text->GetText() + "; ";
+            auto font = text->EffectiveFont();
+            ASSERT_NE(font, nullptr);
+            for (char32_t cp : font->Faces()[0].regular->MissingGlyphs(text->GetText())) {
+                bool found = false;
+                for (const auto& f : font->Faces()) found = found || f.regular->HasGlyph(cp);
+                EXPECT_TRUE(found) << key << ": U+" << std::hex << static_cast<unsigned>(cp);
+            }
+        }
+        EXPECT_GT(shown, 10);
+        // Only a word such as "OK" may read as in English.
+        if (code != "EN") EXPECT_LE(shown - changed, 1) << previous << " -> " << code << ": " << unchanged;
+        Shot("settings_" + code);
+    }
+    Back();
+    WaitFor(MenuType::MENU_MAIN);
+    Shot("main_menu_EN_again");
+}
+
+}  // namespace
