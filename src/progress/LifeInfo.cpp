@@ -20,7 +20,14 @@ using Quillfen::Utilities::Logger;
 using Quillfen::Utilities::OfflineData;
 using Quillfen::Utilities::Utils;
 
-void LifeInfo::Awake() { BuildRow(); }
+void LifeInfo::Awake() {
+    BuildRow();
+    // The row follows every change of the count (a heart spent, a reward, the refill).
+    if (gameData && gameData->HeartChangedEvent)
+        ListenAtRunTime<BasicEventListener>(this, gameData->HeartChangedEvent, [this] {
+            if (isActiveAndEnabled() && !refreshing_) Refresh();
+        });
+}
 
 void LifeInfo::BuildRow() {
     const int cap = GameSettings::HeartCap();
@@ -49,7 +56,9 @@ void LifeInfo::OnApplicationPause(bool paused) {
 
 void LifeInfo::Refresh() {
     if (!gameData) return;
+    refreshing_ = true;
     gameData->RefreshHeart();
+    refreshing_ = false;
     RefreshHearts();
     StopTicker();
     remainSeconds = 0;

@@ -50,6 +50,7 @@ private:
     engine::Routine Ticker();
 
     engine::RoutineHandle ticker_;
+    bool refreshing_ = false;
 };
 
 class PopupHeart : public PopupItem {

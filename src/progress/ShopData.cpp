@@ -164,7 +164,8 @@ int ShopData::GetUnlockedNewItem(TargetGroup group, int oldValue, int newValue) 
         unlockedItem.itemIndex = static_cast<int>(i);
         item.isNew = true;
         hasNewItem = true;
-        QueueAnnouncement(unlockedItem);
+        // The save game never announces the first catalogue item (its result below 1).
+        if (i >= 1) QueueAnnouncement(unlockedItem);
         if (CanPickMoreColor()) AddColorIndexToPicker(item.ID);
         else ForcePushToPicker(item.ID);
         return static_cast<int>(i);

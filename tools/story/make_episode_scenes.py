@@ -109,7 +109,7 @@ def harbour():
             curve("Fisher", "localPosition.x", [(0, -9.5), (2.5, -3.6)]),
             curve("Sailor", "localPosition.x", [(0.6, 9.5), (3.0, 3.4)]),
             curve("Bird", "localPosition.x", [(0, -8), (5, 6)]), curve("Bird", "localPosition.y", [(0, 4), (2.5, 6.5), (5, 5)]),
-            curve("Camera", "localPosition.y", [(0, 6), (3.5, 0)]),
+            curve("Camera", "localPosition.y", [(0, 3), (3.5, 0)]),
             curve("Camera", "orthographicSize", [(0, 9), (3.5, 12)], "Camera")],
             "events": [event(5.0, "OnEndEntranceAnimation")]},
         "sailboat_sail": {"length": 4.5, "curves": [
@@ -138,7 +138,7 @@ def forest():
             curve("Grandpa", "localPosition.x", [(0, -9.5), (3.0, -3.4)]),
             curve("Boy", "localPosition.x", [(0.4, -9.5), (3.4, 3.2)]),
             curve("Rabbit", "localPosition.y", [(3.4, -10.2), (3.7, -9.4), (4.0, -10.2), (4.3, -9.6), (4.6, -10.2)]),
-            curve("Camera", "localPosition.x", [(0, -3.0), (4.0, 0)]),
+            curve("Camera", "localPosition.x", [(0, -1.0), (4.0, 0)]),
             curve("Camera", "orthographicSize", [(0, 10), (4.0, 12)], "Camera")],
             "events": [event(5.0, "OnEndEntranceAnimation")]},
         "mushroom_grow": {"length": 4.0, "curves": [

@@ -168,13 +168,14 @@ level_select = menu_root("MenuLevelSelect", "MenuLevel", {
     "episodeBanner": [{"texture": f"{b}/background", "rect": [0, 540, 540, 190], "pixelsPerUnit": 100} for b in BANNERS]}, [
     button("Home", None, BLUE, [call(".", "UIManagerHandlers", "OnHomeButtonPressed")], pos=(40, -40), size=(150, 120),
            anchor=(0, 1), literal="<", text_size=72),
+    label("Title", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(700, 120)), key="UI_LEVEL_SELECT", size=80, bold=True),
     obj("Scroll", rt((0, 0), (1, 1), (0.5, 0.5), (0, -40), (0, -340)),
         [image("#FFFFFF00", raycast=True), {"type": "Mask", "fields": {"showMaskGraphic": False}},
          {"type": "ScrollRect", "fields": {"content": "#row", "horizontal": True, "vertical": False, "inertia": False}},
          {"type": "EpisodesScroller", "fields": {"roundInfo": "RoundInfo", "gameData": "SaveGameData",
                                                  "dotGroup": "#dots", "dotItemTemplate": "PageDot",
                                                  "activeDotColor": ORANGE, "inactiveDotColor": "#CFC8BA",
-                                                 "scrollRect": ".", "speed": 0.5}}],
+                                                 "scrollRect": "#scroll", "speed": 0.5}}],
         [obj("Row", rt((0, 0), (0, 1), (0, 0.5), (0, 0), (1080, 0)),
              [{"type": "HorizontalLayoutGroup", "fields": {"childAlignment": 3}},
               {"type": "ContentSizeFitter", "fields": {"horizontalFit": 2}}], oid="row")], oid="scroll"),
@@ -182,6 +183,7 @@ level_select = menu_root("MenuLevelSelect", "MenuLevel", {
         [{"type": "HorizontalLayoutGroup", "fields": {"spacing": 28, "childAlignment": 4}}], oid="dots"),
 ])
 level_select["components"][3]["fields"]["epsSroller"] = "#scroll"
+level_select["children"][1]["transform"]["pivot"] = [0, 1]  # the home button sits in the corner
 write("menus/MenuLevelSelect.json", level_select)
 
 # ---------------------------------------------------------------- cinematic menu
@@ -209,7 +211,7 @@ write("menus/PopupReplay.json", popup_root("PopupReplay", "PopupReplay", {
         [obj("Picture", rt(size=(680, 680)), [{"type": "RawImage", "fields": {"color": "#FFFFFF"}}], oid="picture")]),
     button("Redraw", "UI_REDRAW", GREEN, [call(".", "PopupReplay", "OnReplay")], pos=(-190, -420), size=(380, 140)),
     button("Share", "UI_SHARE", BLUE, [call(".", "PopupReplay", "OnShareButtonPressed")], pos=(190, -420), size=(340, 140)),
-    obj("Heart", rt(pos=(-340, -420), size=(80, 80)), [image(sprite=icon("red-heart"))]),
+    obj("Heart", rt(pos=(-370, -355), size=(72, 72)), [image(sprite=icon("red-heart"))]),
 ], panel_size=(940, 1100), title_key=None))
 
 # ---------------------------------------------------------------- hearts popup
@@ -218,11 +220,9 @@ life_info = obj("LifeInfo", rt(pos=(0, 80), size=(820, 320)),
                 [{"type": "LifeInfo", "fields": {
                     "HeartPref": "#heart0", "HeartsContainer": "#row",
                     "HeartSprites": [icon("red-heart"), icon("white-heart")], "Description": "#next",
-                    "gameData": "SaveGameData"}},
-                 {"type": "BasicEventListener", "fields": {"Event": "HeartChangedEvent",
-                                                           "Response": [call(".", "LifeInfo", "Refresh")]}}],
+                    "gameData": "SaveGameData"}}],
                 [obj("Row", rt(pos=(0, 60), size=(800, 170)),
-                     [{"type": "GridLayoutGroup", "fields": {"cellSize": [140, 70], "gridSpacing": [10, 16],
+                     [{"type": "GridLayoutGroup", "fields": {"cellSize": [100, 90], "gridSpacing": [40, 20],
                                                              "constraint": 1, "constraintCount": 5, "childAlignment": 4}}],
                      [obj("Heart0", rt(size=(70, 70)), [image(sprite=icon("red-heart"))], oid="heart0")], oid="row"),
                  label("Next", rt(pos=(0, -110), size=(800, 80)), literal="", size=48, color=GREY, oid="next")])
@@ -272,5 +272,9 @@ write("menus/SOHolder.json", obj("SOHolder", {"position": [0, 0, 0]}, [{"type": 
 
 write("assets/StoryChannels.json", [
     {"name": n, "type": "BasicEvent"} for n in
-    ["SkipCinematic", "EndAnimationSequencesEvent", "EndEntranceAnimationEvent", "StopAutoDrawingEvent", "InitFirebaseEvent"]])
+    ["SkipCinematic", "EndAnimationSequencesEvent", "EndEntranceAnimationEvent", "StopAutoDrawingEvent", "InitFirebaseEvent",
+     # Until the level flow's channels land (the same names there).
+     "SwitchCamera"]] + [
+    {"name": "CinematicEvent", "type": "StringEvent"}, {"name": "AutoDrawingEvent", "type": "PointsInfoEvent"},
+    {"name": "ActiveCameraRenderTexture", "type": "BoolEvent"}, {"name": "EraseEvent", "type": "BoolEvent"}])
 print("wrote", os.path.normpath(ROOT))
