@@ -148,6 +148,27 @@ TEST_F(CharacterTest, LeavingTheLevelMidLineFreesTheBubbleForTheNextLevel) {
     ASSERT_EQ(pushed.size(), 1u) << "the next level's line runs and opens the drawing screen";
 }
 
+TEST_F(CharacterTest, DefocusOfTheInGameMenuStopsTheLineAndTheNextFocusSaysItAgain) {
+    MenuTypeEvent defocus;
+    auto* go = engine::GameObject::Create("Cook");
+    go->SetActive(false);
+    auto* cook = go->AddComponent<Character>();
+    cook->autoTriggerDialog = true;
+    cook->MenuDefocus = &defocus;
+    go->SetActive(true);
+    menuFocus.Raise(MenuType::MENU_INGAME);
+    Frames(2, 0.21f);
+    defocus.Raise(MenuType::MENU_MAIN);
+    EXPECT_TRUE(dialog->isInTextRunning) << "another menu's defocus leaves the line";
+    defocus.Raise(MenuType::MENU_INGAME);  // the pause popup
+    EXPECT_FALSE(dialog->isInTextRunning);
+    menuFocus.Raise(MenuType::MENU_INGAME);
+    Frames(60, 0.21f);
+    Tap();
+    Frames(2);
+    EXPECT_EQ(pushed.size(), 1u);
+}
+
 TEST_F(CharacterTest, DestroyedSpeakerTakesItsCallbackWithIt) {
     Character* first = MakeSpeaker();
     menuFocus.Raise(MenuType::MENU_INGAME);

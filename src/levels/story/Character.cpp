@@ -12,6 +12,8 @@
 #include "levels/story/SOHolder.h"
 #include "levels/story/StoryHooks.h"
 #include "progress/ServiceHooks.h"
+#include "ui/MenuItem.h"
+#include "ui/UIManager.h"
 
 namespace Marrowick {
 using Quillfen::Utilities::Logger;
@@ -36,17 +38,22 @@ std::string ReplaceAll(std::string s, const std::string& from, const std::string
 }  // namespace
 
 void Character::Awake() {
-    if (SOHolder* holder = SOHolder::Instance()) {
-        if (!roundInfo) roundInfo = holder->roundInfo;
-        if (autoTriggerDialog)
-            ListenAtRunTime<MenuTypeEventListener>(this, holder->MenuFocus, [this](MenuType t) { OnMenuFocus(t); });
-    } else if (autoTriggerDialog) {
-        Logger::Error("No SOHolder: " + gameObject()->name() + " will not speak", "[Character]");
-    }
+    SOHolder* holder = SOHolder::Instance();
+    if (holder && !roundInfo) roundInfo = holder->roundInfo;
+    if (!MenuFocus && holder) MenuFocus = holder->MenuFocus;
+    if (!autoTriggerDialog) return;
+    if (!MenuFocus) Logger::Error("No focus channel: " + gameObject()->name() + " will not speak", "[Character]");
+    ListenAtRunTime<MenuTypeEventListener>(this, MenuFocus, [this](MenuType t) { OnMenuFocus(t); });
+    if (MenuDefocus) ListenAtRunTime<MenuTypeEventListener>(this, MenuDefocus, [this](MenuType t) { OnMenuDefocus(t); });
 }
 
 void Character::OnEnable() {
-    if (auto* animator = gameObject()->GetComponent<engine::Animator>()) animator->SetTrigger(defaultTrigger);
+    // The animation controller is on the character or on its body.
+    if (auto* animator = gameObject()->GetComponentInChildren<engine::Animator>(false)) animator->SetTrigger(defaultTrigger);
+}
+
+void Character::OnMenuDefocus(MenuType type) {
+    if (type == MenuType::MENU_INGAME) CancelLine();
 }
 
 void Character::OnDisable() { CancelLine(); }
@@ -93,6 +100,11 @@ std::string Character::ProcessContent(const std::string& content) const {
 }
 
 void Character::OnDialogDone() {
+    // Only from the in-game menu: not over another screen, not after the player went to draw.
+    if (UIManager* ui = UIManager::Instance()) {
+        MenuItem* current = ui->GetCurrentMenu();
+        if (!current || current->GetMenuType() != MenuType::MENU_INGAME) return;
+    }
     StoryHooks::PushMenu(MenuType::MENU_DRAW, true, [] {
         if (StoryHooks::Get().drawScreenShown) StoryHooks::Get().drawScreenShown();
     });

@@ -9,14 +9,20 @@
 namespace Marrowick {
 
 class RoundInfo;
+class MenuTypeEvent;
 
 class Character : public engine::Behaviour {
 public:
     RoundInfo* roundInfo = nullptr;
     std::string defaultTrigger = "idle";
     bool autoTriggerDialog = false;
+    // The menu manager's focus and defocus channels; the holder's focus channel when unset.
+    MenuTypeEvent* MenuFocus = nullptr;
+    MenuTypeEvent* MenuDefocus = nullptr;
 
     void OnMenuFocus(MenuType type);
+    // The in-game menu lost the focus (pause, leaving the level): the line stops.
+    void OnMenuDefocus(MenuType type);
     void TriggerDialog();
     // The line with its item name coloured in and "\n" pairs turned into line breaks.
     std::string ProcessContent(const std::string& content) const;

@@ -76,6 +76,8 @@ void RegisterStoryTypes() {
         .Field("roundInfo", &Character::roundInfo)
         .Field("defaultTrigger", &Character::defaultTrigger)
         .Field("autoTriggerDialog", &Character::autoTriggerDialog)
+        .Field("MenuFocus", &Character::MenuFocus)
+        .Field("MenuDefocus", &Character::MenuDefocus)
         .Method("TriggerDialog", &Character::TriggerDialog)
         .Method("OnDialogDone", &Character::OnDialogDone)
         .Base<engine::Behaviour>();
