@@ -149,7 +149,7 @@ TEST_F(CharacterTest, LeavingTheLevelMidLineFreesTheBubbleForTheNextLevel) {
 }
 
 TEST_F(CharacterTest, DefocusOfTheInGameMenuStopsTheLineAndTheNextFocusSaysItAgain) {
-    MenuTypeEvent defocus;
+    MenuTypeEvent& defocus = menuDefocus;
     auto* go = engine::GameObject::Create("Cook");
     go->SetActive(false);
     auto* cook = go->AddComponent<Character>();

@@ -74,11 +74,12 @@ protected:
         eng.Step(0.02f);
     }
 
-    engine::Engine eng;
+    // The channels outlive the engine: its objects' listeners leave them as they go.
     RoundInfo roundInfo;
-    MenuTypeEvent menuFocus;
+    MenuTypeEvent menuFocus, menuDefocus;
     StringEvent cinematicEvent;
     BasicEvent switchCamera, skipCinematic, endSequence, endEntrance;
+    engine::Engine eng;
     SOHolder* holder = nullptr;
     std::vector<Pushed> pushed;
     std::vector<std::string> tracked;
