@@ -79,8 +79,20 @@ void Episode::OnEnable() { UpdateTitle(); }
 
 void Episode::SetBanner(std::shared_ptr<engine::Sprite> sprite) {
     if (!Banner) return;
+    hasBanner_ = static_cast<bool>(sprite);
     Banner->SetSprite(sprite);
-    Banner->gameObject()->SetActive(static_cast<bool>(sprite));
+    Banner->gameObject()->SetActive(hasBanner_ && onScreen_);
+}
+
+void Episode::SetOnScreen(bool onScreen) {
+    if (onScreen == onScreen_) return;
+    onScreen_ = onScreen;
+    engine::Transform* t = transform();
+    for (int i = 0; i < t->childCount(); ++i) {
+        engine::GameObject* child = t->GetChild(i)->gameObject();
+        const bool isBanner = Banner && child == Banner->gameObject();
+        child->SetActive(onScreen && (!isBanner || hasBanner_));
+    }
 }
 
 void Episode::Initialize(int index) {
@@ -161,6 +173,19 @@ void MenuLevel::Initialize() {
 }
 
 void MenuLevel::OnEnable() { StoryHooks::Track("reach_menu_select_screen"); }
+
+void MenuLevel::LateUpdate() {
+    // Only the pages in the view draw (at most two while a page snaps).
+    auto* view = epsSroller && epsSroller->scrollRect ? dynamic_cast<engine::RectTransform*>(epsSroller->scrollRect->transform()) : nullptr;
+    if (!view) return;
+    const engine::Rect v = view->WorldRect();
+    for (Episode* page : pages_) {
+        auto* rect = dynamic_cast<engine::RectTransform*>(page->transform());
+        if (!rect) continue;
+        const engine::Rect r = rect->WorldRect();
+        page->SetOnScreen(r.x < v.x + v.width && r.x + r.width > v.x);
+    }
+}
 
 void MenuLevel::OnStartPlayingAnimShow() {
     MenuItem::OnStartPlayingAnimShow();

@@ -68,11 +68,16 @@ public:
     void SetSaveGameData(SaveGameData* data) { gameData = data; }
     void OnLevelButtonPressed(int levelId);
     const std::vector<LevelItem*>& Items() const { return items_; }
+    // A page outside the view keeps its place in the row but draws nothing.
+    void SetOnScreen(bool onScreen);
+    bool IsOnScreen() const { return onScreen_; }
     void OnEnable() override;
 
 private:
     void UpdateTitle();
     std::vector<LevelItem*> items_;
+    bool onScreen_ = true;
+    bool hasBanner_ = false;
 };
 
 class MenuLevel : public MenuItem {
@@ -93,6 +98,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void LateUpdate() override;
 
 private:
     std::vector<Episode*> pages_;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "core/Logger.h"
 #include "engine/gfx/Texture.h"
@@ -70,11 +71,29 @@ bool StoryHooks::HasDrawing(const std::string& itemName) {
 
 std::shared_ptr<engine::Texture2D> StoryHooks::DrawingPicture(const std::string& itemName) {
     if (Get().drawingPicture) return Get().drawingPicture(itemName);
-    std::ifstream in(DrawingFile(itemName), std::ios::binary);
-    if (!in) return nullptr;
+    // Pictures are kept while their file is unchanged: level buttons ask again on every showing.
+    struct Cached {
+        std::filesystem::file_time_type written;
+        std::shared_ptr<engine::Texture2D> texture;
+    };
+    static std::map<std::filesystem::path, Cached> cache;
+    const auto file = DrawingFile(itemName);
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(file, ec);
+    if (ec) {
+        cache.erase(file);
+        return nullptr;
+    }
+    if (auto it = cache.find(file); it != cache.end() && it->second.written == written) return it->second.texture;
+    std::ifstream in(file, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto texture = std::make_shared<engine::Texture2D>(2, 2);
-    if (!texture->LoadImage(bytes)) return nullptr;
+    if (!in.good() && !in.eof()) return nullptr;
+    if (!texture->LoadImage(bytes)) {
+        Logger::Error("Drawing of " + itemName + " unreadable", "[Story]");
+        return nullptr;
+    }
+    cache[file] = {written, texture};
     return texture;
 }
 
