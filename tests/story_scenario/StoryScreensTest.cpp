@@ -43,7 +43,7 @@ namespace {
 std::vector<LevelInfoParams> HundredLevels() {
     std::vector<LevelInfoParams> rows;
     for (const char* item : {"apple", "house", "ladder", "umbrella", "key", "light bulb", "book", "cup", "fish", "tree",
-                             "sun", "star", "alarm clock", "envelope", "scissors", "hammer", "bicycle", "kite", "balloon", "moon"})
+                             "sun", "star", "alarm clock", "envelope", "scissors", "hammer", "bicycle", "rainbow", "balloon", "moon"})
         rows.push_back({item, "Level", "", "a"});
     std::ifstream in(fs::path(MW_CONTENT_DIR) / "levels" / "LevelsInfo_21_100.json");
     for (const auto& r : nlohmann::json::parse(in))
