@@ -181,7 +181,32 @@ export const places = {
 const icons = ["red-heart", "white-heart", "locked", "artist-palette", "clapper-board", "wrapped-gift", "fast-forward-button",
                "incoming-envelope", "star"];
 
+// The items of episodes 2 to 5 (tools/story/item_art.json: item name -> emoji): item_<key>.png in
+// colour, paint_<key>.png in light grey for the player's colour to tint (luminance kept).
+function greySvg(name) {
+  const m = "0.30 0.59 0.11 0 0.35  0.30 0.59 0.11 0 0.35  0.30 0.59 0.11 0 0.35  0 0 0 1 0";
+  const inner = emojiSvg(name).replace(/^<svg[^>]*>/, "").replace(/<\/svg>$/, "");
+  const icon = emoji.icons[name];
+  const w = icon.width ?? emoji.width ?? 32, h = icon.height ?? emoji.height ?? 32;
+  return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${w} ${h}" width="${w}" height="${h}"><defs>` +
+    `<filter id="grey" color-interpolation-filters="sRGB"><feColorMatrix type="matrix" values="${m}"/></filter></defs>` +
+    `<g filter="url(#grey)">${inner}</g></svg>`;
+}
+
+function renderItems() {
+  const table = JSON.parse(fs.readFileSync(path.resolve(here, "../../story/item_art.json"), "utf8"));
+  const dir = path.join(outRoot, "items");
+  fs.mkdirSync(dir, { recursive: true });
+  for (const [item, art] of Object.entries(table)) {
+    const key = item.trim().toLowerCase().replaceAll(" ", "_");
+    fs.writeFileSync(path.join(dir, `item_${key}.png`), render(emojiSvg(art), 256));
+    fs.writeFileSync(path.join(dir, `paint_${key}.png`), render(greySvg(art), 256));
+  }
+  console.log(`items: ${Object.keys(table).length}`);
+}
+
 export function main() {
+  renderItems();
   const iconDir = path.join(outRoot, "icons");
   fs.mkdirSync(iconDir, { recursive: true });
   for (const name of icons) fs.writeFileSync(path.join(iconDir, `${name}.png`), render(emojiSvg(name), 192));
