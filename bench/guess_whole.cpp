@@ -36,10 +36,12 @@ static void BM_GuessWhole(benchmark::State& state) {
     auto* c = rig.controller();
     int answers = 0;
     rig.hub()->OnPredictionReturn.Add(&answers, "count", [&](std::string, bool) { ++answers; });
-    engine::PointerEventData up;  // a finger lifted outside the area: only the guess remains
+    engine::PointerEventData up;  // the stroke's finger lifted outside the area: only the guess remains
     for (auto _ : state) {
         c->ticker = 0;
-        c->isDrawing = false;
+        c->isDrawing = true;
+        c->isTouchInside = false;
+        c->strokePointerId = up.pointerId;
         c->OnTouchUp(&up);
         benchmark::DoNotOptimize(rig.dialog()->CurrentText().data());
     }

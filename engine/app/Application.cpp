@@ -2,16 +2,23 @@
 
 #include <SDL2/SDL.h>
 
+#include <csignal>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleEmitter.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/gfx/Rendering.h"
+#include "engine/platform/Culture.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/UIGraphics.h"
 
 namespace engine {
+namespace {
+volatile std::sig_atomic_t quitSignal = 0;
+extern "C" void OnQuitSignal(int) { quitSignal = 1; }
+}  // namespace
 
 void RegisterEngineComponents() {
     RegisterRenderingComponents();
@@ -23,6 +30,7 @@ void RegisterEngineComponents() {
 
 Application::Application(ApplicationOptions options) : options_(std::move(options)) {
     RegisterEngineComponents();
+    CultureInfo::SetCurrent(CultureInfo::FromSystem());  // the device's regional settings
     EngineOptions eo;
     eo.clock = options_.realClock ? ClockKind::Real : ClockKind::Virtual;
     engine_ = std::make_unique<Engine>(eo);
@@ -55,9 +63,18 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     });
     renderHook_ = InstallRendering(*engine_, *device_, true);
     uiHook_ = InstallUIRendering(device_->GetRenderSystem());
+    // After SDL's own set-up, so a terminating signal reaches the quit path.
+    quitSignal = 0;
+    previousTerm_ = std::signal(SIGTERM, OnQuitSignal);
+    previousInt_ = std::signal(SIGINT, OnQuitSignal);
 }
 
 Application::~Application() {
+    if (engine_ && device_) {
+        Quit();
+        std::signal(SIGTERM, previousTerm_ == SIG_ERR ? SIG_DFL : previousTerm_);
+        std::signal(SIGINT, previousInt_ == SIG_ERR ? SIG_DFL : previousInt_);
+    }
     RenderOverlays().Remove(uiHook_);
     // Components go before the device whose textures they hold.
     engine_.reset();
@@ -71,7 +88,7 @@ Application::~Application() {
 void Application::PlatformEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) quit_ = true;
+        if (e.type == SDL_QUIT) Quit();
         if (e.type == SDL_WINDOWEVENT) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_->SendApplicationFocus(false);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_->SendApplicationFocus(true);
@@ -80,11 +97,13 @@ void Application::PlatformEvents() {
         }
         if (sdlInput_) sdlInput_->Handle(e);
     }
+    if (quitSignal) Quit();
     WebRequestManager::Instance().Poll();
     if (audio_) audio_->Update();
 }
 
 void Application::Pause(bool paused) {
+    paused_ = paused;
     if (audio_) {
         if (paused) audio_->PauseAll();
         else audio_->ResumeAll();
@@ -92,11 +111,21 @@ void Application::Pause(bool paused) {
     engine_->SendApplicationPause(paused);
 }
 
+void Application::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    if (!paused_) Pause(true);
+    if (!engine_->quitRequested()) engine_->Quit();
+}
+
 bool Application::Frame() {
-    if (quit_ || engine_->quitRequested()) return false;
+    // Engine::Quit called by the game: its components still get the pause.
+    if (engine_->quitRequested() && !quit_) Quit();
+    if (quit_) return false;
     if (options_.realClock) engine_->RunFrame();
     else engine_->Step(options_.fixedDelta);
-    return !(quit_ || engine_->quitRequested());
+    if (engine_->quitRequested() && !quit_) Quit();
+    return !quit_;
 }
 
 int Application::Run(int maxFrames) {

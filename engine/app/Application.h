@@ -54,6 +54,10 @@ public:
 
     // Application pause and focus, as a phone sends them (also from window events).
     void Pause(bool paused);
+    // Quits the way a phone does: pause (so whatever saves on pause saves), then quit
+    // notifications. Window close, SIGTERM / SIGINT, Engine::Quit and the destructor all end
+    // here; it runs once.
+    void Quit();
 
 private:
     void PlatformEvents();
@@ -67,6 +71,9 @@ private:
     int renderHook_ = 0;
     int uiHook_ = 0;
     bool quit_ = false;
+    bool paused_ = false;
+    void (*previousTerm_)(int) = nullptr;
+    void (*previousInt_)(int) = nullptr;
 };
 
 // Registers every engine component type (rendering, UI, animation, particles, audio).

@@ -10,6 +10,13 @@ struct CultureInfo {
     std::string timeSeparator = ":";
 
     static CultureInfo Invariant() { return {}; }
+    // The regional settings of the process's environment (desktop: the POSIX locale of
+    // LC_ALL / LC_TIME / LANG); invariant when there is none.
+    static CultureInfo FromSystem();
+    // From a locale name and its strftime date and time formats ("%d.%m.%Y", "%H:%M:%S"):
+    // the text between the fields, when it is the same between all of them; else "/" or ":".
+    static CultureInfo FromPosixFormats(std::string localeName, const std::string& dateFormat,
+                                        const std::string& timeFormat);
     // The current culture (invariant until the app or a test sets one).
     static const CultureInfo& Current();
     static void SetCurrent(CultureInfo culture);

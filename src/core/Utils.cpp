@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <system_error>
 
 #include <ctime>
 
 #include "engine/core/Time.h"
 #include "engine/platform/Culture.h"
+#include "engine/text/Utf8.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
@@ -57,24 +59,48 @@ struct Cursor {
         s.remove_prefix(lit.size());
         return true;
     }
+    // `sep` when given; otherwise the non-digit text up to the next digit (1 to 4 bytes),
+    // which becomes `sep` for the next field.
+    bool Separator(std::string& sep) {
+        if (!sep.empty()) return Literal(sep);
+        size_t n = 0;
+        while (n < s.size() && n < 5 && (s[n] < '0' || s[n] > '9')) ++n;
+        if (n == 0 || n > 4) return false;
+        sep.assign(s.substr(0, n));
+        s.remove_prefix(n);
+        return true;
+    }
 };
 
-bool ParseDate(std::string_view text, bool withTime, DateTime& result) {
-    result = MinDateTime();
-    const auto& c = engine::CultureInfo::Current();
+// The pattern with the given separators; empty ones are taken from the text (the same
+// separator between all date fields, and between all time fields).
+bool ParseWith(std::string_view text, bool withTime, std::string dateSep, std::string timeSep, DateTime& result) {
     Cursor cur{text};
     int mo, d, y, h = 0, mi = 0, se = 0;
-    if (!cur.Digits(2, mo) || !cur.Literal(c.dateSeparator) || !cur.Digits(2, d) || !cur.Literal(c.dateSeparator) ||
+    if (!cur.Digits(2, mo) || !cur.Separator(dateSep) || !cur.Digits(2, d) || !cur.Separator(dateSep) ||
         !cur.Digits(4, y))
         return false;
-    if (withTime && (!cur.Literal(" ") || !cur.Digits(2, h) || !cur.Literal(c.timeSeparator) || !cur.Digits(2, mi) ||
-                     !cur.Literal(c.timeSeparator) || !cur.Digits(2, se)))
+    if (withTime && (!cur.Literal(" ") || !cur.Digits(2, h) || !cur.Separator(timeSep) || !cur.Digits(2, mi) ||
+                     !cur.Separator(timeSep) || !cur.Digits(2, se)))
         return false;
     if (!cur.s.empty()) return false;
     const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
     if (y < 1 || !ymd.ok() || h > 23 || mi > 59 || se > 59) return false;
     result = MakeDateTime(y, static_cast<unsigned>(mo), static_cast<unsigned>(d), h, mi, se);
     return true;
+}
+
+// The current culture's form first; then the same pattern written under another culture, so
+// a stored date stays readable after the player changes region.
+bool ParseDate(std::string_view text, bool withTime, DateTime& result) {
+    result = MinDateTime();
+    const auto& c = engine::CultureInfo::Current();
+    if (!c.dateSeparator.empty() && !c.timeSeparator.empty() &&
+        ParseWith(text, withTime, c.dateSeparator, c.timeSeparator, result))
+        return true;
+    if (ParseWith(text, withTime, {}, {}, result)) return true;
+    result = MinDateTime();
+    return false;
 }
 }  // namespace
 
@@ -132,6 +158,67 @@ bool Utils::DeleteSaveFile(std::string_view fileName) {
         return false;
     }
     return true;
+}
+
+std::optional<std::string> Utils::SafeFileName(std::string_view itemName) {
+    auto refuse = [&](std::string_view why) -> std::optional<std::string> {
+        Logger::Error("no file name for item \"" + engine::EncodeUtf8(engine::DecodeUtf8(itemName.substr(0, 64))) + "\": " +
+                          std::string(why),
+                      Logger::TAG);
+        return std::nullopt;
+    };
+    if (itemName.empty()) return refuse("empty");
+    if (itemName.size() > MAX_FILE_NAME_BYTES) return refuse("too long");
+    if (itemName.find_first_not_of('.') == std::string_view::npos) return refuse("dots only");
+    for (char ch : itemName) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F) return refuse("control character");
+        if (c == '/' || c == '\\' || c == ':') return refuse("path separator");
+    }
+    if (engine::EncodeUtf8(engine::DecodeUtf8(itemName)) != itemName) return refuse("invalid UTF-8");
+    return std::string(itemName);
+}
+
+bool Utils::TryWriteFileAtomic(const fs::path& path, std::span<const uint8_t> bytes, std::string& error) {
+    if (path.filename().empty()) {
+        error = "cannot write " + path.string() + ": no file name";
+        return false;
+    }
+    fs::path tmp = path;
+    tmp += ".tmp";
+    std::error_code ec;
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (out) {
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            out.flush();
+        }
+        if (!out) {
+            error = "cannot write " + tmp.string();
+            out.close();
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        error = "cannot replace " + path.string() + ": " + ec.message();
+        std::error_code ignored;
+        fs::remove(tmp, ignored);
+        return false;
+    }
+    return true;
+}
+
+bool Utils::WriteFileAtomic(const fs::path& path, std::span<const uint8_t> bytes) {
+    std::string error;
+    if (TryWriteFileAtomic(path, bytes, error)) return true;
+    Logger::Error(error, Logger::TAG);
+    return false;
+}
+
+bool Utils::WriteFileAtomic(const fs::path& path, std::string_view text) {
+    return WriteFileAtomic(path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 std::string Utils::StreamingAssetPath(std::string_view dataPath) {

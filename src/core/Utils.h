@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Logger.h"
 #include "engine/platform/BinaryArchive.h"
@@ -41,21 +43,34 @@ public:
     // False when missing; failures are logged under "[Quillfen]".
     static bool DeleteSaveFile(std::string_view fileName);
 
-    // Writes `data` from offset 0 without truncating (the reader ignores left-over bytes).
-    // A blank directoryPath means the persistent data folder. Failures are logged under
-    // "[Exception Catched]" and give false.
+    // Replaces the file with `data` through WriteFileAtomic: a failed write leaves the older
+    // content whole. A blank directoryPath means the persistent data folder. Failures are logged
+    // under "[Exception Catched]" and give false.
     template <class T>
     static bool SaveFile(const T& data, std::string_view fileName, std::string_view directoryPath = {}) {
+        std::string error;
         try {
             const std::filesystem::path folder =
                 IsBlank(directoryPath) ? engine::Paths::PersistentDataPath() : std::filesystem::path(std::string(directoryPath));
-            engine::BinaryArchive::WriteFile(folder / std::string(fileName), data, /*truncate=*/false);
-            return true;
+            const std::vector<uint8_t> bytes = engine::BinaryArchive::ToBytes(data);
+            if (TryWriteFileAtomic(folder / std::string(fileName), bytes, error)) return true;
         } catch (const std::exception& e) {
-            Logger::Error(e.what(), "[Exception Catched]");
-            return false;
+            error = e.what();
         }
+        Logger::Error(error, "[Exception Catched]");
+        return false;
     }
+
+    // The file base name (no extension) for an item name or key: ordinary names stay as they
+    // are ("alarm_clock"); empty or dot-only names, path separators, control characters,
+    // invalid UTF-8 and names over MAX_FILE_NAME_BYTES give nullopt and a log line.
+    static constexpr size_t MAX_FILE_NAME_BYTES = 128;
+    static std::optional<std::string> SafeFileName(std::string_view itemName);
+
+    // Writes a temporary file beside `path`, flushes it and renames it into place, so the file
+    // holds either its old or its new content. False and a log line on failure.
+    static bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+    static bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
 
     // Reads one object from the file in the persistent data folder. A missing file, damaged
     // content or another type throw (std::system_error, engine::BinaryFormatError).
@@ -94,6 +109,7 @@ public:
 
 private:
     static bool IsBlank(std::string_view s);
+    static bool TryWriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string& error);
 };
 
 }  // namespace Quillfen::Utilities

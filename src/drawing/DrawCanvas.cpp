@@ -64,19 +64,46 @@ void DrawCanvas::SetColorInfo(engine::Color brushColor, std::shared_ptr<engine::
 }
 
 std::vector<Vector2> DrawCanvas::StampPositions(Vector2 l, Vector2 p, float maxDistance) {
-    float d = Vector2::Distance(p, l);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(l.x) || !std::isfinite(l.y) ||
+        !std::isfinite(maxDistance))
+        return {};
+    const double d = std::hypot(static_cast<double>(p.x) - l.x, static_cast<double>(p.y) - l.y);
     if (d <= maxDistance || maxDistance <= 0) return {p};
-    int n = static_cast<int>(std::ceil(d / maxDistance));
+    const double wanted = std::ceil(d / maxDistance);
+    const int n = wanted > MAX_STAMPS_PER_SEGMENT ? MAX_STAMPS_PER_SEGMENT : static_cast<int>(wanted);
     std::vector<Vector2> out;
     out.reserve(static_cast<size_t>(n));
-    for (int i = 1; i < n; ++i) out.push_back(l + (p - l) * (static_cast<float>(i) / static_cast<float>(n)));
+    for (int i = 1; i < n; ++i) {
+        const double t = static_cast<double>(i) / n;
+        out.push_back({static_cast<float>(l.x + (static_cast<double>(p.x) - l.x) * t),
+                       static_cast<float>(l.y + (static_cast<double>(p.y) - l.y) * t)});
+    }
     out.push_back(p);  // exactly the end point
     return out;
 }
 
+namespace {
+bool InRange(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) <= DrawCanvas::MAX_COORDINATE &&
+           std::fabs(v.y) <= DrawCanvas::MAX_COORDINATE;
+}
+}  // namespace
+
 void DrawCanvas::Draw(Vector3 lastPosition, Vector3 position) {
+    // Prepared drawings come from downloaded bundles: a point far off the canvas is refused.
+    if (!InRange(lastPosition) || !InRange(position)) {
+        Quillfen::Utilities::Logger::Error("Segment outside the drawing area refused: (" + std::to_string(lastPosition.x) +
+                                               ", " + std::to_string(lastPosition.y) + ") to (" +
+                                               std::to_string(position.x) + ", " + std::to_string(position.y) + ")",
+                                           "[AIGUESSING]");
+        return;
+    }
     Vector2 p = Vector2{position.x, position.y} / brushSize;
     Vector2 l = Vector2{lastPosition.x, lastPosition.y} / brushSize;
+    if (maxBrushDistance > 0 && Vector2::Distance(p, l) / maxBrushDistance > MAX_STAMPS_PER_SEGMENT)
+        Quillfen::Utilities::Logger::Error("Segment of " + std::to_string(Vector2::Distance(p, l)) + " brush units: stamps limited to " +
+                                               std::to_string(MAX_STAMPS_PER_SEGMENT),
+                                           "[AIGUESSING]");
     for (Vector2 s : StampPositions(l, p, maxBrushDistance)) DrawMesh(s);
 }
 

@@ -21,6 +21,11 @@ namespace AIGuessing {
 
 class DrawCanvas : public engine::Behaviour {
 public:
+    // World coordinates beyond this (the canvas covers about +-12) are refused by Draw.
+    static constexpr float MAX_COORDINATE = 100.0f;
+    // A longer segment gets this many stamps, spaced wider than maxBrushDistance.
+    static constexpr int MAX_STAMPS_PER_SEGMENT = 1024;
+
     // Scene.
     engine::Camera* canvasCamera = nullptr;
     engine::GameObject* brushObj = nullptr;  // MeshFilter + MeshRenderer (kept disabled)
@@ -59,7 +64,8 @@ public:
                                      float screenHeight);
     // Same, for the current screen.
     static engine::Rect GenerateRect(engine::Vector2 minVector, engine::Vector2 maxVector);
-    // Stamp centres (brush units) of one segment from l to p.
+    // Stamp centres (brush units) of one segment from l to p: at most MAX_STAMPS_PER_SEGMENT,
+    // none when a point is not finite.
     static std::vector<engine::Vector2> StampPositions(engine::Vector2 l, engine::Vector2 p, float maxBrushDistance);
 
 private:

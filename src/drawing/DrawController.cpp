@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/Logger.h"
+#include "core/Utils.h"
 #include "drawing/DrawCanvas.h"
 #include "drawing/Seams.h"
 #include "engine/audio/AudioComponents.h"
@@ -24,6 +25,7 @@ namespace Marrowick {
 using engine::Vector2;
 using engine::Vector3;
 using Quillfen::Utilities::Logger;
+using Quillfen::Utilities::Utils;
 
 std::string DrawingItemKey(const std::string& itemName) {
     std::string s = itemName;
@@ -38,20 +40,32 @@ std::string DrawingItemKey(const std::string& itemName) {
 
 void DrawController::OnEnable() {
     if (!predefinedPredictTex) predefinedPredictTex = engine::Texture2D::Create(64, 64, engine::TextureFormat::R8);
-    if (auto* hub = AIGuessing::EventListener::Instance(); hub && !subscribed_) {
-        hub->OnPredictionReturn.Add(this, &DrawController::OnPredictionResponse);
-        subscribed_ = true;
-    }
+    Subscribe();
     linesData.style = PointsInfo::STYLE::NEW;
 }
 
+// The hub may come into the scene after the controller, or be replaced: checked every frame.
+void DrawController::Subscribe() {
+    auto* hub = AIGuessing::EventListener::Instance();
+    if (!hub || subscribedHub_ == hub) return;
+    Unsubscribe();
+    hub->OnPredictionReturn.Add(this, &DrawController::OnPredictionResponse);
+    subscribedHub_ = hub;
+}
+
+void DrawController::Unsubscribe() {
+    if (auto* hub = subscribedHub_.Get()) hub->OnPredictionReturn.Remove(this, &DrawController::OnPredictionResponse);
+    subscribedHub_ = nullptr;
+}
+
 void DrawController::OnDisable() {
-    if (auto* hub = AIGuessing::EventListener::Instance(); hub && subscribed_)
-        hub->OnPredictionReturn.Remove(this, &DrawController::OnPredictionResponse);
-    subscribed_ = false;
+    StopDrawingAmbience();
+    isDrawing = false;
+    Unsubscribe();
 }
 
 void DrawController::Update() {
+    Subscribe();
     if (ticker > 0) ticker -= engine::Time::deltaTime();
 }
 
@@ -70,7 +84,9 @@ void DrawController::ApplyColor(int colorIndex) {
 
 void DrawController::OnTouchDown(engine::BaseEventData* data) {
     auto* e = dynamic_cast<engine::PointerEventData*>(data);
-    if (!e) return;
+    if (!e || isDrawing) return;  // a second finger neither starts nor restarts a stroke
+    strokePointerId = e->pointerId;
+    StopDrawingAmbience();
     drawingAmb = engine::Ref<engine::AudioSourceComponent>(Seams::PlayDrawingAmbience());
     if (ClosePickerEvent) ClosePickerEvent->Raise();
     isTouchInside = true;
@@ -86,9 +102,13 @@ void DrawController::OnTouchDown(engine::BaseEventData* data) {
     UpdateRect(p);
 }
 
+bool DrawController::IsStrokePointer(const engine::PointerEventData& e) const {
+    return isDrawing && e.pointerId == strokePointerId;
+}
+
 void DrawController::OnTouchDrag(engine::BaseEventData* data) {
     auto* e = dynamic_cast<engine::PointerEventData*>(data);
-    if (!e || !isDrawing || !isTouchInside) return;
+    if (!e || !IsStrokePointer(*e) || !isTouchInside) return;
     Vector3 p = e->pointerCurrentRaycast.worldPosition;
     if (canvasRenderer) canvasRenderer->Draw(lastPosition, p);
     lastPosition = p;
@@ -98,8 +118,8 @@ void DrawController::OnTouchDrag(engine::BaseEventData* data) {
 
 void DrawController::OnTouchUp(engine::BaseEventData* data) {
     auto* e = dynamic_cast<engine::PointerEventData*>(data);
-    if (!e) return;
-    if (isDrawing && isTouchInside) {
+    if (!e || !IsStrokePointer(*e)) return;  // only the finger that began the stroke ends it, once
+    if (isTouchInside) {
         Vector3 p = e->pointerCurrentRaycast.worldPosition;
         UpdateRect(p);
         if (canvasRenderer) canvasRenderer->Draw(lastPosition, p);
@@ -112,28 +132,32 @@ void DrawController::OnTouchUp(engine::BaseEventData* data) {
         ticker = COUNT_DOWN_PREDICT;
         RaisePrediction();
     }
+    StopDrawingAmbience();
+}
+
+void DrawController::StopDrawingAmbience() {
     if (auto* amb = drawingAmb.Get()) amb->Stop();
     drawingAmb = nullptr;
 }
 
 void DrawController::OnTouchEnter(engine::BaseEventData* data) {
-    if (dynamic_cast<engine::PointerEventData*>(data)) isTouchInside = true;
+    auto* e = dynamic_cast<engine::PointerEventData*>(data);
+    if (e && (!isDrawing || IsStrokePointer(*e))) isTouchInside = true;
 }
 
 void DrawController::OnTouchExit(engine::BaseEventData* data) {
-    if (dynamic_cast<engine::PointerEventData*>(data)) isTouchInside = false;
+    auto* e = dynamic_cast<engine::PointerEventData*>(data);
+    if (e && (!isDrawing || IsStrokePointer(*e))) isTouchInside = false;
 }
 
 void DrawController::UpdateRect(Vector3 p) {
-    const Vector2 zero{0, 0};
-    if (minVector == zero)
-        minVector = {p.x, p.y};
-    else
-        minVector = {std::min(minVector.x, p.x), std::min(minVector.y, p.y)};
-    if (maxVector == zero)
-        maxVector = {p.x, p.y};
-    else
-        maxVector = {std::max(maxVector.x, p.x), std::max(maxVector.y, p.y)};
+    if (!hasBounds) {
+        minVector = maxVector = {p.x, p.y};
+        hasBounds = true;
+        return;
+    }
+    minVector = {std::min(minVector.x, p.x), std::min(minVector.y, p.y)};
+    maxVector = {std::max(maxVector.x, p.x), std::max(maxVector.y, p.y)};
 }
 
 void DrawController::StopReplay() {
@@ -146,12 +170,16 @@ void DrawController::Clear() {
     linesData.Clear();
     minVector = {0, 0};
     maxVector = {0, 0};
+    hasBounds = false;
+    cachedTexture.reset();  // the erased drawing's crop must never be guessed on
     if (canvasRenderer) canvasRenderer->ClearImage();
 }
 
 void DrawController::GenerateCachedTexture() {
-    const Vector2 zero{0, 0};
-    if (minVector == zero || maxVector == zero) return;
+    if (!hasBounds) {
+        cachedTexture.reset();
+        return;
+    }
     engine::Camera* cam = engine::Camera::main();
     std::shared_ptr<engine::RenderTexture> canvas = renderTexture;
     if (!canvas && canvasRenderer) canvas = canvasRenderer->CanvasTexture();
@@ -199,12 +227,10 @@ void DrawController::OnPredictionResponse(std::string itemName, bool correct) {
 
 void DrawController::SavePointsInfoToFile(const std::string& fileName) {
     if (linesData.LinesCount() == 0) return;
-    const auto path = engine::Paths::PersistentDataPath() / (fileName + ".points");
-    const std::string text = linesData.ToJson();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << text;
-    if (out) out.flush();
-    if (!out) {
+    const std::optional<std::string> base = Utils::SafeFileName(fileName);
+    if (!base) return;  // refused and logged
+    const auto path = engine::Paths::PersistentDataPath() / (*base + ".points");
+    if (!Utils::WriteFileAtomic(path, std::string_view(linesData.ToJson()))) {
         Logger::Error("Could not write " + path.string(), TAG);
         if (StorageException) StorageException->Raise();
     }
@@ -214,11 +240,12 @@ void DrawController::OnEndSession(bool) {
     GenerateCachedTexture();
     if (roundInfo) {
         roundInfo->ShareItemName = roundInfo->GetCurrentItemNameWithPrefix();
-        shareImage_ = std::move(cachedTexture);  // the level record holds it from now on
-        roundInfo->ShareImage = shareImage_.get();
-        const std::string name = roundInfo->GetCurrentItemName();
-        Seams::AddDrawing(name, roundInfo->ShareImage);
-        const std::string key = DrawingItemKey(name);
+        roundInfo->ShareImage = std::move(cachedTexture);  // the level record owns it from now on
+        // The language-independent name: the stored picture, colour and strokes are the same in
+        // every language.
+        const std::string name = roundInfo->GetExactCurrentItemName();
+        Seams::AddDrawing(name, roundInfo->ShareImage.get());
+        const std::string key = RoundInfo::ItemKey(name);
         roundInfo->SetItemColor(key, linesData.GetMostColorIndex(gameData ? gameData->ColorIndex() : 0));
         SavePointsInfoToFile(key);
     }

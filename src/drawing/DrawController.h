@@ -14,10 +14,12 @@
 namespace engine {
 class AudioSourceComponent;
 class BaseEventData;
+class PointerEventData;
 }  // namespace engine
 
 namespace AIGuessing {
 class DrawCanvas;
+class EventListener;
 }
 
 namespace Marrowick {
@@ -45,7 +47,9 @@ public:
     engine::Vector3 lastPosition;
     bool isTouchInside = false;
     bool isDrawing = false;
-    engine::Vector2 minVector, maxVector;
+    engine::Vector2 minVector, maxVector;  // meaningful only while hasBounds
+    bool hasBounds = false;                 // nothing drawn since the last clear
+    int strokePointerId = 0;                // the finger that began the stroke in progress
     PointsInfo linesData;
     Points currentPoint;
     bool isCorrect = false;
@@ -81,15 +85,16 @@ public:
     void UpdateRect(engine::Vector3 position);
 
     bool IsReplaying() const { return static_cast<bool>(replayHandle) && IsRoutineRunning(replayHandle); }
-    // The crop handed to the level record by the last OnEndSession (kept alive here).
-    const std::shared_ptr<engine::Texture2D>& ShareImage() const { return shareImage_; }
 
 private:
     engine::Routine StartDrawing(std::shared_ptr<PointsInfo> drawing);
     void ApplyColor(int colorIndex);
     void StopReplay();
-    bool subscribed_ = false;
-    std::shared_ptr<engine::Texture2D> shareImage_;
+    void StopDrawingAmbience();
+    void Subscribe();
+    void Unsubscribe();
+    bool IsStrokePointer(const engine::PointerEventData& e) const;
+    engine::Ref<AIGuessing::EventListener> subscribedHub_;
 };
 
 // Item key of a display name: lower case, trimmed, spaces as "_".

@@ -1,8 +1,10 @@
 #include "drawing/Seams.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "core/Utils.h"
 #include "engine/platform/Paths.h"
 #include "ui/Localization.h"
 #include "ui/SoundSystem.h"
@@ -45,9 +47,12 @@ void GetDrawingData(const std::string& key, std::function<void(const std::string
         return;
     }
     // Until the content bundles serve them: the packaged "drawings/<key>.points".
-    std::ifstream in(engine::Paths::PackagedDataPath() / "drawings" / (key + ".points"), std::ios::binary);
+    const std::optional<std::string> base = Quillfen::Utilities::Utils::SafeFileName(key);
     std::ostringstream text;
-    if (in) text << in.rdbuf();
+    if (base) {
+        std::ifstream in(engine::Paths::PackagedDataPath() / "drawings" / (*base + ".points"), std::ios::binary);
+        if (in) text << in.rdbuf();
+    }
     done(text.str());
 }
 void SetDrawingSource(DrawingSource source) { Source() = std::move(source); }

@@ -1,21 +1,30 @@
 #include "levels/GameSettings.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace Marrowick {
+namespace {
+int Saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+}  // namespace
+
+int GameSettings::HeartCap() { return Saturate(static_cast<long long>(MaxHearts) + ExtraHeartCap); }
+int GameSettings::HeartClockTolerance() { return Saturate(static_cast<long long>(MaxHearts) * BonusHeartTime); }
 
 void GameSettings::ResetToDefaults() {
-    MaxHearts = 5;
-    ExtraHeartCap = 5;
-    BonusHeartTime = 300;
-    FinishTutorialLevel = 4;
-    ExtraHeartsLevel = 10;
-    TutorialRewarded = 4;
-    ExtraHeartsRewarded = 4;
-    AdsLevel = 10;
-    ExtraSeconds = 3;
-    LoginReward = 5;
-    InvitedReward = 1;
+    MaxHearts = Defaults::MaxHearts;
+    ExtraHeartCap = Defaults::ExtraHeartCap;
+    BonusHeartTime = Defaults::BonusHeartTime;
+    FinishTutorialLevel = Defaults::FinishTutorialLevel;
+    ExtraHeartsLevel = Defaults::ExtraHeartsLevel;
+    TutorialRewarded = Defaults::TutorialRewarded;
+    ExtraHeartsRewarded = Defaults::ExtraHeartsRewarded;
+    AdsLevel = Defaults::AdsLevel;
+    ExtraSeconds = Defaults::ExtraSeconds;
+    LoginReward = Defaults::LoginReward;
+    InvitedReward = Defaults::InvitedReward;
     debugCode.clear();
-    discordLink = "https://discord.gg/marrowick";
+    discordLink = Defaults::discordLink;
     Levels.reset();
     _enableCheat = false;
 }

@@ -8,6 +8,7 @@
 #include "core/Logger.h"
 #include "core/Utils.h"
 #include "core/OfflineData.h"
+#include "engine/text/Utf8.h"
 #include "progress/SaveGameData.h"
 #include "progress/ServiceHooks.h"
 
@@ -76,8 +77,9 @@ std::string RoundInfo::ItemTextKey(const std::string& itemName) {
     return "ITEM_" + SpacesToUnderscores(Upper(Trim(DisplayItemName(itemName))));
 }
 
+// No language substitution: saved colours and drawing files keep one key in every language.
 std::string RoundInfo::ItemKey(const std::string& itemName) {
-    return SpacesToUnderscores(Lower(Trim(DisplayItemName(itemName))));
+    return SpacesToUnderscores(Lower(Trim(itemName)));
 }
 
 std::string RoundInfo::ResultItemAssetName(const std::string& itemName) {
@@ -124,9 +126,19 @@ void RoundInfo::InitItemsColor() {
     if (OfflineData::ContainsKey(ITEMS_COLOR)) {
         std::string old = OfflineData::GetString(ITEMS_COLOR, "");
         record.ColorStrings = old;
-        OfflineData::ClearKey(ITEMS_COLOR);
         Logger::Info("Load old color data: " + old, "[OldData]");
-        gameData->SaveLocal();
+        // The old key goes only once the save record holding its value is stored.
+        bool saved = false;
+        try {
+            gameData->SaveLocal();
+            SyncGameData back;
+            saved = SyncGameData::FromJson(OfflineData::GetString(SaveGameData::SAVE_GAME_DATA_KEY, ""), back) &&
+                    back.ColorStrings == record.ColorStrings;
+        } catch (const std::exception& e) {
+            Logger::Error(e.what(), "[OldData]");
+        }
+        if (saved) OfflineData::ClearKey(ITEMS_COLOR);
+        else Logger::Error("The old colour data stays under " + std::string(ITEMS_COLOR) + " until it is saved", "[OldData]");
     }
     const std::string& saved = record.ColorStrings;
     Logger::Warning("saveItemColors: " + saved, "[RoundInfo]");
@@ -167,7 +179,19 @@ std::string RoundInfo::BuildColorString() const {
     return s;
 }
 
+bool RoundInfo::IsStorableItemKey(const std::string& key) {
+    return !key.empty() && key.find_first_of(",;") == std::string::npos &&
+           engine::EncodeUtf8(engine::DecodeUtf8(key)) == key;
+}
+
 void RoundInfo::SetItemColor(const std::string& itemName, int colorIndex) {
+    // The stored map is "key,id;" pairs: a key holding "," or ";" would not read back.
+    if (!IsStorableItemKey(itemName)) {
+        Logger::Error("Item key \"" + engine::EncodeUtf8(engine::DecodeUtf8(itemName)) +
+                          "\" cannot be kept in the colour map: empty, \",\", \";\" or invalid UTF-8",
+                      "[RoundInfo]");
+        return;
+    }
     coloringItems[itemName] = colorIndex;
     std::string s = BuildColorString();
     if (gameData) {

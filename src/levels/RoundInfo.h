@@ -2,6 +2,7 @@
 // The level being played, the recognition catalogue, the item colour map and the last
 // winning drawing kept for sharing.
 #include <functional>
+#include <memory>
 #include <nlohmann/ordered_map.hpp>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ public:
 
     int currentLevel = 0;
     std::vector<std::string> catalogs;
-    engine::Texture* ShareImage = nullptr;   // owned by the component that made it
+    std::shared_ptr<engine::Texture> ShareImage;  // handed over by the component that made it
     std::string ShareItemName;
     SaveGameData* gameData = nullptr;
     nlohmann::ordered_map<std::string, int> coloringItems;
@@ -54,7 +55,10 @@ public:
 
     void InitItemsColor();
     int GetItemColor(const std::string& itemName) const;
+    // Refuses (with a log line) a key that the stored map cannot hold (IsStorableItemKey).
     void SetItemColor(const std::string& itemName, int colorIndex);
+    // Not empty, no "," or ";", valid UTF-8.
+    static bool IsStorableItemKey(const std::string& key);
 
     void SetupCatalogs(std::vector<std::string> list) { catalogs = std::move(list); }
     const std::vector<std::string>& GetCatalogs() const { return catalogs; }
@@ -65,7 +69,7 @@ public:
     // Item name forms, from a level's ItemName.
     static std::string DisplayItemName(const std::string& itemName);   // ZH substitutions
     static std::string ItemTextKey(const std::string& itemName);       // "ITEM_FIRST_AID_KIT"
-    static std::string ItemKey(const std::string& itemName);           // "first_aid_kit"
+    static std::string ItemKey(const std::string& itemName);           // "first_aid_kit", in every language
     static std::string ResultItemAssetName(const std::string& itemName);
     static std::string PrefixedItemName(const LevelInfoParams& level);
 

@@ -68,9 +68,17 @@ void SaveGameData::LevelsUnlock(int value) {
 }
 
 void SaveGameData::AddInvitedFriend(const std::string& ID) {
+    if (ID.empty()) return;
     std::string& field = gameData.FriendsInvited;
-    if (field.empty()) field = ID;
-    else if (field.find(ID) == std::string::npos) field += "-" + ID;
+    // Whole ids between "-": "12" is not "1234".
+    for (size_t start = 0; start <= field.size();) {
+        const size_t dash = field.find('-', start);
+        const size_t end = dash == std::string::npos ? field.size() : dash;
+        if (field.compare(start, end - start, ID) == 0) return;
+        if (dash == std::string::npos) break;
+        start = dash + 1;
+    }
+    field = field.empty() ? ID : field + "-" + ID;
 }
 
 void SaveGameData::AddFriendsInvite(int n) {
@@ -127,13 +135,18 @@ void SaveGameData::RaiseHeartChanged() {
     if (HeartChangedEvent) HeartChangedEvent->Raise();
 }
 
+// A stale countdown (past, or beyond the tolerance ahead) is first credited as RefreshHeart
+// would, so adding and refreshing give the same in either order.
 void SaveGameData::AddHearts(int additional) {
     if (additional < 0 && GameSettings::EnableCheat()) additional = 0;
-    gameData.Hearts += additional;
+    std::string& countDown = gameData.CountDownTime;
+    DateTime stored;
+    if (!countDown.empty() && TryParseLongDate(countDown, stored)) CreditRefill();
+    gameData.Hearts = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(gameData.Hearts) + additional,
+                                                           INT32_MIN, INT32_MAX));
     const int cap = GameSettings::HeartCap();
     const double tolerance = GameSettings::HeartClockTolerance();
     const int interval = GameSettings::BonusHeartTime;
-    std::string& countDown = gameData.CountDownTime;
     if (gameData.Hearts >= cap) {
         countDown.clear();
     } else {
@@ -143,9 +156,9 @@ void SaveGameData::AddHearts(int additional) {
             if (countDown.empty() || !TryParseLongDate(countDown, moment)) {
                 countDown = ToLongDateString(AddSeconds(now, interval));
             } else {
-                double d = SecondsBetween(now, moment);
-                if (d <= 0 || d > tolerance)
-                    countDown = CountDownText(AddSeconds(moment, d + interval), now, interval);
+                const double d = SecondsBetween(now, moment);
+                // Left after the credit only when the clock read differently in between.
+                if (d <= 0 || d > tolerance) countDown = CountDownText(AddSeconds(now, interval), now, interval);
             }
         } catch (const std::exception& e) {
             Logger::Error(e.what(), "[Hearts]");
@@ -157,21 +170,30 @@ void SaveGameData::AddHearts(int additional) {
 }
 
 void SaveGameData::RefreshHeart() {
+    if (CreditRefill()) RaiseHeartChanged();
+}
+
+bool SaveGameData::CreditRefill() {
     std::string& countDown = gameData.CountDownTime;
-    if (countDown.empty()) return;
+    if (countDown.empty()) return false;
     const int cap = GameSettings::HeartCap();
     if (gameData.Hearts >= cap) {
         countDown.clear();
-        return;
+        return false;
     }
     const int interval = std::max(1, GameSettings::BonusHeartTime);
     const DateTime now = LocalNow();
     DateTime moment = now;
     float t = 0;
     try {
-        if (TryParseLongDate(countDown, moment)) t = static_cast<float>(SecondsBetween(now, moment));
+        double ahead = 0;
+        if (TryParseLongDate(countDown, moment)) ahead = SecondsBetween(now, moment);
         else moment = now;
-        if (t > 0 && t <= static_cast<float>(GameSettings::HeartClockTolerance())) return;
+        t = static_cast<float>(ahead);
+        if (t > 0 && t <= static_cast<float>(GameSettings::HeartClockTolerance())) return false;
+        // A moment beyond the tolerance ahead (clock set back) counts as that long past, so the
+        // next countdown lies within one interval and a second refresh credits nothing more.
+        if (t > 0) moment = AddSeconds(now, -ahead);
     } catch (const std::exception& e) {
         Logger::Error(e.what(), "[DateTimeParser]");
         moment = now;
@@ -186,7 +208,7 @@ void SaveGameData::RefreshHeart() {
         countDown = CountDownText(AddSeconds(moment, static_cast<double>(n + 1) * interval), now, interval);
     else
         countDown.clear();
-    RaiseHeartChanged();
+    return true;
 }
 
 bool SaveGameData::IsConflictWith(const SyncGameData& newData) const {

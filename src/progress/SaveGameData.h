@@ -58,6 +58,8 @@ public:
     void SyncWithData(SyncGameData newData);
 
 private:
+    // RefreshHeart without the event; true when it credited hearts.
+    bool CreditRefill();
     void RaiseHeartChanged();
 };
 

@@ -22,7 +22,8 @@ std::string SyncGameData::ToJson() const {
     j["FriendsInvited"] = FriendsInvited;
     j["ColorStrings"] = ColorStrings;
     j["RetentionDay"] = RetentionDay;
-    return j.dump();
+    // Invalid UTF-8 in a text field becomes U+FFFD: the record is always writable.
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 namespace {

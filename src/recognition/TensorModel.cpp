@@ -89,8 +89,25 @@ std::vector<float> TensorModel::ImageToInput(const engine::Bitmap& image) {
     return input;
 }
 
+namespace {
+std::string_view TrimView(std::string_view s) {
+    const size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string_view::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+}  // namespace
+
 bool TensorModel::LabelMatches(const std::string& label, const std::string& itemName) {
-    return Lower(label).find(Lower(itemName)) != std::string::npos;
+    const std::string item = Lower(std::string(TrimView(itemName)));
+    if (item.empty()) return false;
+    const std::string lower = Lower(label);
+    std::string_view rest = lower;
+    while (true) {
+        const size_t comma = rest.find(',');
+        if (TrimView(rest.substr(0, comma)) == item) return true;
+        if (comma == std::string_view::npos) return false;
+        rest.remove_prefix(comma + 1);
+    }
 }
 
 std::string TensorModel::FirstName(const std::string& text) { return text.substr(0, text.find(',')); }
@@ -105,6 +122,8 @@ void TensorModel::PredictClass(engine::Texture2D* image) {
     bool correct = false;
     try {
         std::vector<float> input = ImageToInput(image->GetBitmap());
+        // Matched on the language-independent name; the displayed form is what is passed on.
+        const std::string exactName = roundInfo->GetExactCurrentItemName();
         const std::string itemName = roundInfo->GetCurrentItemName();
         interpreter->SetInputTensorData(0, input);
         interpreter->Invoke();
@@ -117,7 +136,7 @@ void TensorModel::PredictClass(engine::Texture2D* image) {
         const int best = scores.front().second;
         const std::string& label = roundInfo->catalogs[static_cast<size_t>(best)];
         std::string text = Lower(label);
-        correct = LabelMatches(text, itemName);
+        correct = LabelMatches(text, exactName);
         if (correct) {
             HapticFeedback::Generate(HapticFeedback::HapticTypes::Success);
             text = itemName;

@@ -50,7 +50,8 @@ public:
 
     // Rows from the top, columns from the left; pure white gives -1, anything else 0.
     static std::vector<float> ImageToInput(const engine::Bitmap& image);
-    // Whether the label (all its names) contains the item name, ignoring case.
+    // Whether one of the label's comma-separated names is the item name, whole and ignoring case
+    // and surrounding blanks; an empty item name matches nothing.
     static bool LabelMatches(const std::string& label, const std::string& itemName);
     // Text up to the first comma.
     static std::string FirstName(const std::string& text);

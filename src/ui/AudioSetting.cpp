@@ -24,7 +24,7 @@ std::unique_ptr<AudioSetting> AudioSetting::FromJson(const std::string& json) {
     if (!j.is_object()) throw std::runtime_error("expected a JSON object, got " + std::string(j.type_name()));
     auto s = std::make_unique<AudioSetting>();
     auto number = [&](const char* key, float& out) {
-        if (j.contains(key)) out = j.at(key).get<float>();
+        if (j.contains(key)) out = ClampVolume(j.at(key).get<float>());
     };
     auto flag = [&](const char* key, bool& out) {
         if (j.contains(key)) out = j.at(key).get<bool>();

@@ -361,10 +361,8 @@ void PopupShare::OnEnable() {
     if (roundInfo) {
         if (picture)
             if (auto* raw = picture->GetComponent<engine::RawImage>())
-                // The round record keeps the picture; the card only borrows it.
-                raw->texture = roundInfo->ShareImage
-                                   ? std::shared_ptr<engine::Texture>(roundInfo->ShareImage, [](engine::Texture*) {})
-                                   : nullptr;
+                // The round record and the card share the picture.
+                raw->texture = roundInfo->ShareImage;
         SetText(ItemName, roundInfo->ShareItemName);
     }
     Show(badge, true);

@@ -99,6 +99,7 @@ engine::AudioMixer* SoundSystem::CurrentMixer() const {
 void SoundSystem::SetLevel(const char* parameter, float volume) {
     engine::AudioMixer* mixer = CurrentMixer();
     if (!mixer) return;
+    volume = AudioSetting::ClampVolume(volume);
     if (!mixer->SetFloat(parameter, ToDecibels(volume))) {
         EnsureMixerLevels(mixer);  // a mixer made after this sound system started
         mixer->SetFloat(parameter, ToDecibels(volume));
@@ -179,16 +180,19 @@ bool SoundSystem::IsSFXsEnable() const { return setting && setting->sfxEnabled; 
 bool SoundSystem::IsAmbienceEnable() const { return setting && setting->ambEnabled; }
 
 void SoundSystem::OnMusicVolumeChange(float value, bool settingChange) {
+    value = AudioSetting::ClampVolume(value);
     if (settingChange) Setting().musicVolume = value;
     if (IsMusicEnable()) SetLevel(MUSIC_VOLUME, value);
 }
 
 void SoundSystem::OnSFXVolumeChange(float value, bool settingChange) {
+    value = AudioSetting::ClampVolume(value);
     if (settingChange) Setting().sfxVolume = value;
     if (IsSFXsEnable()) SetLevel(SFX_VOLUME, value);
 }
 
 void SoundSystem::OnAmbVolumeChange(float value, bool settingChange) {
+    value = AudioSetting::ClampVolume(value);
     if (settingChange) Setting().ambVolume = value;
     if (IsAmbienceEnable()) SetLevel(AMB_VOLUME, value);
 }

@@ -67,7 +67,7 @@ TEST_F(EventChannelTest, ListenerAddedDuringARaiseWaitsForTheNextOne) {
     EXPECT_EQ(log_, (std::vector<std::string>{"Late:2", "A:2"}));
 }
 
-TEST_F(EventChannelTest, SelfRemovalKeepsEarlierListenersAndShrinkingEndsTheRaise) {
+TEST_F(EventChannelTest, SelfRemovalKeepsEarlierListenersAndRemovedOnesAreNotCalled) {
     Add("A", &channel_);
     Add("B", &channel_);
     auto* c = Add("C", &channel_);
@@ -75,7 +75,7 @@ TEST_F(EventChannelTest, SelfRemovalKeepsEarlierListenersAndShrinkingEndsTheRais
     channel_.Raise(1);
     EXPECT_EQ(log_, (std::vector<std::string>{"C:1", "B:1", "A:1"}));
 
-    // A listener that removes two others mid-raise: the raise stops at the gap.
+    // A listener that removes the two others mid-raise: neither is called.
     log_.clear();
     auto* x = Add("X", &other_);
     auto* y = Add("Y", &other_);
@@ -86,6 +86,47 @@ TEST_F(EventChannelTest, SelfRemovalKeepsEarlierListenersAndShrinkingEndsTheRais
     };
     other_.Raise(3);
     EXPECT_EQ(log_, (std::vector<std::string>{"Z:3"}));
+}
+
+TEST_F(EventChannelTest, EachListenerIsCalledAtMostOncePerRaise) {
+    // A listener removing others mid-raise: those still registered hear it once, in order.
+    struct Case {
+        const char* what;
+        std::vector<int> removedByLast;  // indices into A, B, C, D
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"one below", {0}, {"D:1", "C:1", "B:1"}},
+        {"the next one", {2}, {"D:1", "B:1", "A:1"}},
+        {"two below", {0, 1}, {"D:1", "C:1"}},
+        {"itself and one below", {3, 0}, {"D:1", "C:1", "B:1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IntEvent channel;
+        std::vector<Recorder*> r;
+        for (const char* n : {"A", "B", "C", "D"}) r.push_back(Add(n, &channel));
+        r[3]->during = [&] {
+            for (int i : c.removedByLast) channel.UnregisterListener(r[static_cast<size_t>(i)]);
+        };
+        log_.clear();
+        channel.Raise(1);
+        EXPECT_EQ(log_, c.heard);
+        for (auto* x : r) x->Event = nullptr;
+    }
+    // A basic channel behaves alike.
+    int heardA = 0, heardB = 0;
+    auto* owner = engine::GameObject::Create("Owner")->AddComponent<engine::Behaviour>();
+    auto* a = ListenAtRunTime<BasicEventListener>(owner, &basic_, [&] { ++heardA; });
+    BasicEventListener* b = nullptr;
+    b = ListenAtRunTime<BasicEventListener>(owner, &basic_, [&] {
+        ++heardB;
+        basic_.UnregisterListener(a);
+    });
+    basic_.Raise();
+    EXPECT_EQ(heardB, 1);
+    EXPECT_EQ(heardA, 0) << "removed before its turn";
+    (void)b;
 }
 
 TEST_F(EventChannelTest, EnableAndDisableRegisterOnce) {

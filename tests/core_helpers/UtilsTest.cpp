@@ -26,15 +26,69 @@ struct UtilsFiles : ::testing::Test {
 };
 }  // namespace
 
-TEST_F(UtilsFiles, ShorterContentOverALongerFileReadsBackShorter) {
+TEST_F(UtilsFiles, ShorterContentReplacesALongerFileWhole) {
     ASSERT_TRUE(Utils::SaveFile(Queue(50, Event{"completed_level_", 7}), "tracking.bin"));
     const auto longSize = fs::file_size(roots.Persistent() / "tracking.bin");
     ASSERT_TRUE(Utils::SaveFile(Queue{{"a", 1}, {"b", 2}}, "tracking.bin", "  "));
-    EXPECT_EQ(fs::file_size(roots.Persistent() / "tracking.bin"), longSize) << "the file is not truncated";
+    EXPECT_LT(fs::file_size(roots.Persistent() / "tracking.bin"), longSize) << "no stale bytes are left behind";
     const Queue q = Utils::LoadFile<Queue>("tracking.bin");
     ASSERT_EQ(q.size(), 2u);
     EXPECT_EQ(q[1].name, "b");
     EXPECT_EQ(q[1].level, 2);
+}
+
+TEST_F(UtilsFiles, AFailedSaveKeepsTheOlderFileWhole) {
+    ASSERT_TRUE(Utils::SaveFile(Queue(3, Event{"old", 1}), "tracking.bin"));
+    const auto before = engine::BinaryArchive::ReadBytes(roots.Persistent() / "tracking.bin");
+    // The temporary file beside it cannot be created: the write fails before the rename.
+    fs::create_directory(roots.Persistent() / "tracking.bin.tmp");
+    engine::LogCapture log;
+    EXPECT_FALSE(Utils::SaveFile(Queue{{"new", 2}}, "tracking.bin"));
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(engine::BinaryArchive::ReadBytes(roots.Persistent() / "tracking.bin"), before);
+}
+
+TEST_F(UtilsFiles, WriteFileAtomicReplacesOrKeepsTheOldContent) {
+    const fs::path file = roots.Persistent() / "apple.points";
+    auto read = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    ASSERT_TRUE(Utils::WriteFileAtomic(file, std::string_view("a much longer first drawing")));
+    ASSERT_TRUE(Utils::WriteFileAtomic(file, std::string_view("short")));
+    EXPECT_EQ(read(file), "short");
+    const uint8_t raw[] = {0, 1, 2};
+    ASSERT_TRUE(Utils::WriteFileAtomic(roots.Persistent() / "raw.bin", std::span<const uint8_t>(raw)));
+    EXPECT_EQ(read(roots.Persistent() / "raw.bin"), std::string("\0\1\2", 3));
+
+    engine::LogCapture log;
+    fs::create_directory(file.string() + ".tmp");
+    EXPECT_FALSE(Utils::WriteFileAtomic(file, std::string_view("lost")));
+    EXPECT_EQ(read(file), "short");
+    fs::remove(file.string() + ".tmp");
+
+    const fs::path folder = roots.Persistent() / "folder";  // a folder where the file should go
+    fs::create_directories(folder / "inside");
+    EXPECT_FALSE(Utils::WriteFileAtomic(folder, std::string_view("x")));
+    EXPECT_TRUE(fs::is_directory(folder / "inside"));
+    EXPECT_FALSE(fs::exists(folder.string() + ".tmp")) << "the temporary file is cleaned up";
+    EXPECT_FALSE(Utils::WriteFileAtomic(roots.Persistent() / "no" / "dir" / "f", std::string_view("x")));
+    EXPECT_EQ(log.Lines().size(), 3u) << "one line per failure";
+}
+
+TEST(Utils, SafeFileNameKeepsOrdinaryNamesAndRefusesTheRest) {
+    for (const char* ok : {"alarm_clock", "apple", "Alarm Clock", "t-shirt", "a..b", "\xE6\x97\xA5\xE6\x9C\xAC"}) {
+        EXPECT_EQ(Utils::SafeFileName(ok), std::optional<std::string>(ok)) << ok;
+    }
+    EXPECT_TRUE(Utils::SafeFileName(std::string(Utils::MAX_FILE_NAME_BYTES, 'a')).has_value());
+    const std::string refused[] = {"",     ".",         "..",       "../x",  "x/..", "a/b", "a\\b", "C:x",
+                                   "a\nb", "tab\there", "del\x7f", "\xFF\xFE", "\xC3", std::string(Utils::MAX_FILE_NAME_BYTES + 1, 'a'),
+                                   std::string("nul\0x", 5)};
+    for (const std::string& bad : refused) {
+        engine::LogCapture log;
+        EXPECT_EQ(Utils::SafeFileName(bad), std::nullopt) << bad;
+        EXPECT_EQ(log.Lines().size(), 1u) << "a refusal is logged: " << bad;
+    }
 }
 
 TEST_F(UtilsFiles, ExistDeleteAndExplicitFolder) {
@@ -124,11 +178,13 @@ TEST(Utils, DatesFormatAndParseWithTheCultureSeparators) {
         EXPECT_EQ(back, t);
         ASSERT_TRUE(Utils::TryParseShortDateString(c.shortText, back));
         EXPECT_EQ(back, MakeDateTime(2021, 3, 5));
-        // Each culture's text parses only under that culture.
+        // A date stored under another culture still reads back after the region changed.
         for (const Case& other : cases) {
             if (&other == &c) continue;
-            EXPECT_FALSE(Utils::TryParseShortDateString(other.shortText, back)) << other.shortText << " under " << c.culture.name;
-            EXPECT_FALSE(Utils::TryParseDateTimeExact(other.longText, back)) << other.longText << " under " << c.culture.name;
+            ASSERT_TRUE(Utils::TryParseShortDateString(other.shortText, back)) << other.shortText << " under " << c.culture.name;
+            EXPECT_EQ(back, MakeDateTime(2021, 3, 5));
+            ASSERT_TRUE(Utils::TryParseDateTimeExact(other.longText, back)) << other.longText << " under " << c.culture.name;
+            EXPECT_EQ(back, t);
         }
     }
     EXPECT_EQ(Utils::ConvertDateTimeToString(MakeDateTime(7, 1, 2, 0, 0, 0)), "01/02/0007 00:00:00");
@@ -149,7 +205,45 @@ TEST(Utils, DateParsingIsExact) {
     }
     EXPECT_TRUE(Utils::TryParseDateTimeExact("02/29/2020 23:59:59", result)) << "leap day";
     EXPECT_FALSE(Utils::TryParseShortDateString("03/05/2021 00:00:00", result));
-    EXPECT_FALSE(Utils::TryParseShortDateString("03-05-2021", result));
+    EXPECT_TRUE(Utils::TryParseShortDateString("03-05-2021", result)) << "another culture's separator";
+    // Separators must be the same between the fields, short and not digits.
+    for (const char* mixed : {"03/05.2021", "03/05/2021 14:07.09", "03abcde05abcde2021", "03/05/2021 14::07::09x"})
+        EXPECT_FALSE(Utils::TryParseShortDateString(mixed, result) || Utils::TryParseDateTimeExact(mixed, result)) << mixed;
+}
+
+TEST(Utils, TheCultureIsReadFromTheSystemLocale) {
+    struct Case {
+        const char* locale;
+        const char* dateFormat;
+        const char* timeFormat;
+        engine::CultureInfo expected;
+    };
+    const Case cases[] = {
+        {"C", "%m/%d/%y", "%H:%M:%S", {"", "/", ":"}},
+        {"de_DE.UTF-8", "%d.%m.%Y", "%T", {"de-DE", ".", ":"}},
+        {"fi_FI.UTF-8", "%d.%m.%Y", "%H.%M.%S", {"fi-FI", ".", "."}},
+        {"sv_SE", "%Y-%m-%d", "%H:%M:%S", {"sv-SE", "-", ":"}},
+        {"hu_HU.UTF-8", "%Y. %m. %d.", "%H:%M:%S", {"hu-HU", ". ", ":"}},
+        {"ja_JP.UTF-8", "%Y\xE5\xB9\xB4%m\xE6\x9C\x88%d\xE6\x97\xA5", "%H\xE6\x99\x82%M\xE5\x88\x86%S\xE7\xA7\x92",
+         {"ja-JP", "/", ":"}},  // different text between the fields: the defaults
+        {"en_US.UTF-8@euro", "%D", "%r", {"en-US", "/", ":"}},
+    };
+    for (const Case& c : cases) {
+        const auto got = engine::CultureInfo::FromPosixFormats(c.locale, c.dateFormat, c.timeFormat);
+        EXPECT_EQ(got.name, c.expected.name) << c.locale;
+        EXPECT_EQ(got.dateSeparator, c.expected.dateSeparator) << c.locale;
+        EXPECT_EQ(got.timeSeparator, c.expected.timeSeparator) << c.locale;
+    }
+    const char* old = std::getenv("LC_ALL");
+    const std::string saved = old ? old : "";
+    setenv("LC_ALL", "C", 1);
+    const auto system = engine::CultureInfo::FromSystem();
+    EXPECT_EQ(system.dateSeparator, "/");
+    EXPECT_EQ(system.timeSeparator, ":");
+    setenv("LC_ALL", "no_SUCH.locale", 1);
+    EXPECT_EQ(engine::CultureInfo::FromSystem().dateSeparator, "/") << "an unknown locale is invariant";
+    if (old) setenv("LC_ALL", saved.c_str(), 1);
+    else unsetenv("LC_ALL");
 }
 
 TEST(Utils, Base64RoundTripsAndRejectsInvalidText) {

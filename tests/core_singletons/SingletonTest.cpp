@@ -4,6 +4,7 @@
 #include "core/Singletons.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
 
@@ -45,6 +46,31 @@ TEST_F(SingletonTest, PersistentRegistersOnceMovesToRootAndSurvivesSceneLoads) {
     for (int i = 0; i < 5; ++i) Frame();
     EXPECT_FALSE(ordinary) << "the old scene is gone";
     EXPECT_EQ(Persistent::Instance(), first) << "survives a single scene load";
+}
+
+TEST_F(SingletonTest, ADuplicateArrivingWithANewSceneGoesAndTheFirstStays) {
+    // Every scene of the game carries its own copy of the persistent service objects.
+    engine::ComponentRegistry::Instance().Register<Persistent>("TestPersistentSingleton").Base<engine::Behaviour>();
+    const auto scene = [](const char* name) {
+        return nlohmann::json::parse(std::string(R"({"name":")") + name +
+                                     R"(","objects":[{"name":"Service","components":[{"type":"TestPersistentSingleton"}]},
+                                                     {"name":"Other","components":[]}]})");
+    };
+    engine_->scenes().RegisterScene("Boot", scene("Boot"));
+    engine_->scenes().RegisterScene("Menu", scene("Menu"));
+    engine::SceneManager::LoadSceneAsync("Boot");
+    for (int i = 0; i < 5; ++i) Frame();
+    Persistent* first = Persistent::Instance();
+    ASSERT_NE(first, nullptr);
+    engine::Ref<engine::GameObject> firstObject(first->gameObject());
+    for (int round = 0; round < 2; ++round) {
+        engine::SceneManager::LoadSceneAsync("Menu");
+        for (int i = 0; i < 5; ++i) Frame();
+        EXPECT_TRUE(firstObject) << "the first one survives";
+        EXPECT_EQ(Persistent::Instance(), first);
+        EXPECT_EQ(detail::FindLoaded<Persistent>().size(), 1u) << "the newcomer is gone";
+        ASSERT_NE(engine::SceneManager::GetSceneByName("Menu"), nullptr);
+    }
 }
 
 TEST_F(SingletonTest, SceneSingletonReadsAsNoneAfterItsObjectGoes) {

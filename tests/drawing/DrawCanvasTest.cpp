@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "DrawingFixture.h"
 #include "drawing/DrawCanvas.h"
 #include "drawing/DrawController.h"
 #include "engine/gfx/Texture.h"
+#include "engine/platform/Log.h"
 
 using AIGuessing::DrawCanvas;
 using engine::Rect;
@@ -51,6 +54,18 @@ TEST(DrawCanvasRectTest, StampsAtMostMaxBrushDistanceApartEndingAtTheEnd) {
         }
         EXPECT_EQ(got.back(), c.to);
     }
+}
+
+TEST(DrawCanvasRectTest, StampsPerSegmentAreBoundedAndNonFinitePointsGiveNone) {
+    for (float far : {1e6f, 1e30f, 3e38f}) {
+        auto got = DrawCanvas::StampPositions({0, 0}, {far, 0}, 0.5f);
+        ASSERT_EQ(got.size(), static_cast<size_t>(DrawCanvas::MAX_STAMPS_PER_SEGMENT)) << far;
+        EXPECT_EQ(got.back(), (Vector2{far, 0}));
+    }
+    EXPECT_EQ(DrawCanvas::StampPositions({0, 0}, {1, 0}, 1e-30f).size(), static_cast<size_t>(DrawCanvas::MAX_STAMPS_PER_SEGMENT));
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE(DrawCanvas::StampPositions({0, 0}, {inf, 0}, 0.5f).empty());
+    EXPECT_TRUE(DrawCanvas::StampPositions({nan, 0}, {1, 0}, 0.5f).empty());
 }
 
 class DrawCanvasTest : public drawtest::RigTest {
@@ -111,4 +126,17 @@ TEST_F(DrawCanvasTest, BrushSizeScalesTheStampSpacingNotThePlace) {
     rig->Frames(1);
     EXPECT_EQ(canvas->StampCount() - before, 2);
     EXPECT_EQ(CanvasPixelAtWorld({2, 0}), (engine::Color32{0, 0, 0, 255})) << "the world point lands where it did";
+}
+
+TEST_F(DrawCanvasTest, SegmentsFarOffTheCanvasAreRefusedAndLogged) {
+    DrawCanvas* canvas = rig->canvas();
+    const long before = canvas->StampCount();
+    engine::LogCapture log;
+    canvas->Draw({0, 0, 0}, {1e6f, 0, 0});
+    canvas->Draw({1e30f, 1e30f, 0}, {0, 0, 0});
+    canvas->Draw({0, std::numeric_limits<float>::quiet_NaN(), 0}, {0, 0, 0});
+    EXPECT_EQ(canvas->StampCount(), before);
+    EXPECT_EQ(log.Lines().size(), 3u);
+    canvas->Draw({-DrawCanvas::MAX_COORDINATE, 0, 0}, {DrawCanvas::MAX_COORDINATE, 0, 0});
+    EXPECT_EQ(canvas->StampCount() - before, 400) << "the widest segment allowed keeps its spacing";
 }

@@ -11,8 +11,14 @@
 #include "engine/gfx/Texture.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/audio/AudioSystem.h"
 #include "levels/RoundInfo.h"
+#include "progress/SaveGameData.h"
+#include "progress/ServiceHooks.h"
+#include "levels/GameSettings.h"
 #include "recognition/EventListener.h"
+#include "ui/SoundSystem.h"
 
 using namespace Marrowick;
 using engine::Vector2;
@@ -42,6 +48,13 @@ protected:
         s.points = std::move(world);
         d.AddPoints(s);
         rig->PlayTouches(d, false);
+    }
+    // A pointer event of one finger at a world point, as the event system hands it over.
+    static engine::PointerEventData Finger(int id, Vector2 world) {
+        engine::PointerEventData e;
+        e.pointerId = id;
+        e.pointerPressRaycast.worldPosition = e.pointerCurrentRaycast.worldPosition = {world.x, world.y, 0};
+        return e;
     }
     DrawController* c = nullptr;
     int requests = 0;
@@ -165,8 +178,8 @@ TEST_F(DrawControllerTest, EndOfAttemptHandsOverTheCropAndSavesTheStrokes) {
     RoundInfo& round = rig->roundInfo();
     EXPECT_EQ(storedName, "apple");
     ASSERT_NE(round.ShareImage, nullptr);
-    EXPECT_EQ(storedImage, round.ShareImage);
-    EXPECT_EQ(c->ShareImage().get(), round.ShareImage) << "the crop stays alive for the level record";
+    EXPECT_EQ(storedImage, round.ShareImage.get());
+    EXPECT_EQ(round.ShareImage.use_count(), 1) << "the level record owns the crop";
     EXPECT_FALSE(c->cachedTexture);
     EXPECT_EQ(round.ShareItemName, round.GetCurrentItemNameWithPrefix());
     EXPECT_FALSE(c->isCorrect);
@@ -208,6 +221,23 @@ TEST_F(DrawControllerTest, FailedSaveRaisesStorageExceptionAndNothingIsWrittenFo
     EXPECT_EQ(c->linesData.LinesCount(), 1) << "the drawing is kept";
 }
 
+TEST_F(DrawControllerTest, DrawingFileNamesStayInTheDataFolderAndAFailedWriteKeepsTheOlderDrawing) {
+    Stroke({{1, 1}, {2, 2}});
+    engine::LogCapture log;
+    for (const char* bad : {"../escaped", "sub/inner", ".."}) c->SavePointsInfoToFile(bad);
+    EXPECT_FALSE(std::filesystem::exists(roots.Persistent().parent_path() / "escaped.points"));
+    EXPECT_FALSE(std::filesystem::exists(roots.Persistent() / "sub"));
+    EXPECT_EQ(log.Lines().size(), 3u) << "each refusal is logged";
+
+    c->SavePointsInfoToFile("apple");
+    const auto path = roots.Persistent() / "apple.points";
+    const auto size = std::filesystem::file_size(path);
+    std::filesystem::create_directories(roots.Persistent() / "apple.points.tmp");  // the new copy cannot be written
+    Stroke({{3, 3}, {4, 4}});
+    c->SavePointsInfoToFile("apple");
+    EXPECT_EQ(std::filesystem::file_size(path), size) << "the older drawing is whole";
+}
+
 TEST_F(DrawControllerTest, PreparedDrawingReplaysFrameByFrameWithoutRecording) {
     std::string askedKey;
     Seams::SetDrawingSource([&](const std::string& key, std::function<void(const std::string&)> done) {
@@ -246,4 +276,177 @@ TEST_F(DrawControllerTest, EmptyOrMalformedPreparedDrawingDoesNothing) {
     EXPECT_TRUE(log.Contains("[StreamingAutoDraw]"));
     c->OnResetFakeDrawing();
     EXPECT_FALSE(c->IsReplaying());
+}
+
+TEST_F(DrawControllerTest, PackagedDrawingsAreLookedUpOnlyInsideTheirFolder) {
+    std::filesystem::create_directories(roots.Packaged() / "drawings");
+    const std::string drawing = R"({"style":1,"data":[{"points":[{"x":0,"y":0}],"colorIndex":0}]})";
+    std::ofstream(roots.Packaged() / "secret.points") << drawing;
+    std::ofstream(roots.Packaged() / "drawings" / "apple.points") << drawing;
+    engine::LogCapture log;
+    c->OnRequestAutoDraw("../secret");
+    EXPECT_FALSE(c->fakePointsData) << "outside the drawings folder";
+    c->OnRequestAutoDraw("apple");
+    EXPECT_TRUE(c->fakePointsData);
+}
+
+TEST_F(DrawControllerTest, InChineseTheDrawingIsKeptUnderTheSameKeyAsElsewhere) {
+    ServiceHooks::Get().languageCode = [] { return std::string("ZH"); };
+    GameSettings::Levels = std::vector<LevelInfoParams>{{"Facebook", "", "", ""}};
+    std::string storedName;
+    Seams::SetDrawingStore([&](const std::string& name, engine::Texture*) { storedName = name; });
+    rig->roundInfo().currentLevel = 0;
+    Stroke({{1, 1}, {2, 2}});
+    c->OnEndSession(true);
+    ServiceHooks::Get().languageCode = nullptr;
+    EXPECT_TRUE(std::filesystem::exists(roots.Persistent() / "facebook.points"));
+    EXPECT_FALSE(std::filesystem::exists(roots.Persistent() / "weibo.points"));
+    EXPECT_NE(rig->roundInfo().GetItemColor("facebook"), -1);
+    EXPECT_EQ(storedName, "Facebook");
+}
+
+TEST_F(DrawControllerTest, ASecondFingerNeitherStartsExtendsNorEndsTheStroke) {
+    auto a = Finger(0, {1, 1}), b = Finger(1, {-3, -3});
+    c->OnTouchDown(&a);
+    a = Finger(0, {2, 1});
+    c->OnTouchDrag(&a);
+    c->OnTouchDown(&b);  // the second finger lands
+    b = Finger(1, {-4, -4});
+    c->OnTouchDrag(&b);
+    c->OnTouchExit(&b);
+    c->OnTouchUp(&b);
+    EXPECT_TRUE(c->isDrawing) << "the first finger still draws";
+    EXPECT_EQ(c->linesData.LinesCount(), 0);
+    a = Finger(0, {3, 1});
+    c->OnTouchDrag(&a);
+    c->OnTouchUp(&a);
+    c->OnTouchUp(&a);  // a repeated up appends nothing
+    ASSERT_EQ(c->linesData.LinesCount(), 1);
+    const Points& s = *c->linesData.Item(0);
+    ASSERT_EQ(s.PointsCount(), 4);  // down, two drags, up: all of the first finger
+    EXPECT_EQ(s.Item(0), (Vector2{1, 1}));
+    EXPECT_EQ(s.Item(3), (Vector2{3, 1}));
+    EXPECT_NEAR(c->minVector.x, 1, 1e-4) << "the second finger's points are not in the bounds";
+    EXPECT_EQ(requests, 1);
+
+    // A new stroke may begin with any finger.
+    b = Finger(1, {0.5f, 0.5f});
+    c->OnTouchDown(&b);
+    c->OnTouchUp(&b);
+    EXPECT_EQ(c->linesData.LinesCount(), 2);
+}
+
+TEST_F(DrawControllerTest, ADrawingThroughTheOriginHasItsBoundsAndADotThereIsGuessed) {
+    Stroke({{0, 0}});  // a dot at the middle of the drawing area
+    EXPECT_EQ(requests, 1) << "a dot at the origin asks for a guess";
+    ASSERT_TRUE(c->cachedTexture);
+    c->Clear();
+    rig->Frames(70);
+    auto near = [](Vector2 a, Vector2 b) { return Vector2::Distance(a, b) < 1e-3f; };
+    Stroke({{-2, -1}, {0, 0}, {3, 2}});
+    EXPECT_TRUE(near(c->minVector, {-2, -1}));
+    EXPECT_TRUE(near(c->maxVector, {3, 2}));
+    c->Clear();
+    rig->Frames(70);
+    Stroke({{0, 0}, {0, 2}});  // starts at the origin, goes up
+    EXPECT_TRUE(near(c->minVector, {0, 0})) << "the origin counts as a drawn point";
+    EXPECT_TRUE(near(c->maxVector, {0, 2}));
+}
+
+TEST_F(DrawControllerTest, AfterAnEraseTheOldCropIsNeverGuessedOnNorShared) {
+    Stroke({{1, 1}, {2, 2}});
+    ASSERT_EQ(requests, 1);
+    ASSERT_TRUE(c->cachedTexture);
+    c->Clear();  // the erase button
+    EXPECT_FALSE(c->cachedTexture);
+    EXPECT_FALSE(c->hasBounds);
+    rig->Frames(70);
+    c->RaisePrediction();
+    EXPECT_EQ(requests, 1) << "nothing drawn since the erase: nothing to guess";
+    rig->roundInfo().currentLevel = 0;
+    c->OnEndSession(true);
+    EXPECT_EQ(rig->roundInfo().ShareImage, nullptr) << "the erased drawing is not the share picture";
+}
+
+TEST_F(DrawControllerTest, TheGuessHubIsHeardWhicheverComesFirstInTheScene) {
+    engine::Object::Destroy(rig->hub()->gameObject());
+    rig->Frames(1);
+    auto* late = engine::GameObject::Create("LateHub")->AddComponent<AIGuessing::EventListener>();
+    rig->Frames(1);
+    late->DispatchPredictionReturn("apple", true);
+    EXPECT_EQ(rig->correctCount(), 1);
+    c->gameObject()->SetActive(false);
+    c->isCorrect = false;
+    late->DispatchPredictionReturn("apple", true);
+    EXPECT_EQ(rig->correctCount(), 1) << "a disabled controller does not listen";
+    EXPECT_EQ(late->OnPredictionReturn.Count(), 0u);
+}
+
+TEST_F(DrawControllerTest, ATouchClosesThePicker) {
+    BasicEvent closePicker;
+    int raised = 0;
+    struct Probe : BasicEventListener {
+        int* n = nullptr;
+        void OnEventRaised() override { ++*n; }
+    };
+    auto* probe = c->gameObject()->AddComponent<Probe>();
+    probe->n = &raised;
+    closePicker.RegisterListener(probe);
+    c->ClosePickerEvent = &closePicker;
+    Stroke({{1, 1}, {2, 1}});
+    EXPECT_EQ(raised, 1) << "once per stroke, on the pointer down";
+}
+
+TEST_F(DrawControllerTest, TheMostUsedColourIsStoredForTheItemAtTheEnd) {
+    rig->roundInfo().currentLevel = 0;
+    auto stroke = [&](int colour, std::vector<Vector2> pts) {
+        rig->roundInfo().gameData->SetColor(colour);
+        Stroke(std::move(pts));
+    };
+    stroke(3, {{0, 0}, {1, 0}});
+    stroke(7, {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}});
+    stroke(3, {{0, 2}});
+    c->OnEndSession(true);
+    EXPECT_EQ(rig->roundInfo().GetItemColor("apple"), 7) << "the colour with the most points";
+    EXPECT_NE(rig->roundInfo().gameData->LocalData().ColorStrings.find("apple,7;"), std::string::npos);
+}
+
+TEST_F(DrawControllerTest, TheDrawingSoundPlaysDuringAStrokeAndEveryOneStartedStops) {
+    engine::AudioSystem audio;
+    ASSERT_TRUE(audio.IsOpen());
+    engine::SetActiveAudioSystem(&audio);
+    // One second of silence, 8-bit mono WAV.
+    std::vector<uint8_t> wav;
+    auto u32 = [&wav](uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(static_cast<uint8_t>(v >> (8 * i))); };
+    auto tag = [&wav](const char* t) { wav.insert(wav.end(), t, t + 4); };
+    tag("RIFF"); u32(36 + 8000); tag("WAVE"); tag("fmt "); u32(16);
+    for (uint8_t b : {1, 0, 1, 0}) wav.push_back(b);
+    u32(8000); u32(8000);
+    for (uint8_t b : {1, 0, 8, 0}) wav.push_back(b);
+    tag("data"); u32(8000); wav.resize(wav.size() + 8000, 128);
+    auto* sound = engine::GameObject::Create("SoundSystem")->AddComponent<SoundSystem>();
+    for (int i = 0; i < 6; ++i) sound->clips.push_back(audio.LoadClip(wav, "clip" + std::to_string(i)));
+    rig->Frames(1);
+    auto playing = [&] {
+        int n = 0;
+        for (auto& p : sound->ambPool) n += p && p->IsPlaying();
+        return n;
+    };
+
+    auto a = Finger(0, {1, 1}), b = Finger(1, {2, 2});
+    c->OnTouchDown(&a);
+    EXPECT_EQ(playing(), 1);
+    c->OnTouchDown(&b);
+    c->OnTouchUp(&b);
+    EXPECT_EQ(playing(), 1) << "the second finger neither starts another sound nor stops this one";
+    c->OnTouchUp(&a);
+    EXPECT_EQ(playing(), 0);
+    EXPECT_EQ(sound->ambPool.size(), 1u);
+
+    c->OnTouchDown(&a);
+    c->gameObject()->SetActive(false);  // the screen closes mid-stroke
+    EXPECT_EQ(playing(), 0);
+    engine::Object::Destroy(sound->gameObject());
+    rig->Frames(1);
+    engine::SetActiveAudioSystem(nullptr);
 }

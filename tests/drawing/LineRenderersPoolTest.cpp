@@ -61,7 +61,15 @@ TEST_F(LineRenderersPoolTest, AfterThePoolIsDestroyedNothingIsTakenBack) {
     engine::Object::Destroy(pool->gameObject());
     engine_->Step(0.016f);
     EXPECT_TRUE(LineRenderersPool::isDestroyed);
-    LineRenderersPool stale;  // operations on a pool object after the class-wide flag is set
+    // A pool object still reached after the class-wide flag is set, holding active lines of
+    // its own: neither call may touch them.
+    LineRenderersPool stale;
+    for (int i = 0; i < LineRenderersPool::MAX_POOLS + 2; ++i)
+        stale.pools.push_back(engine::GameObject::Create("Line")->AddComponent<engine::LineRenderer>());
+    stale.pools[0]->SetPositions({{0, 0, 0}, {1, 0, 0}});
     EXPECT_EQ(stale.DeactiveLast(), -1);
     stale.DeactiveAll();
+    EXPECT_EQ(stale.pools.size(), static_cast<size_t>(LineRenderersPool::MAX_POOLS + 2)) << "nothing destroyed";
+    for (auto* line : stale.pools) EXPECT_TRUE(line->gameObject()->activeSelf());
+    EXPECT_EQ(stale.pools[0]->positionCount(), 2);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 
 #include "ProgressFixture.h"
@@ -61,7 +62,7 @@ TEST_F(HeartsTest, RefreshCreditsTheIntervalsThatElapsed) {
         {"clock set back two hours", 4, {7200.0}, 10, none, true},
         {"20 minutes ahead is still running", 4, {1200.0}, 4, 1200.0, false},
         {"exactly at the tolerance is still running", 4, {1500.0}, 4, 1500.0, false},
-        {"just past the tolerance counts as elapsed", 0, {1501.0}, 6, 3301.0, true},
+        {"just past the tolerance counts as that long past", 0, {1501.0}, 6, 299.0, true},
         {"one heart short of the cap", 9, {-10.0}, 10, none, true},
         {"at the cap the countdown is dropped", 10, {100.0}, 10, none, false},
         {"unreadable moment counts as now", 3, {none, "23.12.2026 12:00:00"}, 4, 300.0, true},
@@ -96,10 +97,11 @@ TEST_F(HeartsTest, AddHeartsKeepsOrRestartsTheRefillClock) {
         {"reward above the cap clears it", 8, {120.0}, 5, 13, none},
         {"running countdown goes on", 5, {100.0}, -1, 4, 100.0},
         {"countdown at the tolerance goes on", 5, {1500.0}, 1, 6, 1500.0},
-        {"past moment is re-based", 5, {-100.0}, -1, 4, 100.0},       // M + d + 300 with d = -100
-        {"moment far ahead is re-based", 5, {2000.0}, -1, 4, 4300.0},  // M + d + 300 with d = 2000
+        // A stale countdown is credited first, as a refresh would.
+        {"past moment: the due heart, then the spend", 5, {-100.0}, -1, 5, 200.0},
+        {"moment far ahead: credited as elapsed", 5, {2000.0}, -1, 9, 300.0},
         {"unreadable moment restarts", 5, {none, "garbage"}, -1, 4, 300.0},
-        {"midnight of the first day", 5, {none, "01/01/0001 00:00:00"}, -1, 4, 300.0},
+        {"midnight of the first day is long past", 5, {none, "01/01/0001 00:00:00"}, -1, 9, 300.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,6 +117,82 @@ TEST_F(HeartsTest, AddHeartsKeepsOrRestartsTheRefillClock) {
         EXPECT_EQ(addedProbe.values, c.additional > 0 ? std::vector<int>{c.additional} : std::vector<int>{});
     }
     EXPECT_FALSE(OfflineData::ContainsKey(SaveGameData::SAVE_GAME_DATA_KEY)) << "heart operations do not save";
+}
+
+TEST_F(HeartsTest, AddingThenRefreshingGivesWhatRefreshingFirstGives) {
+    struct Case {
+        const char* name;
+        int hearts;
+        std::optional<double> offset;  // none: no countdown
+        int additional;
+    };
+    const std::optional<double> none;
+    const Case cases[] = {
+        {"650 s past, spend one", 3, -650.0, -1},
+        {"650 s past, reward past the cap", 3, -650.0, 5},
+        {"just due", 6, 0.0, -1},
+        {"three days past, spend one", 2, -3 * 86400.0, -1},
+        {"running", 4, 100.0, -1},
+        {"clock set back", 4, 7200.0, -1},
+        {"just past the tolerance", 0, 1501.0, 2},
+        {"one short of the cap", 9, -650.0, -1},
+        {"no countdown", 10, none, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto run = [&](bool refreshFirst) {
+            save.gameData = SyncGameData();
+            save.gameData.Hearts = c.hearts;
+            save.gameData.CountDownTime = c.offset ? At(*c.offset) : "";
+            if (refreshFirst) save.RefreshHeart();
+            save.AddHearts(c.additional);
+            save.RefreshHeart();
+            save.RefreshHeart();
+            return std::make_pair(save.Hearts(), CountDownOffset());
+        };
+        const auto addFirst = run(false);
+        const auto refreshFirst = run(true);
+        EXPECT_EQ(addFirst, refreshFirst);
+    }
+    // The numbers of the first case: 3 hearts + 2 intervals + the due heart, then one spent.
+    save.gameData = SyncGameData();
+    save.gameData.Hearts = 3;
+    save.gameData.CountDownTime = At(-650);
+    save.AddHearts(-1);
+    EXPECT_EQ(save.Hearts(), 5);
+    EXPECT_EQ(CountDownOffset(), 250.0);
+}
+
+TEST_F(HeartsTest, CountsSaturateAtTheIntRange) {
+    struct Case {
+        int hearts, additional, expected;
+        bool countdown;
+    };
+    const Case cases[] = {
+        {INT_MAX, 1, INT_MAX, false},
+        {INT_MAX - 2, 5, INT_MAX, false},
+        {5, INT_MAX, INT_MAX, false},
+        {INT_MIN, -1, INT_MIN, true},
+        {-5, INT_MIN, INT_MIN, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hearts) + " + " + std::to_string(c.additional));
+        save.gameData = SyncGameData();
+        save.gameData.Hearts = c.hearts;
+        save.gameData.CountDownTime = "";
+        save.AddHearts(c.additional);
+        EXPECT_EQ(save.Hearts(), c.expected);
+        EXPECT_EQ(!save.CountDownTime().empty(), c.countdown);
+    }
+    // A configuration with absurd values keeps a sane cap and tolerance.
+    GameSettings::MaxHearts = INT_MAX;
+    GameSettings::BonusHeartTime = INT_MAX;
+    EXPECT_EQ(GameSettings::HeartCap(), INT_MAX);
+    EXPECT_EQ(GameSettings::HeartClockTolerance(), INT_MAX);
+    save.gameData.Hearts = 3;
+    save.AddHearts(1);
+    EXPECT_EQ(save.Hearts(), 4);
+    EXPECT_FALSE(save.CountDownTime().empty()) << "below the cap: a countdown runs";
 }
 
 TEST_F(HeartsTest, CheatModeIgnoresLossesButStillNotifies) {
@@ -156,15 +234,17 @@ TEST_F(HeartsTest, CountdownFollowsTheRegionalSeparators) {
         save.RefreshHeart();
         EXPECT_EQ(save.Hearts(), 10);
     }
-    // A countdown written under another culture does not parse: it counts as now.
+    // A countdown written under another culture still reads after the region changed.
     {
         engine::ScopedCulture culture(dotted);
         save.gameData.Hearts = 3;
         save.gameData.CountDownTime = At(1000);
     }
     save.RefreshHeart();
-    EXPECT_EQ(save.Hearts(), 4);
-    EXPECT_EQ(CountDownOffset(), 300.0);
+    EXPECT_EQ(save.Hearts(), 3) << "the countdown still runs";
+    EXPECT_EQ(CountDownOffset(), 1000.0);
+    save.AddHearts(-1);
+    EXPECT_EQ(CountDownOffset(), 1000.0) << "and is kept by a spend";
 }
 
 TEST_F(HeartsTest, ConfiguredValuesSetCapIntervalAndTolerance) {
@@ -174,7 +254,7 @@ TEST_F(HeartsTest, ConfiguredValuesSetCapIntervalAndTolerance) {
     save.gameData.CountDownTime = At(301);
     save.RefreshHeart();               // 301 s ahead is beyond the tolerance: 3 intervals + 1
     EXPECT_EQ(save.Hearts(), 5);
-    EXPECT_EQ(CountDownOffset(), 701.0);
+    EXPECT_EQ(CountDownOffset(), 99.0);
     save.gameData.CountDownTime = At(-1000);
     save.RefreshHeart();
     EXPECT_EQ(save.Hearts(), 8);

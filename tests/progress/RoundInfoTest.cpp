@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/gfx/Texture.h"
+#include "engine/platform/Log.h"
 #include "levels/RoundInfo.h"
 #include "ProgressFixture.h"
 #include "progress/SaveGameData.h"
@@ -46,8 +48,9 @@ TEST_F(RoundInfoTest, ItemNameForms) {
         {"EN", {" Light Bulb ", "", "", "  "}, " Light Bulb ", "ITEM_LIGHT_BULB", "light_bulb", "<ITEM_LIGHT_BULB>",
          "_light_bulb_"},
         {"FR", {"clock", "", "", "a"}, "clock", "ITEM_CLOCK", "clock", "<ITEM_CLOCK>", "clock"},
-        {"ZH", {"Facebook", "", "", "a"}, "weibo", "ITEM_WEIBO", "weibo", "<ITEM_WEIBO>", "facebook"},
-        {"ZH", {"twitter", "", "", ""}, "wechat", "ITEM_WECHAT", "wechat", "<ITEM_WECHAT>", "twitter"},
+        // The displayed names change in Chinese; the item key stays with the language-independent name.
+        {"ZH", {"Facebook", "", "", "a"}, "weibo", "ITEM_WEIBO", "facebook", "<ITEM_WEIBO>", "facebook"},
+        {"ZH", {"twitter", "", "", ""}, "wechat", "ITEM_WECHAT", "twitter", "<ITEM_WECHAT>", "twitter"},
         {"EN", {"Facebook", "", "", "a"}, "Facebook", "ITEM_FACEBOOK", "facebook", "a <ITEM_FACEBOOK>", "facebook"},
     };
     for (const auto& c : cases) {
@@ -67,8 +70,7 @@ TEST_F(RoundInfoTest, ItemNameForms) {
 
 TEST_F(RoundInfoTest, SetLevelClampsToTheTableAndClearsTheSharePicture) {
     UseLevels(std::vector<LevelInfoParams>(100, LevelInfoParams{"book", "", "", ""}));
-    int pixels = 0;
-    auto* picture = reinterpret_cast<engine::Texture*>(&pixels);
+    const std::shared_ptr<engine::Texture> picture = engine::Texture2D::Create(4, 4, engine::TextureFormat::RGB24);
     round.ShareImage = picture;
     round.SetLevel(1000);
     EXPECT_EQ(round.CurrentLevel(), 99);
@@ -182,5 +184,68 @@ TEST_F(RoundInfoTest, LegacyColourKeyMovesIntoTheSaveRecord) {
     EXPECT_EQ(round.GetItemColor("apple"), 2);
 }
 
+TEST_F(RoundInfoTest, InvalidUtf8InTheRecordNeverStopsASaveNorLosesTheLegacyColours) {
+    save.gameData.FriendsInvited = "12\xFF\xFE-34";  // a name the service sent damaged
+    OfflineData::SetString(RoundInfo::ITEMS_COLOR, "clock,4;");
+    EXPECT_NO_THROW(round.InitItemsColor());
+    EXPECT_EQ(StoredColorStrings(), "clock,4;") << "the legacy value reached the stored record";
+    EXPECT_FALSE(OfflineData::ContainsKey(RoundInfo::ITEMS_COLOR));
+    EXPECT_NO_THROW(round.SetItemColor("book", 2));
+    EXPECT_EQ(StoredColorStrings(), "clock,4;book,2;");
+    SyncGameData back;
+    ASSERT_TRUE(SyncGameData::FromJson(OfflineData::GetString(SaveGameData::SAVE_GAME_DATA_KEY, ""), back));
+    EXPECT_EQ(back.FriendsInvited, "12\xEF\xBF\xBD\xEF\xBF\xBD-34") << "invalid bytes are replaced";
+}
+
+TEST_F(RoundInfoTest, KeysTheStoredMapCannotHoldAreRefused) {
+    round.SetItemColor("book", 3);
+    for (const char* bad : {"a,b", "x;y", "", "\xC3"}) {
+        engine::LogCapture log;
+        round.SetItemColor(bad, 5);
+        EXPECT_EQ(round.GetItemColor(bad), -1) << bad;
+        EXPECT_EQ(log.Lines().size(), 1u) << bad;
+    }
+    EXPECT_EQ(StoredColorStrings(), "book,3;");
+    round.InitItemsColor();
+    EXPECT_EQ(round.coloringItems.size(), 1u) << "what was kept reads back whole";
+}
+
 }  // namespace
+}  // namespace Marrowick
+
+namespace Marrowick {
+TEST(GameSettingsTest, BuiltInValuesAreRestored) {
+    GameSettings::MaxHearts = GameSettings::ExtraHeartCap = GameSettings::BonusHeartTime = -9;
+    GameSettings::FinishTutorialLevel = GameSettings::ExtraHeartsLevel = GameSettings::TutorialRewarded = -9;
+    GameSettings::ExtraHeartsRewarded = GameSettings::AdsLevel = GameSettings::ExtraSeconds = -9;
+    GameSettings::LoginReward = GameSettings::InvitedReward = -9;
+    GameSettings::debugCode = "x";
+    GameSettings::discordLink = "";
+    GameSettings::Levels = std::vector<LevelInfoParams>{};
+    GameSettings::EnableCheat(true);
+    GameSettings::ResetToDefaults();
+    const int ints[] = {GameSettings::MaxHearts,        GameSettings::ExtraHeartCap,       GameSettings::BonusHeartTime,
+                        GameSettings::FinishTutorialLevel, GameSettings::ExtraHeartsLevel, GameSettings::TutorialRewarded,
+                        GameSettings::ExtraHeartsRewarded, GameSettings::AdsLevel,         GameSettings::ExtraSeconds,
+                        GameSettings::LoginReward,      GameSettings::InvitedReward};
+    const int expected[] = {5, 5, 300, 4, 10, 4, 4, 10, 3, 5, 1};
+    using D = GameSettings::Defaults;
+    const int builtIn[] = {D::MaxHearts,           D::ExtraHeartCap, D::BonusHeartTime, D::FinishTutorialLevel,
+                           D::ExtraHeartsLevel,    D::TutorialRewarded, D::ExtraHeartsRewarded, D::AdsLevel,
+                           D::ExtraSeconds,        D::LoginReward,   D::InvitedReward};
+    for (size_t i = 0; i < std::size(ints); ++i) {
+        EXPECT_EQ(ints[i], expected[i]) << "field " << i;
+        EXPECT_EQ(builtIn[i], expected[i]) << "the start value of field " << i;
+    }
+    EXPECT_EQ(GameSettings::debugCode, "");
+    EXPECT_FALSE(GameSettings::discordLink.empty());
+    EXPECT_FALSE(GameSettings::Levels.has_value()) << "absent, not merely empty";
+    EXPECT_FALSE(GameSettings::EnableCheat());
+    EXPECT_EQ(GameSettings::MAX_ENDING_PHRASE, 60);
+    EXPECT_EQ(GameSettings::MAX_AI_TEXTS, 19);
+    EXPECT_EQ(GameSettings::MAX_AI_ADVICE, 4);
+    EXPECT_EQ(GameSettings::MAX_CORRECT_TEXTS, 3);
+    EXPECT_EQ(GameSettings::HeartCap(), 10);
+    EXPECT_EQ(GameSettings::HeartClockTolerance(), 1500);
+}
 }  // namespace Marrowick

@@ -280,12 +280,9 @@ TEST_F(SaveGameDataTest, LevelCountOnlyGrowsAndGrantsEachHeartMilestoneOnce) {
     EXPECT_TRUE(popups.empty());
 }
 
-TEST_F(SaveGameDataTest, InvitedFriendIdsAreJoinedAndSubstringsSkipped) {
-    save.AddInvitedFriend("1234");
-    save.AddInvitedFriend("555");
-    save.AddInvitedFriend("12");
-    save.AddInvitedFriend("1234");
-    EXPECT_EQ(save.FriendsInvited(), "1234-555");
+TEST_F(SaveGameDataTest, InvitedFriendIdsAreJoinedAndComparedWhole) {
+    for (const char* id : {"1234", "555", "12", "1234", "34", "55", "555", "", "12"}) save.AddInvitedFriend(id);
+    EXPECT_EQ(save.FriendsInvited(), "1234-555-12-34-55");
     EXPECT_FALSE(OfflineData::ContainsKey(SaveGameData::SAVE_GAME_DATA_KEY));
 }
 

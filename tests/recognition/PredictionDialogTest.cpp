@@ -68,7 +68,8 @@ protected:
 }  // namespace
 
 TEST_F(PredictionDialogTest, PromptNamesTheItemInColour) {
-    EXPECT_EQ(dialog->defaultText, "Draw <color=#FC3B3B>" + round.GetCurrentItemNameWithPrefix() + "</color>!");
+    // English article, then the item's text (the key itself: no localisation hook here).
+    EXPECT_EQ(dialog->defaultText, "Draw <color=#FC3B3B>an ITEM_ALARM_CLOCK</color>!");
     EXPECT_EQ(dialog->CurrentText(), dialog->defaultText);
 }
 

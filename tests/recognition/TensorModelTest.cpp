@@ -10,6 +10,7 @@
 #include "engine/platform/Preferences.h"
 #include "levels/GameSettings.h"
 #include "levels/RoundInfo.h"
+#include "progress/ServiceHooks.h"
 #include "recognition/EventListener.h"
 #include "recognition/LinearModel.h"
 #include "recognition/TensorModel.h"
@@ -104,7 +105,11 @@ TEST_F(TensorModelTest, BestLabelMatchingAndTheNameSent) {
     };
     const Case cases[] = {
         {{"book", "alarm clock,clock"}, {0.1f, 0.9f}, "Clock", "Clock", true},  // the item as written
-        {{"pineapple", "apple"}, {0.8f, 0.2f}, "apple", "apple", true},          // substring counts
+        {{"pineapple", "apple"}, {0.8f, 0.2f}, "apple", "pineapple", false},     // a part of a name is not the name
+        {{"crab apple,apple pie", "x"}, {0.8f, 0.2f}, "apple", "crab apple", false},
+        {{"Big, Apple ", "x"}, {0.8f, 0.2f}, "apple", "apple", true},            // any name, blanks around it ignored
+        {{"book", "cup"}, {0.9f, 0.1f}, "", "book", false},                      // an empty item matches nothing
+        {{",book", "cup"}, {0.9f, 0.1f}, "  ", "", false},
         {{"ladder,step ladder", "book"}, {0.7f, 0.3f}, "book", "ladder", false}, // first name only
         {{"Ice Cream", "cup"}, {0.6f, 0.1f}, "ice cream", "ice cream", true},    // case ignored
         {{"cup", "hat", "Star,Sun"}, {0.1f, 0.2f, 0.7f}, "moon", "star", false}, // the last label can win
@@ -122,6 +127,18 @@ TEST_F(TensorModelTest, BestLabelMatchingAndTheNameSent) {
         engine_->Step(0.016f);
     }
     EXPECT_EQ(hub->StartGuessingEvent.Count(), 0u) << "destroyed models unsubscribe";
+}
+
+TEST_F(TensorModelTest, InChineseTheRenamedItemsAreStillWonByTheirLabel) {
+    ServiceHooks::Get().languageCode = [] { return std::string("ZH"); };
+    SetItem("Facebook");
+    TensorModel* m = Start(guesstest::LinearModel({0.9f, 0.1f}), {"facebook", "weibo"});
+    ASSERT_TRUE(m->interpreter);
+    hub->DispatchGuessingItem(Blank().get());
+    ServiceHooks::Get().languageCode = nullptr;
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(answers[0].correct);
+    EXPECT_EQ(answers[0].name, "weibo") << "the displayed name is passed on";
 }
 
 TEST_F(TensorModelTest, InputReachesTheModel) {

@@ -286,7 +286,39 @@ TEST_F(LocalizationTest, DamagedFontBundleIsLoggedAndTheTextsStillLoad) {
     EXPECT_EQ(l->CurrentLanguageInfo()->RegularFont, nullptr) << "labels keep the default font";
     EXPECT_NE(Localization::GetTextWithID("UI_LEVEL"), "UI_LEVEL");
     ASSERT_TRUE(Load(l, "JP"));
-    EXPECT_EQ(Errors("[Localization]Cannot load font bundle Fonts/font_cjk.bundle"), 1u) << "a missing bundle";
+    EXPECT_EQ(Errors("[Localization]Cannot load font bundle Fonts/font_jp.bundle"), 1u) << "a missing bundle";
+}
+
+// Japanese, Korean and Chinese each draw with a face of their own script, cut to their texts.
+TEST_F(LocalizationTest, JapaneseKoreanAndChineseHaveFacesOfTheirOwn) {
+    engine::Paths::SetPackagedDataPath(kAssets / "StreamingAssets");
+    Localization* l = MakeLocalization(ShippedList());
+    struct Case {
+        const char* code;
+        const char* face;
+        const char* own;      // a character of its script
+        const char* foreign;  // one of another script it does not carry
+    };
+    const Case cases[] = {
+        {"JP", "NotoSansCJKjp", "\xE3\x81\x82", "\xEB\xB7\x81"},  // あ, 뷁
+        {"KO", "NotoSansCJKkr", "\xED\x95\x9C", "\xE3\x82\x94"},  // 한, ゔ
+        {"ZH", "WenQuanYiMicroHei", "\xE4\xB8\xAD", "\xEB\xB7\x81"},  // 中, 뷁
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        ASSERT_TRUE(Load(l, c.code, false));
+        const LanguageInfo* info = l->CurrentLanguageInfo();
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->fontPath, c.face);
+        ASSERT_NE(info->RegularFont, nullptr);
+        const auto& face = info->RegularFont->Faces()[0].regular;
+        EXPECT_EQ(face->Name(), c.face);
+        EXPECT_TRUE(face->MissingGlyphs(c.own).empty());
+        EXPECT_FALSE(face->MissingGlyphs(c.foreign).empty()) << "cut to its own texts";
+        const auto bundle = kAssets / "StreamingAssets" / info->bundlePath;
+        EXPECT_LT(std::filesystem::file_size(bundle), 1u << 20) << "a small bundle: " << bundle;
+    }
+    EXPECT_EQ(Errors("[Localization]"), 0u);
 }
 
 }  // namespace

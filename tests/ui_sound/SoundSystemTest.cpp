@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/OfflineData.h"
+#include "engine/app/Application.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -230,6 +232,7 @@ TEST_F(SoundSystemTest, StartReadsTheStoredSettingOrFallsBackToDefaults) {
         {"damaged", "{\"sfxVolume\":0.5,", "[Quillfen]Can't read the AudioSetting from device:", 0, 0, true},
         {"wrong kind", R"({"sfxVolume":"loud"})", "[Quillfen]Can't read the AudioSetting from device:", 0, 0, true},
         {"null", "null", "[SoundSystem]Soundsystem Make a new setting for audio", 0, 0, true},
+        {"out of range: clamped", R"({"sfxVolume":-3,"musicVolume":5})", nullptr, 0, -80, true},
     };
     // A designer's mixer with the four exposed levels.
     ASSERT_TRUE(audio->Mixer().LoadJson(nlohmann::json::parse(R"({"groups": [
@@ -263,6 +266,20 @@ TEST_F(SoundSystemTest, StartReadsTheStoredSettingOrFallsBackToDefaults) {
         engine::Object::Destroy(s->gameObject());
         Frame();
     }
+}
+
+TEST_F(SoundSystemTest, VolumesAreClampedWhenSet) {
+    SoundSystem* s = Make();
+    const std::pair<float, float> cases[] = {{5.0f, 1.0f}, {-2.0f, 0.0f}, {NAN, 0.0f}, {0.5f, 0.5f}};
+    for (auto [given, kept] : cases) {
+        s->OnVolumeChanged(SoundType::MUSIC, given);
+        EXPECT_FLOAT_EQ(s->setting->musicVolume, kept) << given;
+        EXPECT_FLOAT_EQ(Level(SoundSystem::MUSIC_VOLUME), SoundSystem::ToDecibels(kept)) << given;
+    }
+    s->OnVolumeChanged(SoundType::SFX, 1.0f);
+    s->OnVolumeChangeByPercent(SoundType::SFX, 3.0f, true);
+    EXPECT_FLOAT_EQ(s->setting->sfxVolume, 1.0f);
+    EXPECT_LE(Level(SoundSystem::SFX_VOLUME), 0.0f) << "never above full level";
 }
 
 TEST_F(SoundSystemTest, PauseStoresTheSettingAndResumeChecksTheMaster) {
@@ -365,4 +382,50 @@ TEST_F(SoundSystemTest, SecondSoundSystemIsDestroyedAndDestroyingTheFirstIsRepor
     EXPECT_EQ(SoundSystem::Instance(), nullptr);
 }
 
+}  // namespace
+
+namespace {
+// Each way of quitting stores the audio settings, as going to the background does.
+TEST(QuitPathTest, EveryWayOfQuittingSavesWhatPauseSaves) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    struct Case {
+        const char* name;
+        std::function<void(engine::Application&)> quit;
+    };
+    const Case cases[] = {
+        {"window closed", [](engine::Application&) {
+             SDL_Event e{};
+             e.type = SDL_QUIT;
+             SDL_PushEvent(&e);
+         }},
+        {"SIGTERM", [](engine::Application&) { std::raise(SIGTERM); }},
+        {"the engine asked to quit", [](engine::Application& app) { app.engine().Quit(); }},
+        {"the application goes away", [](engine::Application&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::ScopedDataRoots roots;
+        {
+            engine::ApplicationOptions o;
+            o.headless = true;
+            engine::Application app(o);
+            ASSERT_TRUE(app.ok()) << app.error();
+            RegisterSoundTypes();
+            auto* s = engine::GameObject::Create("SoundSystem")->AddComponent<SoundSystem>();
+            app.Frame();
+            s->OnVolumeChanged(SoundType::MUSIC, 0.25f);
+            ASSERT_FALSE(OfflineData::ContainsKey(SoundSystem::AUDIO_SETTING_KEY));
+            c.quit(app);
+            if (std::string(c.name) != "the application goes away") {
+                EXPECT_FALSE(app.Frame()) << "the loop ends";
+                EXPECT_FALSE(app.Frame());
+            }
+        }
+        auto stored = AudioSetting::FromJson(OfflineData::GetString(SoundSystem::AUDIO_SETTING_KEY, "null"));
+        ASSERT_NE(stored, nullptr);
+        EXPECT_FLOAT_EQ(stored->musicVolume, 0.25f);
+        engine::Preferences::CloseInstance();
+    }
+}
 }  // namespace

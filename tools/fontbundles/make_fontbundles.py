@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Builds the font bundles and built-in font resources described by content/fonts/fontbundles.json.
 
-Fonts come from the installed Debian font packages. Output files are written only when their bytes
+Fonts come from the installed Debian font packages. A font with a "subset" keeps only the code
+points of its texts (the language file, read at every build) and of its ranges, so a bundle holds
+the glyphs the game draws and not a whole CJK face. Output files are written only when their bytes
 change; zip entries carry a fixed date and order, so the same inputs give the same bundle.
 """
 import argparse
@@ -44,15 +46,55 @@ def zip_entry(zf, name, data, compress=True):
     zf.writestr(info, data, compresslevel=9 if compress else None)
 
 
+def subset_code_points(subset, base):
+    points = set()
+    for rel in subset.get("texts", []):
+        path = os.path.join(base, rel)
+        with open(path, encoding="utf-8") as f:
+            points.update(ord(c) for c in f.read())
+    for r in subset.get("ranges", []):
+        lo, _, hi = r.partition("-")
+        points.update(range(int(lo, 16), int(hi or lo, 16) + 1))
+    return sorted(p for p in points if p >= 0x20)
+
+
+def subset_font(src, font_number, points):
+    try:
+        from fontTools import subset as ft_subset
+        from fontTools.ttLib import TTFont
+    except ImportError:
+        raise SystemExit("fontbundles: python3-fonttools is needed to subset fonts (scripts/install-deps.sh)")
+    import logging
+    logging.getLogger("fontTools").setLevel(logging.ERROR)  # tables it drops are listed as warnings
+    options = ft_subset.Options()
+    options.layout_features = ["*"]
+    options.name_IDs = ["*"]
+    options.name_languages = ["*"]
+    options.notdef_outline = True
+    options.recalc_timestamp = False  # the same inputs give the same bytes
+    font = TTFont(src, fontNumber=font_number, recalcTimestamp=False, lazy=False)
+    subsetter = ft_subset.Subsetter(options)
+    subsetter.populate(unicodes=points)
+    subsetter.subset(font)
+    out = io.BytesIO()
+    font.save(out)
+    return out.getvalue()
+
+
 def make_bundle(desc, base):
     assets = []
     files = []
     for font in desc["fonts"]:
         src = first_existing(font["sources"], base, font["name"])
-        entry = "fonts/" + os.path.basename(src)
+        if "subset" in font:
+            entry = "fonts/" + font["name"] + ".ttf"
+            data = subset_font(src, font.get("fontNumber", 0), subset_code_points(font["subset"], base))
+        else:
+            entry = "fonts/" + os.path.basename(src)
+            with open(src, "rb") as f:
+                data = f.read()
         assets.append({"name": font["name"].lower(), "type": "font", "path": entry})
-        with open(src, "rb") as f:
-            files.append((entry, f.read()))
+        files.append((entry, data))
     for material in desc.get("materials", []):
         src = first_existing([f"materials/{material}.material.json"], base, material)
         entry = f"materials/{material}.material.json"

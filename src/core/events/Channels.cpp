@@ -8,11 +8,7 @@
 namespace Marrowick {
 
 void BasicEvent::Raise() {
-    int n = static_cast<int>(eventListeners.size());
-    for (int i = n - 1; i >= 0; --i) {
-        if (i >= static_cast<int>(eventListeners.size())) return;
-        eventListeners[static_cast<size_t>(i)]->OnEventRaised();
-    }
+    detail::RaiseOver(eventListeners, [](BasicEventListener* l) { l->OnEventRaised(); });
 }
 
 void BasicEvent::RegisterListener(BasicEventListener* listener) {

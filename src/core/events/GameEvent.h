@@ -16,6 +16,22 @@ namespace Marrowick {
 template <class T>
 class GameEventListenerBase;
 
+namespace detail {
+// One raise over a listener list, the last registered first: the list is taken when the raise
+// begins, so a listener added meanwhile is not called; one removed before its turn is skipped;
+// each is called at most once.
+template <class L, class Call>
+void RaiseOver(const std::vector<L*>& listeners, Call call) {
+    const std::vector<L*> taken = listeners;
+    for (size_t i = taken.size(); i-- > 0;) {
+        L* listener = taken[i];
+        if (std::find(taken.begin() + static_cast<std::ptrdiff_t>(i) + 1, taken.end(), listener) != taken.end()) continue;
+        if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end()) continue;
+        call(listener);
+    }
+}
+}  // namespace detail
+
 template <class T>
 class GameEvent : public engine::DataAsset {
 public:
@@ -23,13 +39,7 @@ public:
     std::vector<Listener*> eventListeners;
 
     void Raise(T value) {
-        // The count is read once: listeners added during the raise are not called,
-        // and a list that shrank below the next index ends the raise.
-        int n = static_cast<int>(eventListeners.size());
-        for (int i = n - 1; i >= 0; --i) {
-            if (i >= static_cast<int>(eventListeners.size())) return;
-            eventListeners[static_cast<size_t>(i)]->OnEventRaised(value);
-        }
+        detail::RaiseOver(eventListeners, [&value](Listener* l) { l->OnEventRaised(value); });
     }
     void RegisterListener(Listener* listener) {
         if (std::find(eventListeners.begin(), eventListeners.end(), listener) == eventListeners.end())
