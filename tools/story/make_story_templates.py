@@ -228,7 +228,8 @@ life_info = obj("LifeInfo", rt(pos=(0, 80), size=(820, 320)),
                  label("Next", rt(pos=(0, -110), size=(800, 80)), literal="", size=48, color=GREY, oid="next")])
 write("menus/PopupHearts.json", popup_root("PopupHearts", "PopupHeart", {"InitFirebaseEvent": "InitFirebaseEvent"}, [
     life_info,
-    button("Invite", "UI_INVITE", BLUE, [call(".", "PopupHeart", "OnInviteButtonPressed")], pos=(0, -300), size=(560, 140)),
+    button("Invite", "UI_INVITE", BLUE, [call(".", "PopupHeart", "OnInviteButtonPressed")], pos=(-190, -300), size=(380, 140)),
+    button("OK", "UI_OK", GREEN, [call(".", "PopupHeart", "OnCloseButton")], pos=(190, -300), size=(300, 140)),
 ], panel_size=(900, 860), title_key="UI_HEARTS"))
 
 # ---------------------------------------------------------------- unlock popup

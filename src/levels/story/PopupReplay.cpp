@@ -28,10 +28,7 @@ void PopupReplay::OnEnable() {
         LoadPointsInfo();
     }
     roundInfo->ShareImage = nullptr;
-    if (auto picture = StoryHooks::DrawingPicture(itemName)) {
-        sharePicture_ = picture;
-        roundInfo->ShareImage = picture.get();
-    }
+    if (auto picture = StoryHooks::DrawingPicture(itemName)) roundInfo->ShareImage = picture;
     roundInfo->ShareItemName = roundInfo->GetCurrentItemNameWithPrefix();
     InitRenderImage();
 }

@@ -47,9 +47,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-
-private:
-    std::shared_ptr<engine::Texture2D> sharePicture_;  // kept while the share popup may show it
 };
 
 }  // namespace Marrowick
