@@ -2,11 +2,13 @@
 //
 //   marrowick [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--scene NAME]
 //             [--input FILE] [--screenshot-at T:PATH]...
+//   marrowick --play-levels A-B [--drawings DIR] [--data DIR] [--hearts N]
 //   marrowick --classify FILE...
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,6 +17,8 @@
 #include <iostream>
 
 #include "boot/GameRuntime.h"
+#include "levels/LevelContent.h"
+#include "levels/PlayLevels.h"
 #include "engine/app/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/GfxAssets.h"
@@ -35,6 +39,9 @@ struct Args {
     std::string input;
     std::vector<std::pair<double, std::string>> shots;  // --screenshot-at, by time
     std::vector<std::string> classify;
+    std::string playLevels;   // --play-levels A-B
+    std::string drawings;     // --drawings DIR
+    int hearts = -1;          // --hearts N
     bool help = false;
     std::string error;
 };
@@ -70,6 +77,15 @@ Args Parse(int argc, char** argv) {
             while (i + 1 < argc) a.classify.push_back(argv[++i]);
             if (a.classify.empty()) a.error = "--classify needs drawing files";
         }
+        else if (s == "--play-levels") a.playLevels = next("--play-levels");
+        else if (s == "--drawings") a.drawings = next("--drawings");
+        else if (s == "--hearts") {
+            const std::string v = next("--hearts");
+            char* end = nullptr;
+            const long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end || n < 0 || n > 1000) a.error = "--hearts needs a number from 0 to 1000";
+            else a.hearts = static_cast<int>(n);
+        }
         else if (s == "--help" || s == "-h") a.help = true;
         else a.error = "unknown argument " + s;
     }
@@ -90,6 +106,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: marrowick [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--scene NAME]\n"
                      "                 [--input FILE] [--screenshot-at TIME:PATH]...\n"
+                     "       marrowick --play-levels A-B [--drawings DIR] [--data DIR] [--hearts N]\n"
                      "       marrowick --classify FILE...\n");
         return args.error.empty() ? 0 : 2;
     }
@@ -115,6 +132,18 @@ int main(int argc, char** argv) {
         return Marrowick::ClassifyFiles(args.classify, std::cout);
     }
 
+    std::optional<std::pair<int, int>> range;
+    if (!args.playLevels.empty()) {
+        range = Marrowick::ParseLevelRange(args.playLevels);
+        if (!range) {
+            std::fprintf(stderr, "marrowick: --play-levels needs A-B (level numbers, A <= B)\n");
+            return 2;
+        }
+        args.headless = true;  // played on the virtual clock
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+
     engine::ApplicationOptions options;
     options.headless = args.headless;
     options.realClock = !args.headless;
@@ -130,6 +159,19 @@ int main(int argc, char** argv) {
     if (!engine::SceneManager::GetSceneByName(args.scene)) {
         std::fprintf(stderr, "marrowick: no scene %s\n", args.scene.c_str());
         return 1;
+    }
+    // The shell's scene gets the game stage beside it (levels, drawing, the win overlay).
+    if (args.scene == "Shell" && !Marrowick::LoadGameStage()) {
+        std::fprintf(stderr, "marrowick: no game stage scene\n");
+        return 1;
+    }
+    if (range) {
+        Marrowick::PlayLevelsOptions play;
+        play.first = range->first;
+        play.last = range->second;
+        play.drawings = args.drawings;
+        if (args.hearts >= 0) play.hearts = args.hearts;
+        return Marrowick::PlayLevels(app, play, std::cout);
     }
     // A headless sandbox run draws the item itself, so its screenshots show a guess.
     if (args.headless && args.scene == "DrawingSandbox")

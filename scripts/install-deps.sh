@@ -11,7 +11,7 @@ PACKAGES=(
   libcpp-httplib-dev libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libstb-dev
-  fonts-noto-core fonts-dejavu-core fonts-wqy-microhei fonts-noto-cjk python3-fonttools
+  fonts-noto-core fonts-dejavu-core fonts-wqy-microhei fonts-noto-cjk fonts-leckerli-one python3-fonttools
   sox libsox-fmt-all
   python3-torch python3-numpy python3-flatbuffers
   xvfb xauth imagemagick

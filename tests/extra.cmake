@@ -3,3 +3,10 @@
 # The .tflite exporter: PyTorch -> .tflite -> real TensorFlow Lite agrees with PyTorch.
 add_test(NAME tflite_writer COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/tflite/test_writer.py)
 set_tests_properties(tflite_writer PROPERTIES TIMEOUT 300)
+
+# Episode 1 played through the whole game headless on a fresh data folder: every level won.
+add_test(NAME play_levels_episode1
+         COMMAND sh -c "rm -rf \"$1\" && exec \"$0\" --play-levels 1-20 --hearts 20 --data \"$1\""
+                 $<TARGET_FILE:marrowick> ${CMAKE_BINARY_DIR}/play-levels-data)
+set_tests_properties(play_levels_episode1 PROPERTIES TIMEOUT 1500
+                     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")

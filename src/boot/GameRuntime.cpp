@@ -22,6 +22,9 @@
 #include "ui/Localization.h"
 #include "ui/SoundSystem.h"
 #include "ui/UIShellTypes.h"
+#include "levels/LevelContent.h"
+#include "levels/LevelTypes.h"
+#include "ui/widgets/UIWidgets.h"
 
 namespace Marrowick {
 
@@ -35,6 +38,8 @@ void RegisterGameTypes() {
     RegisterSoundTypes();
     RegisterGuessComponents();
     RegisterUIShellTypes();
+    RegisterLevelTypes();
+    RegisterUIWidgets();
     RegisterStoryTypes();
 }
 
@@ -43,11 +48,12 @@ void AddContentFolders(engine::Application& app, const fs::path& root) {
     app.engine().scenes().AddFolder((content / "scenes").string());
     AddStoryContent(app, root);  // its screens replace the shell's placeholders
     AddUIShellContent(app, root);
-    for (const char* dir : {"assets/drawing", "shop"}) app.engine().assets().AddFolder((content / dir).string());
+    for (const char* dir : {"assets/drawing", "shop", "anim"}) app.engine().assets().AddFolder((content / dir).string());
     for (const char* dir : {"art/demo", "assets/drawing"}) engine::GfxAssets::AddTextureFolder((content / dir).string());
     engine::GfxAssets::AddTextureFolder(resources.string());
     engine::SetClipFolder(resources.string());
     FontResources::AddFolder(resources.string());
+    AddLevelContent(app, root);
 }
 
 void CreateGameServices(engine::Application& app, const fs::path& root) {

@@ -143,3 +143,57 @@ def augment(strokes, rng, size=None, strength=1.0):
     pos = rng.uniform(-room, room)
     out = [q + pos for q in out]
     return [_touch_sample(q, rng).astype(np.float32) for q in out]
+
+
+def _rdp(p, eps):
+    """Ramer-Douglas-Peucker: the corners a person would keep."""
+    if len(p) < 3:
+        return p
+    d = p[-1] - p[0]
+    ln = math.hypot(*d)
+    if ln < 1e-9:
+        dist = np.hypot(*(p - p[0]).T)
+    else:
+        dist = np.abs(d[0] * (p[:, 1] - p[0, 1]) - d[1] * (p[:, 0] - p[0, 0])) / ln
+    i = int(np.argmax(dist))
+    if dist[i] <= eps:
+        return np.stack([p[0], p[-1]])
+    return np.concatenate([_rdp(p[:i + 1], eps)[:-1], _rdp(p[i:], eps)])
+
+
+def _chaikin(p, rounds):
+    for _ in range(rounds):
+        if len(p) < 3:
+            return p
+        q = 0.75 * p[:-1] + 0.25 * p[1:]
+        r = 0.25 * p[:-1] + 0.75 * p[1:]
+        p = np.concatenate([p[:1], np.stack([q, r], 1).reshape(-1, 2), p[-1:]])
+    return p
+
+
+def simplify(strokes, rng):
+    """An icon redrawn the way a person would: the outline and the largest
+    details kept, small ones dropped, corners simplified and rounded.
+    Icon units in and out (24-unit square, y down)."""
+    strokes = [np.asarray(s, np.float64) for s in strokes if len(s)]
+    if not strokes:
+        return []
+    lens = np.array([_arclen(s)[-1] for s in strokes])
+    order = np.argsort(lens)[::-1]
+    cut = rng.uniform(0.04, 0.15) * lens.max()
+    # small strokes mostly go; a few stay (a sun's rays, a face's eyes)
+    keep = [int(i) for n, i in enumerate(order) if n == 0 or lens[i] >= cut or rng.random() < 0.35][:10]
+    eps = rng.uniform(0.15, 0.6)
+    out = []
+    for i in sorted(keep):
+        q = _rdp(strokes[i], eps)
+        q = _chaikin(q, int(rng.integers(0, 3)))
+        out.append(q)
+    return out
+
+
+def augment_doodle(strokes_up, rng):
+    """A synthesised doodle (y up) through the hand: a wobblier, looser pen
+    than for icons."""
+    return augment([np.asarray(s, np.float64) * np.array([1.0, -1.0]) for s in strokes_up], rng,
+                   strength=float(rng.uniform(0.5, 1.3)))

@@ -97,6 +97,11 @@ def main():
     rounds = sorted(glob.glob(os.path.join(ds, 'train_*.npz')))
     test = np.load(os.path.join(ds, 'test.npz'))
     tx, ty = test['x'], test['y'].astype(np.int64)
+    synth_path = os.path.join(ds, 'test_synth.npz')     # synthesised doodles of their own seeds
+    sx = sy = None
+    if os.path.exists(synth_path):
+        sd = np.load(synth_path)
+        sx, sy = sd['x'], sd['y'].astype(np.int64)
 
     channels = tuple(int(c) for c in a.channels.split(','))
     model = DoodleNet(n, channels)
@@ -155,9 +160,11 @@ def main():
         top1, top3, _ = evaluate(model, tx, ty, n)
         h = {'epoch': epoch, 'loss': loss_sum / max(seen, 1), 'top1': top1, 'top3': top3,
              'seconds': time.time() - t0}
+        if sx is not None:
+            h['synth_top1'], h['synth_top3'], _ = evaluate(model, sx, sy, n)
         history.append(h)
         print(f'epoch {epoch}: loss {h["loss"]:.3f} held-out top1 {top1:.4f} top3 {top3:.4f} '
-              f'({h["seconds"]:.0f} s)', flush=True)
+              f'synthesised top1 {h.get("synth_top1", float("nan")):.4f} ({h["seconds"]:.0f} s)', flush=True)
         torch.save({'model': model.state_dict(), 'opt': opt.state_dict(), 'sched': sched.state_dict(),
                     'epoch': epoch, 'epochs': a.epochs, 'labels': labels, 'history': history,
                     'channels': channels},

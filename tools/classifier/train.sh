@@ -3,16 +3,17 @@
 # and ships the model: assets/Resources/models/{model_middle.tflite,labels.txt},
 # assets/models/{REPORT.md,ATTRIBUTION.md}.
 #   tools/classifier/train.sh [--epochs N] [--rounds R]
-# Environment: DATA_DIR (default <repo>/data), THREADS (default 8), PER_LABEL
-# (training samples per label and round, default 1200), OUT_ROOT (where assets/
+# Environment: DATA_DIR (default <repo>/data), THREADS (default 6), MIX
+# (training samples per label and round from icons, simplified icons and the
+# doodle synthesiser, default 500,300,700), OUT_ROOT (where assets/
 # is written, default the repository), RENDERER (game: every sample drawn through
 # the game's own canvas code, built first; ref: the CPU copy; default game).
 set -euo pipefail
 HERE="$(cd "$(dirname "$0")" && pwd)"
 ROOT="$(cd "$HERE/../.." && pwd)"
 DATA_DIR="${DATA_DIR:-$ROOT/data}"
-THREADS="${THREADS:-8}"
-PER_LABEL="${PER_LABEL:-1200}"
+THREADS="${THREADS:-6}"
+MIX="${MIX:-500,300,700}"
 OUT_ROOT="${OUT_ROOT:-$ROOT}"
 RENDERER="${RENDERER:-game}"
 EPOCHS=8
@@ -36,7 +37,7 @@ if [ "$RENDERER" = game ]; then
   # The game's renderer is a tool of the normal build.
   bash "$ROOT/scripts/build.sh" > /dev/null
 fi
-$PY build_dataset.py "$DATA_DIR" --rounds "$ROUNDS" --per-label "$PER_LABEL" --renderer "$RENDERER"
+$PY build_dataset.py "$DATA_DIR" --rounds "$ROUNDS" --mix "$MIX" --renderer "$RENDERER"
 $PY train.py "$DATA_DIR" --epochs "$EPOCHS" --threads "$THREADS"
 MODEL="$OUT_ROOT/assets/Resources/models/model_middle.tflite"
 mkdir -p "$(dirname "$MODEL")"

@@ -3,6 +3,7 @@
 #   assets/StreamingAssets/Localizations/<code>.txt   (packaged data folder)
 #   assets/Resources/Sounds/<SoundID>.ogg             (built-in resources)
 #   assets/Resources/Flags/flag_<code>.png
+#   assets/Resources/UI/<sprite>.png                  (the interface kit, content/art/ui)
 #   assets/Resources/LanguageData.json
 # Each target folder above is made to mirror its source exactly (stale files are
 # removed), so running it again changes nothing. Other files under assets/ are
@@ -51,6 +52,8 @@ done
 mirror "$ASSETS/StreamingAssets/Localizations" "${langs[@]}"
 mirror "$ASSETS/Resources/Sounds" "$CONTENT"/sounds/*.ogg
 mirror "$ASSETS/Resources/Flags" "$CONTENT"/languages/flags/*.png
+mirror "$ASSETS/Resources/UI" "$CONTENT"/art/ui/*.png
+mirror "$ASSETS/Resources/Levels" "$CONTENT"/art/levels/*.png
 mkdir -p "$ASSETS/Resources"
 if ! cmp -s "$CONTENT/languages/LanguageData.json" "$ASSETS/Resources/LanguageData.json"; then
   install -m 0644 "$CONTENT/languages/LanguageData.json" "$ASSETS/Resources/LanguageData.json"
@@ -58,4 +61,6 @@ if ! cmp -s "$CONTENT/languages/LanguageData.json" "$ASSETS/Resources/LanguageDa
 fi
 # Font bundles and font resources from the installed font packages (also made by every build).
 "$PY" "$ROOT/tools/fontbundles/make_fontbundles.py" --assets "$ASSETS" | sed 's/^fontbundles:/pack:/'
+# The prepared-drawings bundle (text assets by item key).
+"$PY" "$ROOT/tools/levels/make_fakedrawing_bundle.py" --assets "$ASSETS"
 echo "pack: done"

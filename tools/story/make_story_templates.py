@@ -273,9 +273,7 @@ write("menus/SOHolder.json", obj("SOHolder", {"position": [0, 0, 0]}, [{"type": 
 
 write("assets/StoryChannels.json", [
     {"name": n, "type": "BasicEvent"} for n in
-    ["SkipCinematic", "EndAnimationSequencesEvent", "EndEntranceAnimationEvent", "StopAutoDrawingEvent", "InitFirebaseEvent",
-     # Until the level flow's channels land (the same names there).
-     "SwitchCamera"]] + [
-    {"name": "CinematicEvent", "type": "StringEvent"}, {"name": "AutoDrawingEvent", "type": "PointsInfoEvent"},
-    {"name": "ActiveCameraRenderTexture", "type": "BoolEvent"}, {"name": "EraseEvent", "type": "BoolEvent"}])
+    ["SkipCinematic", "EndAnimationSequencesEvent", "EndEntranceAnimationEvent", "StopAutoDrawingEvent", "InitFirebaseEvent"]] + [
+    # CinematicEvent, SwitchCamera, EraseEvent, ActiveCameraRenderTexture are the level flow's.
+    {"name": "AutoDrawingEvent", "type": "PointsInfoEvent"}])
 print("wrote", os.path.normpath(ROOT))

@@ -105,9 +105,7 @@ void Character::OnDialogDone() {
         MenuItem* current = ui->GetCurrentMenu();
         if (!current || current->GetMenuType() != MenuType::MENU_INGAME) return;
     }
-    StoryHooks::PushMenu(MenuType::MENU_DRAW, true, [] {
-        if (StoryHooks::Get().drawScreenShown) StoryHooks::Get().drawScreenShown();
-    });
+    StoryHooks::PushMenu(MenuType::MENU_DRAW, true, [] { StoryHooks::DrawScreenShown(); });
 }
 
 }  // namespace Marrowick

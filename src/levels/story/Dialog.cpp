@@ -49,6 +49,15 @@ size_t Dialog::NextStep(const std::string& line, size_t cursor) {
     return cursor;
 }
 
+std::vector<std::string> Dialog::TypingSteps(const std::string& line) {
+    std::vector<std::string> steps;
+    for (size_t cursor = 0; cursor < line.size();) {
+        cursor = NextStep(line, cursor);
+        steps.push_back(line.substr(0, cursor));
+    }
+    return steps;
+}
+
 void Dialog::Awake() {
     SingletonComponent<Dialog>::Awake();
     if (IsDuplicate()) return;

@@ -47,6 +47,8 @@ public:
     // the whole markup run, a backslash its next character, a multi-byte character all its
     // bytes; every read stops at the end of the line.
     static size_t NextStep(const std::string& line, size_t cursor);
+    // Every text a line shows while it types, in order.
+    static std::vector<std::string> TypingSteps(const std::string& line);
 
     void Awake() override;
     void Update() override;

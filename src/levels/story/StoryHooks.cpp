@@ -8,7 +8,9 @@
 #include "core/Logger.h"
 #include "engine/gfx/Texture.h"
 #include "engine/platform/Paths.h"
+#include "levels/InGameMenus.h"
 #include "levels/RoundInfo.h"
+#include "levels/Tutorial.h"
 #include "services/TrackingManager.h"
 #include "ui/Transition.h"
 #include "ui/UIManager.h"
@@ -43,6 +45,16 @@ void StoryHooks::Track(const std::string& eventName, const std::string& eventVal
 
 void StoryHooks::StartTutorial(int step) {
     if (Get().startTutorial) Get().startTutorial(step);
+    else if (Tutorial* t = Tutorial::Instance()) t->StartAt(step);
+}
+
+void StoryHooks::DrawScreenShown() {
+    if (Get().drawScreenShown) {
+        Get().drawScreenShown();
+        return;
+    }
+    if (UIManager* ui = UIManager::Instance())
+        if (auto* draw = dynamic_cast<MenuDraw*>(ui->GetCurrentMenu())) draw->UpdateContent();
 }
 
 bool StoryHooks::TransitionBusy() {

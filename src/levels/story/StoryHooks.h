@@ -37,6 +37,7 @@ struct StoryHooks {
     static void PushMenu(MenuType type, bool popOldMenu = false, std::function<void()> onShown = {});
     static void Track(const std::string& eventName, const std::string& eventValue = "");
     static void StartTutorial(int step);
+    static void DrawScreenShown();
     static bool TransitionBusy();
     static void StartLevel(int levelIndex);
     static bool HasDrawing(const std::string& itemName);

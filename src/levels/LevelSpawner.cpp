@@ -1,0 +1,164 @@
+#include "levels/LevelSpawner.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/Logger.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "levels/GameSettings.h"
+#include "levels/RoundInfo.h"
+#include "progress/SaveGameData.h"
+#include "services/TrackingManager.h"
+#include "ui/UIManager.h"
+
+namespace Marrowick {
+using Quillfen::Utilities::Logger;
+
+namespace {
+bool IsBlank(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
+}
+}  // namespace
+
+void LevelSpawner::Awake() {
+    SingletonComponent<LevelSpawner>::Awake();
+    if (IsDuplicate()) return;
+    UIManagerHooks::Get().clearTemplateCache = [] {
+        if (auto* s = LevelSpawner::Instance()) s->ClearTemplateCache();
+    };
+}
+
+int LevelSpawner::PlayerLevelIndex(int unlocked, int count) {
+    if (count <= 0) return 0;
+    return std::clamp(unlocked, 0, count - 1);
+}
+
+void LevelSpawner::Start() {
+    // The save record is loaded by the start-up in the first frame: the level follows a frame later.
+    StartRoutine([](engine::Ref<LevelSpawner> self) -> engine::Routine {
+        co_await engine::NextFrame{};
+        if (!self || !self->roundInfo || self->activeLevelIndex != -1 || self->IsLoading()) co_return;
+        const int count = GameSettings::Levels ? static_cast<int>(GameSettings::Levels->size()) : 0;
+        if (self->gameData) self->roundInfo->SetLevel(PlayerLevelIndex(self->gameData->LevelsUnlock(), count));
+        self->LoadLevel(self->roundInfo->CurrentLevel() + 1);
+    }(engine::Ref<LevelSpawner>(this)));
+}
+
+void LevelSpawner::OnDestroy() {
+    if (!IsDuplicate()) UIManagerHooks::Get().clearTemplateCache = nullptr;
+}
+
+void LevelSpawner::LoadLevelContent(int level) {
+    // The same level stays as it is (a replay does not rebuild it); one already asked for waits.
+    if (HasLevel(level) || pendingLevel_ == level) return;
+    UnloadLevel();
+    if (!GameSettings::Levels || level < 1 || level > static_cast<int>(GameSettings::Levels->size())) {
+        Logger::Error("Level " + std::to_string(level) + " is outside the level table", TAG);
+        if (LevelMissingEvent) LevelMissingEvent->Raise();
+        return;
+    }
+    pendingLevel_ = level;
+    const std::string name = (*GameSettings::Levels)[static_cast<size_t>(level - 1)].Prefab;
+    engine::Ref<LevelSpawner> self(this);
+    GetLevelTemplate(name, [self, level](TemplatePtr t) {
+        if (!self || self->pendingLevel_ != level) return;  // an answer for a level no longer wanted
+        self->pendingLevel_ = -1;
+        engine::GameObject* instance = t ? engine::Template::Instantiate(*t, self->transform()) : nullptr;
+        if (!instance) {
+            if (t) Logger::Error("Level " + std::to_string(level) + " could not be built", TAG);
+            if (self->LevelMissingEvent) self->LevelMissingEvent->Raise();
+            return;
+        }
+        self->currentLevel = engine::Ref<engine::GameObject>(instance);
+        self->activeLevelIndex = level;
+    });
+}
+
+void LevelSpawner::GetLevelTemplate(const std::string& name, std::function<void(TemplatePtr)> callbackDone) {
+    if (auto it = templateCache.find(name); it != templateCache.end()) {
+        if (callbackDone) callbackDone(it->second);
+        return;
+    }
+    engine::Ref<LevelSpawner> self(this);
+    ContentSource::Current().GetBundleTemplate(name, [self, name, callbackDone](TemplatePtr t) {
+        if (!t)
+            Logger::Error("Level " + name + " doesn't exist. Please check again", TAG);
+        else if (self)
+            self->templateCache[name] = t;
+        if (callbackDone) callbackDone(t);
+    });
+}
+
+void LevelSpawner::UnloadLevel() {
+    pendingLevel_ = -1;
+    if (auto* go = currentLevel.Get()) {
+        // Out of the hierarchy at once, so nothing finds it before the end of the frame.
+        go->SetActive(false);
+        engine::Object::Destroy(go);
+    }
+    currentLevel = nullptr;
+    activeLevelIndex = -1;
+}
+
+void LevelSpawner::UnloadScene(const std::string& name) {
+    engine::Scene* scene = engine::SceneManager::GetSceneByName(name);
+    if (!scene) {
+        Logger::Error("not loaded", "[UnloadScene: " + name + "]");
+        return;
+    }
+    try {
+        engine::SceneManager::UnloadSceneAsync(scene);
+    } catch (const std::exception& e) {
+        Logger::Error(e.what(), "[UnloadScene: " + name + "]");
+    }
+}
+
+void LevelSpawner::PreloadScene() {
+    Logger::Important("Attempt Level " + std::to_string(activeLevelIndex), "[Quillfen]");
+    TrackingManager::SendEvent("level_attempts_" + std::to_string(activeLevelIndex));
+    if (!roundInfo) return;
+    bool needsScene = false;
+    std::string wanted;
+    try {
+        needsScene = !IsBlank(roundInfo->GetCurrentCinematicValue()) || roundInfo->HasEntranceAnimation();
+        wanted = roundInfo->GetCurrentCinematicScene();
+    } catch (const std::exception& e) {
+        Logger::Error(e.what(), TAG);
+        return;
+    }
+    if (needsScene) {
+        if (wanted == currentScene) return;
+        if (!IsBlank(currentScene)) UnloadScene(currentScene);
+        currentScene = wanted;
+        if (!ContentSource::Current().HasScene(wanted)) {
+            Logger::Error("No scene " + wanted, TAG);
+            sceneLoad_.reset();
+            return;
+        }
+        sceneLoad_ = engine::SceneManager::LoadSceneAsync(wanted, engine::LoadSceneMode::Additive);
+    } else if (!IsBlank(currentScene)) {
+        UnloadScene(currentScene);
+        currentScene.clear();
+        sceneLoad_.reset();
+    }
+}
+
+namespace {
+engine::Routine WaitForScene(std::shared_ptr<engine::SceneLoadOperation> load, engine::Ref<LevelSpawner> self,
+                             std::function<void()> done) {
+    while (load && !load->isDone()) co_await engine::NextFrame{};
+    if (!self) co_return;
+    if (self->CinematicEvent) self->CinematicEvent->Raise("entrance");
+    if (done) done();
+}
+}  // namespace
+
+void LevelSpawner::TriggerEntranceAnimation(std::function<void()> callbackDone) {
+    if (IsBlank(currentScene)) return;
+    StartRoutine(WaitForScene(sceneLoad_, engine::Ref<LevelSpawner>(this), std::move(callbackDone)));
+}
+
+}  // namespace Marrowick

@@ -1,0 +1,64 @@
+#pragma once
+// Brings a level in: its template (from the current content source, cached by name) as
+// a child of the spawner, and the episode scene next to the game scene when the level
+// needs one (a cinematic or an entrance). One level instance and one episode scene at a time.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/Singletons.h"
+#include "core/events/Channels.h"
+#include "engine/core/Object.h"
+#include "levels/ContentSource.h"
+
+namespace engine {
+class GameObject;
+class SceneLoadOperation;
+}  // namespace engine
+
+namespace Marrowick {
+class RoundInfo;
+class SaveGameData;
+
+class LevelSpawner : public Quillfen::Utilities::SingletonComponent<LevelSpawner> {
+public:
+    static constexpr const char* TAG = "[LevelSpawner]";
+
+    // Scene.
+    StringEvent* CinematicEvent = nullptr;
+    RoundInfo* roundInfo = nullptr;
+    SaveGameData* gameData = nullptr;         // the player's level is loaded at start
+    BasicEvent* LevelMissingEvent = nullptr;  // raised when a level's template cannot be had
+
+    // State.
+    engine::Ref<engine::GameObject> currentLevel;
+    std::string currentScene;
+    std::map<std::string, TemplatePtr> templateCache;
+    int activeLevelIndex = -1;  // level number of the instance that exists
+
+    void LoadLevel(int level) { LoadLevelContent(level); }
+    void LoadLevelContent(int level);
+    void GetLevelTemplate(const std::string& name, std::function<void(TemplatePtr)> callbackDone);
+    void UnloadLevel();
+    void ClearTemplateCache() { templateCache.clear(); }
+    void PreloadScene();
+    void TriggerEntranceAnimation(std::function<void()> callbackDone);
+
+    // Whether the instance of that level number exists (or is on its way).
+    bool HasLevel(int level) const { return activeLevelIndex == level && static_cast<bool>(currentLevel); }
+    bool IsLoading() const { return pendingLevel_ != -1; }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    // The level the player is at: the unlocked count, within the level table.
+    static int PlayerLevelIndex(int levelsUnlocked, int levelCount);
+
+private:
+    void UnloadScene(const std::string& name);
+    int pendingLevel_ = -1;  // level number asked for and not answered yet
+    std::shared_ptr<engine::SceneLoadOperation> sceneLoad_;
+};
+
+}  // namespace Marrowick

@@ -1,0 +1,108 @@
+#pragma once
+// The screen after a won level: the scene with the finished item through a live camera
+// picture, the player's drawing, an ending phrase, a made-up player's drawing replayed,
+// the unlocked count, and home / next / replay / share / save / watch-others.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/events/Channels.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "ui/MenuItem.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+class ParticleEmitter;
+class RawImage;
+class RenderTexture;
+class Text;
+}  // namespace engine
+
+namespace Marrowick {
+class PaletteItem;
+class RoundInfo;
+class SaveGameData;
+class ShopData;
+
+class ResultMenu : public MenuItem {
+public:
+    static constexpr int RATE_LEVEL_SHOWING = 9;
+    static constexpr const char* SHOWING_RATE_ONE_TIME = "SHOWING_RATE_ONE_TIME";
+
+    RoundInfo* roundInfo = nullptr;
+    SaveGameData* gameData = nullptr;
+    ShopData* shopData = nullptr;
+    engine::RawImage* bigImage = nullptr;
+    engine::RawImage* smallImage = nullptr;
+    std::shared_ptr<engine::RenderTexture> renderTexture;
+    engine::Text* ResultPhrase = nullptr;
+    engine::GameObject* ResultDialog = nullptr;
+    engine::RawImage* picture = nullptr;
+    BasicEvent* ShareEvent = nullptr;
+    BasicEvent* rateEvent = nullptr;
+    engine::GameObject* objShare = nullptr;
+    engine::GameObject* objSave = nullptr;
+    BasicEvent* fbLoginEvent = nullptr;
+    StringEvent* OtherDrawingEvent = nullptr;
+    engine::Animator* WatchOtherAnimator = nullptr;
+    engine::ParticleEmitter* completedParticle = nullptr;
+    BoolEvent* ActiveCameraRenderTexture = nullptr;
+    BasicEvent* DeactiveDrawingModule = nullptr;
+    engine::Text* OtherTitle_01 = nullptr;
+    engine::Text* OtherTitle_02 = nullptr;
+    engine::GameObject* crossPromoButton = nullptr;
+    engine::Text* UnlockedCount = nullptr;
+    engine::RawImage* otherImage = nullptr;     // shows the replay camera's picture
+    std::shared_ptr<engine::RenderTexture> otherTexture;      // "n / total" levels won
+    std::vector<PaletteItem*> palette;          // the picker's colours, read-only
+    bool isButtonPressed = false;
+    bool isShowPopupShare = false;
+
+    MenuType GetMenuType() override { return MenuType::MENU_RESULT; }
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnStartPlayingAnimShow() override;
+    void OnEndPlayingAnimShow() override;
+    void OnStartPlayingAnimHide() override;
+    void OnEndPlayingAnimHide() override;
+    void OnBackPressed() override { OnHomeButtonPressed(); }
+
+    void OnHomeButtonPressed();
+    void OnNextButtonPressed();
+    void OnReplayButtonPressed();
+    void OnShareButtonPressed();
+    void OnSaveProcess();
+    void OnLoginFBSucess();
+    void OnWatchNowButtonPressed();
+    void OnHideOtherDrawingPressed();
+    void CheckCrossPromo();
+    void LoadLevel();
+    void OnReplayLevel();
+
+    // Which group the button row shows for a level index: 0 share, 1 save, 2 cross-promotion.
+    static int ButtonRowFor(int levelIndex, bool loggedIn);
+
+private:
+    void InitRenderImages();
+    void ShowUnlocked();
+    void FillPalette();
+    bool StartNextAction();
+};
+
+// The screen-recording buttons of the result screen's template: this game has none.
+class Replay : public engine::Behaviour {
+public:
+    engine::GameObject* objRec = nullptr;
+    engine::GameObject* objReplayButton = nullptr;
+    std::string lastError;
+    bool isWaitingReview = false;
+    void OnEnable() override { Hide(); }
+    void Start() override { Hide(); }
+
+private:
+    void Hide();
+};
+
+}  // namespace Marrowick

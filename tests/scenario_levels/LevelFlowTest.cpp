@@ -1,0 +1,211 @@
+// Levels played through the whole game from the main menu, headless, with touches.
+#include <filesystem>
+
+#include "GameFixture.h"
+#include "core/OfflineData.h"
+#include "drawing/DrawingData.h"
+#include "drawing/DrawingModule.h"
+#include "drawing/LineRenderersPool.h"
+#include "engine/core/GameObject.h"
+#include "engine/gfx/Renderers.h"
+#include "engine/ui/UIGraphics.h"
+#include "levels/InGameMenus.h"
+#include "levels/ResultMenu.h"
+#include "progress/ShopData.h"
+#include "ui/widgets/Ticker.h"
+
+using namespace Marrowick;
+namespace fs = std::filesystem;
+
+namespace {
+MenuDraw* DrawScreen() { return dynamic_cast<MenuDraw*>(UIManager::Instance()->GetCurrentMenu()); }
+ResultMenu* ResultScreen() { return dynamic_cast<ResultMenu*>(UIManager::Instance()->GetCurrentMenu()); }
+std::string TextAt(MenuItem* menu, const std::string& path) {
+    engine::Transform* t = menu ? menu->transform()->Find(path) : nullptr;
+    auto* text = t ? t->gameObject()->GetComponent<engine::Text>() : nullptr;
+    return text ? text->text : "";
+}
+std::vector<engine::LineRenderer*> ActiveLines() {
+    std::vector<engine::LineRenderer*> out;
+    if (auto* pool = LineRenderersPool::Instance())
+        for (auto* l : pool->Pools())
+            if (l->gameObject()->activeInHierarchy()) out.push_back(l);
+    return out;
+}
+}  // namespace
+
+using LevelFlowTest = scenario::GameTest;
+
+TEST_F(LevelFlowTest, LevelOneFromTheMainMenuToTheResultScreenAndOnToLevelTwo) {
+    const int heartsAtStart = save->Hearts();
+    ASSERT_TRUE(driver->TapButton("Play"));
+    ASSERT_TRUE(WaitMenu(MenuType::MENU_INGAME));
+    EXPECT_EQ(save->Hearts(), heartsAtStart) << "the first showing of the run costs no heart";
+
+    // The character's line types itself out, then waits for a tap.
+    Dialog* dialog = Dialog::Instance();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(driver->WaitFor(5, [&] { return dialog->isInTextRunning && !dialog->Content->text.empty(); }));
+    const size_t early = dialog->Content->text.size();
+    ASSERT_TRUE(driver->WaitFor(15, [&] { return dialog->waitForInput; }));
+    EXPECT_GT(dialog->Content->text.size(), early);
+    EXPECT_NE(dialog->Content->text.find("apple</color>"), std::string::npos) << dialog->Content->text;
+    driver->Tap({270, 430});
+
+    // The drawing screen with the two tutorial overlays, one tap each; the marker is stored.
+    ASSERT_TRUE(WaitMenu(MenuType::MENU_DRAW));
+    ASSERT_TRUE(Tutorial::IsOverlayShowing());
+    driver->Tap({270, 430});
+    ASSERT_TRUE(driver->WaitFor(2, [] { return Tutorial::IsOverlayShowing(); }));
+    EXPECT_TRUE(Quillfen::Utilities::OfflineData::ContainsKey("BASIC_TUTORIAL"));
+    driver->Tap({270, 430});
+    driver->WaitFor(1, [] { return false; });
+    EXPECT_FALSE(Tutorial::IsOverlayShowing());
+    MenuDraw* draw = DrawScreen();
+    ASSERT_NE(draw, nullptr);
+    EXPECT_FALSE(draw->IsCountdownShowing()) << "no countdown before a correct guess";
+    EXPECT_NE(TextAt(draw, "TopBar/InfoContent").find("apple"), std::string::npos);
+
+    // Draw the apple: the bubble cheers and the countdown runs, a touch sets it back.
+    const double end = driver->Draw(scenario::PreparedDrawing("apple"));
+    ASSERT_TRUE(driver->WaitFor(end - driver->Now() + 3, [&] { return draw->IsCountdownShowing(); }));
+    EXPECT_NE(TextAt(draw, "Bubble/Label").find("pple"), std::string::npos) << TextAt(draw, "Bubble/Label");
+    auto* ticker = draw->Countdown->GetComponent<Ticker>();
+    ASSERT_NE(ticker, nullptr);
+    driver->WaitFor(end - driver->Now() + 0.1, [] { return false; });  // the last stroke has ended
+    driver->WaitFor(1.6, [] { return false; });
+    ASSERT_FALSE(GameHandler::Instance()->HasWon());
+    EXPECT_LT(ticker->currentTicker, GameSettings::ExtraSeconds);
+    app->script().Stroke(driver->Now() + 0.02, {{900, 300}, {905, 305}}, 1.0 / 60);  // a touch outside the board
+    driver->WaitFor(0.1, [] { return false; });
+    EXPECT_EQ(ticker->currentTicker, GameSettings::ExtraSeconds) << "a touch restarts the count";
+
+    // The win: progress and files at once, then the overlay, then the result screen.
+    ASSERT_TRUE(driver->WaitFor(10, [] { return GameHandler::Instance()->HasWon(); }));
+    EXPECT_EQ(save->LevelsUnlock(), 1) << "recorded when the win is raised";
+    EXPECT_TRUE(fs::exists(roots->Persistent() / "apple.points"));
+    EXPECT_TRUE(fs::exists(roots->Persistent() / "apple.img"));
+    EXPECT_GE(round->GetItemColor("apple"), 0);
+    ASSERT_TRUE(WaitMenu(MenuType::MENU_RESULT, 20));
+    ResultMenu* result = ResultScreen();
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(round->ShareImage);
+    EXPECT_EQ(result->picture->texture, round->ShareImage) << "the result shows the player's drawing";
+    EXPECT_EQ(TextAt(result, "Card/Unlocked"), "1 / " + std::to_string(GameSettings::Levels->size()));
+    // A made-up player's apple replays for the replay camera (beside the scene, at x + 100).
+    ASSERT_TRUE(driver->WaitFor(3, [] { return !ActiveLines().empty(); }));
+    EXPECT_GT(ActiveLines().front()->GetPosition(0).x, 50);
+    EXPECT_EQ(Count("completed_level_1"), 1);
+
+    // Next: level 2, a heart spent.
+    ASSERT_TRUE(driver->TapButton("Next"));
+    ASSERT_TRUE(WaitMenu(MenuType::MENU_INGAME));
+    EXPECT_EQ(round->CurrentLevel(), 1);
+    EXPECT_EQ(save->Hearts(), heartsAtStart - 1);
+    EXPECT_TRUE(LevelSpawner::Instance()->HasLevel(2));
+    EXPECT_TRUE(ActiveLines().empty()) << "a new attempt starts with an empty board";
+}
+
+TEST_F(LevelFlowTest, UndoEraseThePickerAndOneWinPerAttempt) {
+    auto* shop = app->engine().assets().Get<ShopData>("ShopData");
+    ASSERT_NE(shop, nullptr);
+    shop->pickerItems = {0, 3, 5};
+    round->SetLevel(1);
+    LevelSpawner::Instance()->LoadLevel(2);
+    PlayToDrawingScreen(false);
+    EXPECT_FALSE(Tutorial::IsOverlayShowing()) << "no tutorial after level 1";
+
+    // Undo takes one stroke back, erase takes them all.
+    auto stroke = [&](float y) {
+        const double end = app->script().Stroke(driver->Now() + 0.02, {{200, y}, {300, y}, {400, y + 20}}, 1.0 / 60);
+        driver->WaitFor(end - driver->Now() + 0.1, [] { return false; });
+    };
+    stroke(900);
+    stroke(800);
+    ASSERT_EQ(ActiveLines().size(), 2u);
+    ASSERT_TRUE(driver->TapButton("BottomBar/EraseGroup/Undo"));
+    EXPECT_EQ(ActiveLines().size(), 1u);
+    stroke(700);
+    ASSERT_TRUE(driver->TapButton("BottomBar/EraseGroup/Erase"));
+    EXPECT_TRUE(ActiveLines().empty());
+
+    // The picker: open it, choose the second colour; the next stroke draws in it.
+    ASSERT_TRUE(driver->TapButton("BottomBar/Picker"));
+    driver->WaitFor(0.5, [] { return false; });
+    ASSERT_TRUE(driver->TapButton("Picker/PickerPanel/Slot1"));
+    const ColorItem* chosen = shop->GetColorItemFromPickerIndex(1);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(save->ColorIndex(), chosen->ID);
+
+    int resultPushes = 0;
+    auto* pushes = app->engine().assets().Get<MenuTypeEvent>("PushMenuEvent");
+    ListenAtRunTime<MenuTypeEventListener>(LevelSpawner::Instance(), pushes, [&](MenuType t) {
+        resultPushes += t == MenuType::MENU_RESULT;
+    });
+    const double end = driver->Draw(scenario::PreparedDrawing("house"));
+    ASSERT_TRUE(driver->WaitFor(end - driver->Now() + 10, [] { return GameHandler::Instance()->HasWon(); }));
+    EXPECT_EQ(ActiveLines().front()->startColor(), chosen->color);
+    // A second raise (a hint after the countdown) and the back key during the win change nothing.
+    app->engine().assets().Get<BoolEvent>("ResultRaise")->Raise(true);
+    app->script().Key(driver->Now() + 0.02, engine::KeyCode::Escape);
+    ASSERT_TRUE(WaitMenu(MenuType::MENU_RESULT, 20));
+    driver->WaitFor(1, [] { return false; });
+    EXPECT_EQ(resultPushes, 1);
+    EXPECT_EQ(Count("completed_level_2"), 1);
+
+    // The scene's house takes the colour it was drawn with.
+    EXPECT_EQ(round->GetItemColor("house"), chosen->ID);
+    auto* placed = engine::GameObject::Find("LevelSpawner/Level_02/PlacedItem");
+    ASSERT_NE(placed, nullptr);
+    auto* paint = placed->GetComponent<engine::SpriteRenderer>();
+    EXPECT_TRUE(paint->enabled());
+    EXPECT_EQ(paint->color, chosen->paintColor);
+
+    // Home: the main menu, with the next level made current and loaded.
+    ASSERT_TRUE(driver->TapButton("Row/Home"));
+    ASSERT_TRUE(WaitMenu(MenuType::MENU_MAIN));
+    EXPECT_EQ(round->CurrentLevel(), 2);
+    EXPECT_TRUE(LevelSpawner::Instance()->HasLevel(3));
+}
+
+TEST_F(LevelFlowTest, TheRatingPromptComesAfterLevelNineOnce) {
+    PlayLevelsOptions play;
+    play.first = play.last = 9;
+    play.hearts = 10;
+    std::ostringstream out;
+    ASSERT_EQ(PlayLevels(*app, play, out), 0) << out.str();
+    EXPECT_EQ(Count("rate_showing"), 1);
+    EXPECT_TRUE(Quillfen::Utilities::OfflineData::GetBool("SHOWING_RATE_ONE_TIME", false));
+    ASSERT_TRUE(driver->TapButton("Row/Home"));
+    ASSERT_TRUE(WaitMenu(MenuType::MENU_MAIN));
+    ASSERT_EQ(PlayLevels(*app, play, out), 0) << out.str();
+    EXPECT_EQ(Count("rate_showing"), 1) << "not again when level 9 is won again";
+    EXPECT_EQ(save->LevelsUnlock(), 9);
+}
+
+namespace {
+// Every level template is damaged.
+class DamagedContent : public PackagedContent {
+public:
+    using PackagedContent::PackagedContent;
+    void GetBundleTemplate(const std::string&, TemplateCallback done) override { done(nullptr); }
+};
+
+class DamagedLevelTest : public scenario::GameTest {
+protected:
+    void BeforeBoot() override {
+        ContentSource::SetCurrent(std::make_shared<DamagedContent>(scenario::Root() / "content", fs::path()));
+        std::ofstream(roots->Persistent() / "apple.points") << R"({"style":0,"data":[]})";
+    }
+};
+}  // namespace
+
+TEST_F(DamagedLevelTest, ALevelWithoutItsTemplateReturnsToTheMainMenuAndLosesNothing) {
+    const int hearts = save->Hearts();
+    ASSERT_TRUE(driver->TapButton("Play"));
+    driver->WaitFor(1, [] { return false; });
+    ASSERT_TRUE(WaitMenu(MenuType::MENU_MAIN, 10));
+    EXPECT_EQ(save->Hearts(), hearts) << "no heart for a level that cannot be played";
+    EXPECT_TRUE(fs::exists(roots->Persistent() / "apple.points"));
+    EXPECT_EQ(save->LevelsUnlock(), 0);
+}

@@ -1,0 +1,121 @@
+"""Scores a trained model on the people-like test set (tests/data/people_doodles):
+top-1 through the game itself (`marrowick --classify`), top-3 and the
+strokes needed before the right label first comes out on top (the game
+guesses after every stroke) from the game's own 64 x 64 images
+(doodle_render_game) and the PyTorch model.
+
+    python3 people_eval.py <model.pt> <marrowick> <out.json> [--renderer BIN] [--set DIR]
+"""
+import argparse
+import json
+import os
+import subprocess
+import sys
+
+import numpy as np
+import torch
+
+import build_dataset
+import render_ref
+from train import DoodleNet
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
+
+
+def first_name(label):
+    return label.split(',')[0].strip().lower()
+
+
+def load_set(folder):
+    rows = [l.rstrip('\n').split('\t') for l in open(os.path.join(folder, 'labels.tsv'), encoding='utf-8') if l.strip()]
+    out = []
+    for name, label in rows:
+        d = json.load(open(os.path.join(folder, name)))
+        out.append((os.path.join(folder, name), label,
+                    [np.array([[p['x'], p['y']] for p in s['points']], np.float32) for s in d['data']]))
+    return out
+
+
+def game_answers(binary, files):
+    env = dict(os.environ, SDL_VIDEODRIVER='offscreen', SDL_AUDIODRIVER='dummy')
+    res = subprocess.run([binary, '--classify'] + files, env=env, capture_output=True, text=True)
+    return {p[0]: p[1] for p in (l.split('\t') for l in res.stdout.splitlines()) if len(p) == 3}
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('model')
+    ap.add_argument('binary')
+    ap.add_argument('out')
+    ap.add_argument('--renderer', default=build_dataset.GAME_RENDERER)
+    ap.add_argument('--set', default=os.path.join(ROOT, 'tests', 'data', 'people_doodles'))
+    a = ap.parse_args()
+    ck = torch.load(a.model)
+    labels = ck['labels']
+    net = DoodleNet(len(labels), tuple(ck['channels']))
+    net.load_state_dict(ck['model'])
+    net.eval()
+    index = {first_name(l): i for i, l in enumerate(labels)}
+    items = load_set(a.set)
+    game = game_answers(a.binary, [p for p, _, _ in items])
+    # every prefix of every drawing, as the game sees it after each stroke
+    prefixes, owner = [], []
+    for n, (_, _, strokes) in enumerate(items):
+        for k in range(1, len(strokes) + 1):
+            prefixes.append(strokes[:k])
+            owner.append((n, k))
+    reds = build_dataset.render_with_game(prefixes, a.renderer)
+    x = torch.from_numpy(np.stack([render_ref.model_input(r) for r in reds])[:, None])
+    with torch.no_grad():
+        probs = torch.cat([torch.softmax(net(x[i:i + 512]), 1) for i in range(0, len(x), 512)]).numpy()
+    first_right = {}
+    final = {}
+    for (n, k), p in zip(owner, probs):
+        want = index[items[n][1]]
+        if n not in first_right and int(p.argmax()) == want:
+            first_right[n] = k
+        if k == len(items[n][2]):
+            final[n] = p
+    per, conf = {}, {}
+    steps, never = [], 0
+    agree = 0
+    for n, (path, label, strokes) in enumerate(items):
+        want = index[label]
+        top3 = np.argsort(-final[n])[:3]
+        got = game.get(path, 'error')
+        right = first_name(got) == label
+        agree += int(first_name(got) == first_name(labels[int(top3[0])]))
+        e = per.setdefault(label, {'n': 0, 'top1': 0, 'top3': 0})
+        e['n'] += 1
+        e['top1'] += int(right)
+        e['top3'] += int(want in top3)
+        if not right:
+            key = f'{label} -> {first_name(got)}'
+            conf[key] = conf.get(key, 0) + 1
+        if n in first_right:
+            steps.append(first_right[n] / 1.0)
+        else:
+            never += 1
+    total = len(items)
+    res = {
+        'drawings': total, 'labels': len(per),
+        'top1': sum(v['top1'] for v in per.values()) / total,
+        'top3': sum(v['top3'] for v in per.values()) / total,
+        'per_label': {k: {'n': v['n'], 'top1': v['top1'] / v['n'], 'top3': v['top3'] / v['n']} for k, v in per.items()},
+        'confusions': sorted(conf.items(), key=lambda kv: -kv[1]),
+        'strokes_to_first_right_median': float(np.median(steps)) if steps else None,
+        'strokes_median': float(np.median([len(s) for _, _, s in items])),
+        'never_right_share': never / total,
+        'game_and_torch_agree': agree / total,
+    }
+    json.dump(res, open(a.out, 'w'), indent=1)
+    print(f"people-like: top-1 {res['top1'] * 100:.1f} % (game), top-3 {res['top3'] * 100:.1f} %, "
+          f"first right after {res['strokes_to_first_right_median']} strokes (median; drawings have "
+          f"{res['strokes_median']}), never {res['never_right_share'] * 100:.1f} %, game = torch "
+          f"{res['game_and_torch_agree'] * 100:.1f} %")
+    worst = sorted(res['per_label'].items(), key=lambda kv: kv[1]['top1'])[:8]
+    print('worst:', ', '.join(f"{k} {v['top1'] * 100:.0f} %" for k, v in worst))
+
+
+if __name__ == '__main__':
+    sys.exit(main())
