@@ -10,3 +10,11 @@ add_test(NAME play_levels_episode1
                  $<TARGET_FILE:marrowick> ${CMAKE_BINARY_DIR}/play-levels-data)
 set_tests_properties(play_levels_episode1 PROPERTIES TIMEOUT 1500
                      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+
+# The back end's tests use its library, its fuzz entry and its executable.
+if(TARGET tests_server)
+  target_link_libraries(tests_server PRIVATE marrowick_server_core)
+  target_include_directories(tests_server PRIVATE ${CMAKE_SOURCE_DIR}/server/fuzz)
+  target_compile_definitions(tests_server PRIVATE MW_SERVER_BIN="$<TARGET_FILE:marrowick-server>")
+  add_dependencies(tests_server marrowick-server)
+endif()

@@ -7,6 +7,8 @@
 #include "engine/core/Registry.h"
 #include "engine/gfx/GL.h"
 
+#include <set>
+
 namespace engine {
 
 namespace {
@@ -16,6 +18,7 @@ struct Library {
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures;
     std::map<std::string, std::shared_ptr<RenderTexture>, std::less<>> images;
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials;
+    std::set<std::string, std::less<>> fromFiles;  // names of textures loaded from the folders
 };
 
 Library& Lib() {
@@ -38,6 +41,23 @@ void GfxAssets::AddTextureFolder(std::string folder) { Lib().folders.push_back(s
 
 void GfxAssets::AddTexture(const std::string& name, std::shared_ptr<Texture> texture) {
     Lib().textures[name] = std::move(texture);
+    Lib().fromFiles.erase(name);
+}
+
+size_t GfxAssets::ReleaseUnusedTextures() {
+    Library& lib = Lib();
+    size_t released = 0;
+    for (auto it = lib.fromFiles.begin(); it != lib.fromFiles.end();) {
+        auto t = lib.textures.find(*it);
+        if (t == lib.textures.end() || t->second.use_count() == 1) {
+            if (t != lib.textures.end()) lib.textures.erase(t);
+            it = lib.fromFiles.erase(it);
+            ++released;
+        } else {
+            ++it;
+        }
+    }
+    return released;
 }
 
 std::shared_ptr<Texture2D> GfxAssets::LoadTexture(std::string_view name) {
@@ -56,6 +76,7 @@ std::shared_ptr<Texture2D> GfxAssets::LoadTexture(std::string_view name) {
             if (!LoadImageFile(p.string(), img)) return nullptr;  // logged by the loader
             auto t = std::make_shared<Texture2D>(std::move(img));
             lib.textures[std::string(name)] = t;
+            lib.fromFiles.insert(std::string(name));
             return t;
         }
     }
@@ -166,6 +187,7 @@ void GfxAssets::Clear() {
     lib.textures.clear();
     lib.images.clear();
     lib.materials.clear();
+    lib.fromFiles.clear();
 }
 
 // ---- field readers ----

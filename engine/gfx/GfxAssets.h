@@ -28,6 +28,9 @@ public:
     static std::shared_ptr<Texture> FindTexture(std::string_view name);
     static std::shared_ptr<Texture2D> LoadTexture(std::string_view name);
     static void AddTexture(const std::string& name, std::shared_ptr<Texture> texture);
+    // Forgets pictures loaded from the folders that nothing else holds any more (they load
+    // again when named); registered textures and shared images stay. Returns how many went.
+    static size_t ReleaseUnusedTextures();
 
     // The shared image of that name, created at the given size on first request (so a camera's
     // target and the material that shows it can name the same image).

@@ -8,6 +8,8 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/gfx/GfxAssets.h"
 #include "levels/GameSettings.h"
 #include "levels/RoundInfo.h"
 #include "progress/SaveGameData.h"
@@ -45,6 +47,20 @@ void LevelSpawner::Start() {
         if (self->gameData) self->roundInfo->SetLevel(PlayerLevelIndex(self->gameData->LevelsUnlock(), count));
         self->LoadLevel(self->roundInfo->CurrentLevel() + 1);
     }(engine::Ref<LevelSpawner>(this)));
+}
+
+void LevelSpawner::LateUpdate() {
+    // The destroyed instance is freed at the end of the frame it was destroyed in: the frame after,
+    // pictures only it used are let go, so playing level after level does not grow memory.
+    if (!releaseArt_) return;
+    if (releaseFrame_ == 0) {
+        releaseFrame_ = engine::Time::frameCount();
+        return;
+    }
+    if (engine::Time::frameCount() <= releaseFrame_) return;
+    releaseArt_ = false;
+    releaseFrame_ = 0;
+    engine::GfxAssets::ReleaseUnusedTextures();
 }
 
 void LevelSpawner::OnDestroy() {
@@ -98,6 +114,7 @@ void LevelSpawner::UnloadLevel() {
         // Out of the hierarchy at once, so nothing finds it before the end of the frame.
         go->SetActive(false);
         engine::Object::Destroy(go);
+        releaseArt_ = true;
     }
     currentLevel = nullptr;
     activeLevelIndex = -1;

@@ -2,6 +2,7 @@
 // Brings a level in: its template (from the current content source, cached by name) as
 // a child of the spawner, and the episode scene next to the game scene when the level
 // needs one (a cinematic or an entrance). One level instance and one episode scene at a time.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,6 +52,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
     // The level the player is at: the unlocked count, within the level table.
     static int PlayerLevelIndex(int levelsUnlocked, int levelCount);
@@ -58,6 +60,8 @@ public:
 private:
     void UnloadScene(const std::string& name);
     int pendingLevel_ = -1;  // level number asked for and not answered yet
+    bool releaseArt_ = false; // the old level's pictures go once its instance is gone
+    uint64_t releaseFrame_ = 0;
     std::shared_ptr<engine::SceneLoadOperation> sceneLoad_;
 };
 

@@ -8,6 +8,7 @@
 #include "drawing/LineRenderersPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/gfx/Renderers.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIGraphics.h"
 #include "levels/InGameMenus.h"
 #include "levels/ResultMenu.h"
@@ -58,9 +59,11 @@ TEST_F(LevelFlowTest, LevelOneFromTheMainMenuToTheResultScreenAndOnToLevelTwo) {
     driver->Tap({270, 430});
     ASSERT_TRUE(driver->WaitFor(2, [] { return Tutorial::IsOverlayShowing(); }));
     EXPECT_TRUE(Quillfen::Utilities::OfflineData::ContainsKey("BASIC_TUTORIAL"));
-    driver->Tap({270, 430});
+    // The back key closes the overlay like a tap, and only the overlay: the level stays.
+    app->script().Key(driver->Now() + 0.02, engine::KeyCode::Escape);
     driver->WaitFor(1, [] { return false; });
     EXPECT_FALSE(Tutorial::IsOverlayShowing());
+    EXPECT_EQ(Current(), MenuType::MENU_DRAW);
     MenuDraw* draw = DrawScreen();
     ASSERT_NE(draw, nullptr);
     EXPECT_FALSE(draw->IsCountdownShowing()) << "no countdown before a correct guess";
@@ -208,4 +211,29 @@ TEST_F(DamagedLevelTest, ALevelWithoutItsTemplateReturnsToTheMainMenuAndLosesNot
     EXPECT_EQ(save->Hearts(), hearts) << "no heart for a level that cannot be played";
     EXPECT_TRUE(fs::exists(roots->Persistent() / "apple.points"));
     EXPECT_EQ(save->LevelsUnlock(), 0);
+}
+
+TEST_F(LevelFlowTest, APausedPlayerDoesNotWinBehindThePausePopup) {
+    round->SetLevel(2);
+    LevelSpawner::Instance()->LoadLevel(3);
+    PlayToDrawingScreen(false);
+    MenuDraw* draw = DrawScreen();
+    ASSERT_NE(draw, nullptr);
+    const double end = driver->Draw(scenario::PreparedDrawing("ladder"));
+    ASSERT_TRUE(driver->WaitFor(end - driver->Now() + 3, [&] { return draw->IsCountdownShowing(); }));
+    driver->WaitFor(end - driver->Now() + 0.1, [] { return false; });
+    // The pause button of the in-game header.
+    auto* pause = engine::GameObject::Find("HUDCanvas/InGameHUD/Pause");
+    ASSERT_TRUE(pause && pause->activeInHierarchy()) << "the pause button is on the drawing screen";
+    engine::Vector3 c[4];
+    static_cast<engine::RectTransform*>(pause->transform())->GetWorldCorners(c);
+    driver->Tap({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2});
+    ASSERT_TRUE(driver->WaitFor(2, [] { return UIManager::Instance()->GetTopPopup() != nullptr; }));
+    EXPECT_FALSE(draw->IsCountdownShowing()) << "suspended while the screen is defocused";
+    driver->WaitFor(6, [] { return false; });
+    EXPECT_FALSE(GameHandler::Instance()->HasWon()) << "no win behind the popup";
+    app->script().Key(driver->Now() + 0.02, engine::KeyCode::Escape);
+    ASSERT_TRUE(driver->WaitFor(3, [] { return UIManager::Instance()->GetTopPopup() == nullptr; }));
+    ASSERT_TRUE(driver->WaitFor(2, [&] { return draw->IsCountdownShowing(); })) << "the count starts again on return";
+    ASSERT_TRUE(driver->WaitFor(8, [] { return GameHandler::Instance()->HasWon(); }));
 }

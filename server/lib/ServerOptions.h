@@ -1,0 +1,27 @@
+#pragma once
+// Command line of marrowick-server (see server/README.md).
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BackEnd.h"
+
+namespace mwserver {
+
+struct ServerOptions {
+    int port = -1;
+    int threads = 64;
+    BackEndOptions backEnd;
+    std::filesystem::path tokenFile;
+    std::filesystem::path clientSettings;
+};
+
+// Parses argv; on a mistake returns none and sets error. The token is read from
+// --token-file, else from the environment variable MARROWICK_TOKEN.
+std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& args, std::string& error);
+
+// The game's settings file for a server at baseUrl (written with mode 0600).
+bool WriteClientSettings(const std::filesystem::path& file, const std::string& baseUrl, const std::string& token);
+
+}  // namespace mwserver
