@@ -7,7 +7,7 @@ import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 eps = {
- 2: ["train","suitcase","map","compass","bus","hat","glasses","camera","shoe","sock",
+ 2: ["train","suitcase","map","compass","bus","hat","glasses","camera","shoe","car",
      "bucket","soccer ball","lemon","watermelon","flag","turtle","anchor","boat","sailboat","airplane"],
  3: ["leaf","flower","backpack","butterfly","bird","snail","spider","mushroom","strawberry","pear",
      "carrot","pig","dog","rabbit","owl","lightning","tent","bread","cloud","bridge"],
