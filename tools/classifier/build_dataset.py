@@ -159,7 +159,7 @@ def main():
     man, drawings = load_drawings(a.data_dir)
     out = os.path.join(a.data_dir, 'dataset')
     os.makedirs(out, exist_ok=True)
-    json.dump({'labels': man['labels'], 'test_sets': sorted(test_sets),
+    json.dump({'labels': man['labels'], 'test_sets': sorted(test_sets), 'mix': a.mix,
                'drawings': [{k: d[k] for k in ('cls', 'set', 'name')} for d in drawings]},
               open(os.path.join(out, 'drawings.json'), 'w'))
     mix = tuple(int(v) for v in a.mix.split(','))

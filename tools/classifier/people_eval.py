@@ -17,7 +17,7 @@ import torch
 
 import build_dataset
 import render_ref
-from train import DoodleNet
+from train import DoodleNet, unpack
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
 
@@ -49,6 +49,7 @@ def main():
     ap.add_argument('out')
     ap.add_argument('--renderer', default=build_dataset.GAME_RENDERER)
     ap.add_argument('--set', default=os.path.join(ROOT, 'tests', 'data', 'people_doodles'))
+    ap.add_argument('--icons', default=None, help='data dir: also the held-out icon confusions (dataset/test.npz)')
     a = ap.parse_args()
     ck = torch.load(a.model)
     labels = ck['labels']
@@ -108,6 +109,19 @@ def main():
         'never_right_share': never / total,
         'game_and_torch_agree': agree / total,
     }
+    if a.icons:
+        test = np.load(os.path.join(a.icons, 'dataset', 'test.npz'))
+        ty = test['y'].astype(np.int64)
+        with torch.no_grad():
+            pred = np.concatenate([net(unpack(test['x'][i:i + 1024])).argmax(1).numpy()
+                                   for i in range(0, len(ty), 1024)])
+        ic = {}
+        for want, got in zip(ty, pred):
+            if want != got:
+                key = f'{first_name(labels[want])} -> {first_name(labels[got])}'
+                ic[key] = ic.get(key, 0) + 1
+        res['icon_confusions'] = sorted(ic.items(), key=lambda kv: -kv[1])
+        res['icon_top1'] = float((pred == ty).mean())
     json.dump(res, open(a.out, 'w'), indent=1)
     print(f"people-like: top-1 {res['top1'] * 100:.1f} % (game), top-3 {res['top3'] * 100:.1f} %, "
           f"first right after {res['strokes_to_first_right_median']} strokes (median; drawings have "

@@ -62,6 +62,7 @@ def main():
     ap.add_argument('binary')
     ap.add_argument('--candidates', type=int, default=12)
     ap.add_argument('--out', default=os.path.join(ROOT, 'content', 'drawings', 'prepared'))
+    ap.add_argument('--json', default=None, help='also write the counts here (for the report)')
     a = ap.parse_args()
     lines = [l.strip() for l in open(os.path.join(ROOT, 'content', 'vocabulary.txt'), encoding='utf-8') if l.strip()]
     os.makedirs(a.out, exist_ok=True)
@@ -86,6 +87,8 @@ def main():
             if not good:
                 missing.append(f'{line} (best try: {answers.get(best, ("?", 0))[0]})')
     print(f'{len(lines) - len(missing)} of {len(lines)} labels recognised')
+    if a.json:
+        json.dump({'labels': len(lines), 'recognised': len(lines) - len(missing), 'missing': missing}, open(a.json, 'w'))
     for m in missing:
         print('not recognised:', m)
     return 1 if missing else 0

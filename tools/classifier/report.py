@@ -55,41 +55,94 @@ def main():
     per_label_test = Counter(d['cls'] for d in drawings if d['set'] in test_sets)
     size = os.path.getsize(model_path)
     hist = met['history']
+    opt = lambda name: json.load(open(os.path.join(train_dir, name))) if os.path.exists(os.path.join(train_dir, name)) else None
+    ppl, verify, bench, prep = opt('people.json'), opt('verify.json'), opt('bench.json'), opt('prepared.json')
+    pct = lambda v: f'{v * 100:.1f} %'
     rep = ['# Doodle classifier report', '',
            f"Model: `assets/Resources/models/model_middle.tflite`, {size} bytes, "
            f"{met['params']} parameters, float32, input [1, 64, 64, 1] (-1 white, 0 ink), "
-           f"output [1, {len(labels)}] softmax scores in the order of `labels.txt`.", '',
-           f"Training: {len(hist)} epochs of about {met['train_samples_per_epoch'][0]} rendered samples "
-           f"each (a fresh augmentation per round), {met['train_seconds'] / 60:.1f} min on "
-           f"{'up to ' if met.get('init') else ''}{met['threads']} threads" + (
-               f". Epochs 1 to {len(met.get('init_history', []))} are the model given to `train.py --init` "
-               f"(trained on an earlier build of the data set from the same icon sets, before a few mislabeled "
-               f"icons were excluded; their held-out figures were measured on that build's test set); the "
-               f"remaining epochs fine-tune it on the current data" if met.get('init') else '') + '.', '',
-           '## Held-out test', '',
-           f"Whole icon sets held out from training: {', '.join(sorted(test_sets))}. "
-           f"{met['test_samples']} rendered test samples from "
-           f"{sum(per_label_test.values())} held-out drawings covering {len(met['per_label'])} labels.", '',
-           f"- top-1 accuracy: {met['top1'] * 100:.1f} %",
-           f"- top-3 accuracy: {met['top3'] * 100:.1f} %", ''] + [
-               f"- {g}: {v['n']} samples, top-1 {v['top1'] * 100:.1f} %, top-3 {v['top3'] * 100:.1f} %"
-               for g, v in sorted(met.get('per_set', {}).items())] + ['',
-           ]
-    game = os.path.join(train_dir, 'metrics_game.json')
-    if os.path.exists(game):
-        g = json.load(open(game))
-        rep += ["The same held-out drawings, augmented anew and rendered through the game's own canvas "
-                f"code (`build_dataset.py --renderer game`), {g['test_samples']} samples:", '',
-                f"- top-1 accuracy: {g['top1'] * 100:.1f} %", f"- top-3 accuracy: {g['top3'] * 100:.1f} %", '']
-    rep += ['Per epoch (held-out top-1 / top-3, reference renderer):', '']
+           f"output [1, {len(labels)}] softmax scores in the order of `labels.txt`.", '']
+    mix = meta.get('mix')
+    if mix:
+        mix = 'per label and round {} icons, {} simplified icons, {} synthesised doodles'.format(*mix.split(','))
+    two = (' The first epoch belongs to an 8-epoch one-cycle schedule; the model was then trained on from that '
+           'checkpoint with a fresh 3-epoch schedule (`train.sh`; the shared machine was too busy to finish the 8).'
+           if met.get('init') else '')
+    rep += [f"Training: from scratch, {len(hist)} epochs of {met['train_samples_per_epoch'][0]} samples "
+            f"(a fresh augmentation per round{', ' + mix if mix else ''}), all rendered through the game's own canvas "
+            f"code, {met['train_seconds'] / 60:.1f} min on {met['threads']} threads." + two, '']
+    # targets
+    rows = []
+    if ppl:
+        low = min(ppl['per_label'].items(), key=lambda kv: kv[1]['top1'])
+        rows += [('people-like set, top-1 (through `marrowick --classify`)', '>= 92 %', pct(ppl['top1'])),
+                 ('people-like set, top-3', '>= 97 %', pct(ppl['top3'])),
+                 ('people-like set, lowest label top-1', '>= 70 %', f"{pct(low[1]['top1'])} ({low[0]})")]
+    rows.append(('held-out icon sets, top-1', '>= 90 %', pct(met['top1'])))
+    if bench:
+        b = next(b for b in bench['benchmarks'] if b['name'].startswith('BM_GuessInference'))
+        ms = b['cpu_time'] / {'ns': 1e6, 'us': 1e3, 'ms': 1.0}[b['time_unit']]
+        rows.append(('inference, one core (bench_guess_inference, CPU time)', '<= 0.5 ms', f'{ms:.3f} ms'))
+    rows.append(('model file', '<= 4 MB', f'{size / 1e6:.2f} MB'))
+    if prep:
+        rows.append(('prepared drawings recognised as their own label', 'all', f"{prep['recognised']} of {prep['labels']}"))
+    if verify:
+        rows.append(('TensorFlow Lite against PyTorch (held-out samples)', 'same answers',
+                     f"{verify['samples']} samples, max difference {verify['max_diff']:.1e}, same best class {pct(verify['agree'])}"))
+    rep += ['## Targets', '', '| Figure | Target | Reached |', '|---|---|---|']
+    rep += [f'| {a} | {b} | {c} |' for a, b, c in rows]
+    cmp_ = opt('compare.json')
+    if cmp_:
+        rep += ['', '## Against the model shipped before', '',
+                'Both models run through TensorFlow Lite itself on the same images (`compare_models.py`): the held-out '
+                "icon samples and the people-like drawings, both drawn by the game's canvas code.", '',
+                '| Model | Bytes | Icons top-1 | Icons top-3 | People-like top-1 | People-like top-3 |',
+                '|---|---|---|---|---|---|']
+        for name, v in cmp_.items():
+            rep.append(f"| {name} | {v['bytes']} | {pct(v['icons_top1'])} | {pct(v['icons_top3'])} | "
+                       f"{pct(v['people_top1'])} | {pct(v['people_top3'])} |")
+    if ppl:
+        rep += ['', '## People-like test set', '',
+                f"`tests/data/people_doodles`: {ppl['drawings']} drawings of {ppl['labels']} labels, written by hand as "
+                'stroke lists from how people draw each object and drawn by their own generator (no code shared with '
+                'the synthesiser; never trained on). Top-1 is the game\'s answer (`marrowick --classify`); top-3 '
+                f"from the game's 64 x 64 images and the PyTorch model (their best answers agree on "
+                f"{pct(ppl['game_and_torch_agree'])} of the drawings). Caveat: the stroke lists were written by the "
+                'same engineer who wrote the synthesiser, in the same session, so the set is independent in code and '
+                'method but not in its author; an unseen set drawn by other people remains the real check.', '',
+                f"- top-1 {pct(ppl['top1'])}, top-3 {pct(ppl['top3'])}",
+                f"- guessing after every stroke: the right label is first on top after "
+                f"{ppl['strokes_to_first_right_median']:g} strokes (median; the drawings have "
+                f"{ppl['strokes_median']:g} strokes, median); never on top: {pct(ppl['never_right_share'])} of the drawings",
+                '', 'Worst confusions (drawn -> answered, count):', '']
+        rep += [f'- {k}: {v}' for k, v in ppl['confusions'][:12]] or ['- none']
+        rep += ['', '| Label | Drawings | Top-1 | Top-3 |', '|---|---|---|---|']
+        for lab, v in sorted(ppl['per_label'].items(), key=lambda kv: (kv[1]['top1'], kv[1]['top3'], kv[0])):
+            rep.append(f"| {lab} | {v['n']} | {pct(v['top1'])} | {pct(v['top3'])} |")
+    rep += ['', '## Held-out icon sets', '',
+            f"Whole icon sets held out from training: {', '.join(sorted(test_sets))}. "
+            f"{met['test_samples']} samples (game renders) from "
+            f"{sum(per_label_test.values())} held-out drawings covering {len(met['per_label'])} labels.", '',
+            f"- top-1 accuracy: {pct(met['top1'])}",
+            f"- top-3 accuracy: {pct(met['top3'])}"] + [
+               f"- {g}: {v['n']} samples, top-1 {pct(v['top1'])}, top-3 {pct(v['top3'])}"
+               for g, v in sorted(met.get('per_set', {}).items())]
+    if ppl and ppl.get('icon_confusions'):
+        rep += ['', 'Worst confusions (drawn -> answered, samples):', '']
+        rep += [f'- {k}: {v}' for k, v in ppl['icon_confusions'][:12]]
+    rep += ['', '| Label | Test samples | Top-1 | Top-3 |', '|---|---|---|---|']
+    for lab, v in sorted(met['per_label'].items(), key=lambda kv: (kv[1]['top1'], kv[1]['top3'], kv[0])):
+        rep.append(f"| {lab} | {v['n']} | {pct(v['top1'])} | {pct(v['top3'])} |")
+    rep += ['', '## Per epoch', '', 'Held-out icon top-1 / top-3; synthesised check doodles (own seeds) top-1:', '']
     for i, h in enumerate(hist):
-        rep.append(f"- epoch {i + 1}: loss {h['loss']:.3f}, {h['top1'] * 100:.1f} % / "
-                   f"{h['top3'] * 100:.1f} %, {h['seconds']:.0f} s")
-    worst = sorted(met['per_label'].items(), key=lambda kv: (kv[1]['top1'], kv[1]['top3']))[:10]
-    rep += ['', '### Worst ten labels on the held-out sets', '', '| Label | Test samples | Top-1 | Top-3 |',
-            '|---|---|---|---|']
-    for lab, v in worst:
-        rep.append(f"| {lab} | {v['n']} | {v['top1'] * 100:.1f} % | {v['top3'] * 100:.1f} % |")
+        rep.append(f"- epoch {i + 1}: loss {h['loss']:.3f}, icons {pct(h['top1'])} / {pct(h['top3'])}"
+                   + (f", synthesised {pct(h['synth_top1'])}" if 'synth_top1' in h else '') + f", {h['seconds']:.0f} s")
+    sheets = sorted(f for f in os.listdir(docs) if f.startswith('synth_') and f.endswith('.png'))
+    if sheets:
+        rep += ['', '## Contact sheets', '',
+                "The synthesiser's drawings as the model sees them (one row per label, in vocabulary order, "
+                '`synth_sheet.py`):', '']
+        rep += [f'- [{f}]({f})' for f in sheets]
     rep += ['', '## Data', '', f"{len(drawings)} drawings from {len(per_set)} sources.", '',
             '| Set | Drawings |', '|---|---|']
     for s, n in sorted(per_set.items(), key=lambda kv: -kv[1]):

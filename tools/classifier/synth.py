@@ -326,7 +326,8 @@ def sun(s):
 
 
 def bell(s):
-    w, h = s.u(0.7, 0.9), s.u(0.8, 1.0)
+    w = s.u(0.7, 0.9)
+    s.u(0.8, 1.0)   # an unused draw: keeps the seeds of the trained data set
     top = 0.75
     s.curve([(-w, -0.55), (-w * 0.75, -0.35), (-w * 0.6, 0.3), (0, top), (w * 0.6, 0.3), (w * 0.75, -0.35), (w, -0.55)])
     s.line((-w - 0.05, -0.55), (w + 0.05, -0.55))
@@ -792,7 +793,7 @@ def flower(s):
             s.ellipse(c * d, cy + sn * d, pr, pr * 0.6, math.degrees(a))
     if one:
         s.add(pts + pts[:1])
-    s.curve([(0, cy - r - pr * 1.6 if False else cy - r), (s.n(0, 0.08), -0.3), (0, -1)])
+    s.curve([(0, cy - r), (s.n(0, 0.08), -0.3), (0, -1)])
     if s.chance(0.6):
         sg = 1 if s.chance(0.5) else -1
         s.curve([(0, -0.6), (sg * 0.3, -0.4), (sg * 0.45, -0.35), (sg * 0.3, -0.55), (0, -0.6)])
@@ -1109,7 +1110,6 @@ def chair(s):
     s.line((-0.5, -0.05), (0.5, -0.05))
     s.line((0.5, -0.05), (0.5, -1))
     if s.chance(0.5):
-        s.line((0.4, 1), (0.4, 0.1)) if False else None
         s.line((-0.5, 1), (0.3, 1)); s.line((0.3, 1), (0.3, -0.05))
     if s.chance(0.5):
         s.line((-0.55, -0.2), (0.55, -0.2))
@@ -1200,17 +1200,10 @@ def bone(s):
     L = s.u(0.55, 0.7)
     w = s.u(0.12, 0.18)
     rr = s.u(0.17, 0.23)
-    pts = [(-L, w), (L, w)]
-    pts += s.ell_pts(L + rr * 0.5, w + rr * 0.6, rr, rr, 200, 360 + 20, n=8).tolist()[1:] if False else []
     right = np.concatenate([s.ell_pts(L + rr * 0.6, w + rr * 0.5, rr, rr, 200, 360, n=8), s.ell_pts(L + rr * 0.6, -w - rr * 0.5, rr, rr, 0, 160, n=8)])
-    left = np.concatenate([s.ell_pts(-L - rr * 0.6, -w - rr * 0.5, rr, rr, 20, 360 - 180 + 180 - 20 - 180 + 360 - 20, n=8)[:0],
-                           s.ell_pts(-L - rr * 0.6, -w - rr * 0.5, rr, rr, 20 - 360 + 360, -180 + 360 + 0, n=8)[:0]])
-    left = np.concatenate([s.ell_pts(-L - rr * 0.6, -w - rr * 0.5, rr, rr, 380 - 360 + 0, 180, n=8)[::-1][:0]])
     # left end: bottom lobe then top lobe, going round the outside
     left = np.concatenate([s.ell_pts(-L - rr * 0.6, -w - rr * 0.5, rr, rr, 20, -180, n=8), s.ell_pts(-L - rr * 0.6, w + rr * 0.5, rr, rr, 180, -20, n=8)])
-    out = np.concatenate([[(-L, w)], [(L, w)], right, [(L, -w), (-L, -w)], left[::-1][::-1], [(-L, w)]])
-    s.add(out)
-    del pts
+    s.add(np.concatenate([[(-L, w)], [(L, w)], right, [(L, -w), (-L, -w)], left, [(-L, w)]]))
 
 
 def egg(s):
@@ -1274,8 +1267,7 @@ def backpack(s):
     if s.chance(0.6):
         s.line((-w * 0.7, -0.45), (w * 0.7, -0.45))
     s.arc(0, 0.85, 0.2, 0.15, 0, 180)
-    if s.chance(0.5):
-        s.line((-w * 0.4, 0.5), (-w * 0.4, -0.2)) if False else None
+    s.chance(0.5)   # a draw left from a removed detail: keeps the seeds of the trained data set
 
 
 def cheese(s):
@@ -1691,7 +1683,7 @@ def drum(s):
     s.line((-w, 0.35), (-w, -0.6)); s.line((w, 0.35), (w, -0.6))
     s.arc(0, -0.6, w, 0.22, 180, 360)
     if s.chance(0.6):
-        s.zigzag((-w, 0.1), (w, -0.4), 3, 0.2) if False else s.poly([(-w, 0.1), (-w * 0.5, -0.6), (0, 0.1), (w * 0.5, -0.6), (w, 0.1)])
+        s.poly([(-w, 0.1), (-w * 0.5, -0.6), (0, 0.1), (w * 0.5, -0.6), (w, 0.1)])
     if s.chance(0.6):
         s.line((-0.3, 0.45), (-0.8, 1.0)); s.line((0.3, 0.45), (0.8, 1.0))
 

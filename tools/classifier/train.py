@@ -83,7 +83,9 @@ def main():
     ap.add_argument('--out', default=None)
     ap.add_argument('--seed', type=int, default=1)
     ap.add_argument('--channels', default=','.join(map(str, DoodleNet.CHANNELS)))
-    ap.add_argument('--init', default=None, help='model.pt to start from (fine-tuning)')
+    ap.add_argument('--init', default=None, help='model.pt or last.pt to start from (fine-tuning)')
+    ap.add_argument('--stop-after', type=int, default=None,
+                    help='end after this many epochs of the --epochs schedule (its checkpoint can be --init later)')
     a = ap.parse_args()
     torch.set_num_threads(a.threads)
     torch.manual_seed(a.seed)
@@ -170,6 +172,8 @@ def main():
                     'channels': channels},
                    ck + '.tmp')
         os.replace(ck + '.tmp', ck)
+        if a.stop_after is not None and epoch + 1 >= a.stop_after:
+            break
     test_set_of = np.array([meta['drawings'][int(i)]['set'] for i in test['src']])
     top1, top3, per, per_set = evaluate(model, tx, ty, n, groups=test_set_of)
     torch.save({'model': model.state_dict(), 'labels': labels, 'channels': channels,

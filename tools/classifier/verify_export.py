@@ -1,8 +1,9 @@
 """Checks an exported model against the trained one: runs held-out samples
 through TensorFlow Lite (tflite_check.js) and through PyTorch and compares.
 
-    python3 verify_export.py <data-dir> <model.tflite> [count]
+    python3 verify_export.py <data-dir> <model.tflite> [count [out.json]]
 """
+import json
 import os
 import subprocess
 import sys
@@ -37,6 +38,8 @@ def main():
     acc = float((got.argmax(1) == test['y'][idx]).mean())
     print(f'TensorFlow Lite vs PyTorch on {len(idx)} held-out samples: max |diff| {diff:.2e}, '
           f'same best class {agree * 100:.1f} %, top-1 {acc * 100:.1f} %')
+    if len(sys.argv) > 4:
+        json.dump({'samples': int(len(idx)), 'max_diff': diff, 'agree': agree, 'top1': acc}, open(sys.argv[4], 'w'))
     if diff > 1e-4 or agree < 0.99:
         sys.exit('exported model disagrees with the trained one')
 

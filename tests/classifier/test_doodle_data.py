@@ -1,0 +1,110 @@
+"""Checks of the doodle training data (synthesiser, simplified icons, data plan)
+and of the people-like test set's independence."""
+import ast
+import os
+import sys
+import unittest
+
+import numpy as np
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
+sys.path.insert(0, os.path.join(ROOT, 'tools', 'classifier'))
+import augment  # noqa: E402
+import build_dataset  # noqa: E402
+import synth  # noqa: E402
+
+VOCAB = [l.strip() for l in open(os.path.join(ROOT, 'content', 'vocabulary.txt'), encoding='utf-8') if l.strip()]
+PEOPLE = os.path.join(ROOT, 'tests', 'data', 'people_doodles')
+
+
+class SynthesiserTest(unittest.TestCase):
+    def test_every_label_draws_plausible_doodles(self):
+        rng = np.random.default_rng(0)
+        for line in VOCAB:
+            key = synth.label_key(line)
+            with self.subTest(label=key):
+                self.assertIn(key, synth.LABELS)
+                for _ in range(15):
+                    strokes = synth.draw(key, rng)
+                    self.assertTrue(1 <= len(strokes) <= 10, len(strokes))
+                    pts = np.concatenate(strokes)
+                    self.assertTrue(np.isfinite(pts).all())
+                    self.assertLess(np.abs(pts).max(), 2.0)             # stays on its sheet
+                    ext = pts.max(0) - pts.min(0)
+                    self.assertGreater(ext.max(), 0.5)                  # not collapsed to a dot
+
+    def test_same_seed_same_doodle_and_variants_differ(self):
+        a = synth.draw('house', np.random.default_rng(5))
+        b = synth.draw('house', np.random.default_rng(5))
+        self.assertEqual(len(a), len(b))
+        for p, q in zip(a, b):
+            np.testing.assert_array_equal(p, q)
+        sizes = {tuple(len(s) for s in synth.draw('house', np.random.default_rng(s))) for s in range(20)}
+        self.assertGreater(len(sizes), 3)
+
+    def test_hand_places_doodle_inside_drawing_area(self):
+        rng = np.random.default_rng(1)
+        for key in ('snowman', 'ladder', 'lightning', 'dice'):
+            w = augment.augment_doodle(synth.draw(key, rng), rng)
+            pts = np.concatenate(w)
+            self.assertLessEqual(np.abs(pts).max(), augment.AREA + 0.5)
+
+
+class SimplifyTest(unittest.TestCase):
+    def test_keeps_outline_and_corners(self):
+        square = [(2, 2), (12, 2), (22, 2), (22, 12), (22, 22), (12, 22), (2, 22), (2, 12), (2, 2)]
+        dots = [[(10 + i, 10), (10.3 + i, 10)] for i in range(12)]
+        rng = np.random.default_rng(3)
+        for _ in range(20):
+            out = augment.simplify([square] + dots, rng)
+            self.assertLessEqual(len(out), 10)
+            longest = max(out, key=lambda s: augment._arclen(s)[-1])
+            self.assertGreater(augment._arclen(longest)[-1], 60.0)   # the outline survives (corners rounded)
+        np.testing.assert_allclose(augment._rdp(np.array(square, float), 0.5),
+                                   [(2, 2), (22, 2), (22, 22), (2, 22), (2, 2)])
+
+    def test_degenerate_input(self):
+        rng = np.random.default_rng(0)
+        self.assertEqual(augment.simplify([], rng), [])
+        out = augment.simplify([[(5, 5)], [(5, 5), (5, 5)]], rng)     # taps stay taps
+        self.assertTrue(1 <= len(out) <= 2 and all(np.allclose(s, 5) for s in out))
+
+
+class PlanTest(unittest.TestCase):
+    def test_mix_per_label_and_labels_without_icons(self):
+        drawings = [{'cls': 0, 'set': 'a'}, {'cls': 0, 'set': 'b'}, {'cls': 0, 'set': 'held'}, {'cls': 1, 'set': 'held'}]
+        train, test = build_dataset.plan(drawings, ['house', 'heart'], (10, 6, 20), {'held'}, 5, 100)
+        count = lambda c, kind: sum(k for kd, _, cc, k in train if cc == c and kd == kind)
+        self.assertEqual((count(0, 0), count(0, 1), count(0, 2)), (10, 6, 20))
+        self.assertEqual((count(1, 0), count(1, 1), count(1, 2)), (0, 0, 36))   # no training icons: all synthesised
+        self.assertEqual(sorted(i for _, i, _, _ in test), [2, 3])
+        self.assertTrue(all(key == 'heart' for kd, key, c, _ in train if kd == 2 and c == 1))
+
+    def test_batches_keep_order_and_counts(self):
+        args = [('k', None, s, n, 'ref') for s, n in enumerate([100, 200, 50, 300, 7])]
+        batches = build_dataset._batches(args, size=256)
+        self.assertEqual([a for b in batches for a in b], args)
+        self.assertTrue(all(sum(a[3] for a in b) >= 256 for b in batches[:-1]))
+
+
+class PeopleSetTest(unittest.TestCase):
+    def test_independent_of_training_tools(self):
+        tree = ast.parse(open(os.path.join(PEOPLE, 'make_people_doodles.py'), encoding='utf-8').read())
+        imported = {n.name.split('.')[0] for node in ast.walk(tree) if isinstance(node, ast.Import) for n in node.names}
+        imported |= {node.module.split('.')[0] for node in ast.walk(tree) if isinstance(node, ast.ImportFrom) and node.module}
+        self.assertFalse(imported & {'synth', 'augment', 'build_dataset', 'render_ref', 'prepare_drawings'}, imported)
+        self.assertNotIn('sys.path', open(os.path.join(PEOPLE, 'make_people_doodles.py'), encoding='utf-8').read())
+
+    def test_size_and_labels(self):
+        rows = [l.rstrip('\n').split('\t') for l in open(os.path.join(PEOPLE, 'labels.tsv'), encoding='utf-8') if l.strip()]
+        per = {}
+        for name, label in rows:
+            self.assertTrue(os.path.exists(os.path.join(PEOPLE, name)), name)
+            per[label] = per.get(label, 0) + 1
+        self.assertGreaterEqual(len(per), 60)
+        self.assertGreaterEqual(min(per.values()), 8)
+        self.assertLessEqual(set(per), {synth.label_key(l) for l in VOCAB})
+
+
+if __name__ == '__main__':
+    unittest.main()
