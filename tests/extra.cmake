@@ -11,6 +11,13 @@ add_test(NAME play_levels_episode1
 set_tests_properties(play_levels_episode1 PROPERTIES TIMEOUT 1500
                      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 
+# From the end of episode 1 through episode 2's entrance into its first levels.
+add_test(NAME play_levels_into_episode2
+         COMMAND sh -c "rm -rf \"$1\" && exec \"$0\" --play-levels 19-22 --hearts 20 --data \"$1\""
+                 $<TARGET_FILE:marrowick> ${CMAKE_BINARY_DIR}/play-levels-episode2-data)
+set_tests_properties(play_levels_into_episode2 PROPERTIES TIMEOUT 900
+                     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+
 # The back end's tests use its library, its fuzz entry and its executable.
 if(TARGET tests_server)
   target_link_libraries(tests_server PRIVATE marrowick_server_core)

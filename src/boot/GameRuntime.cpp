@@ -17,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/GfxAssets.h"
+#include "levels/story/StoryTypes.h"
 #include "progress/ProgressTypes.h"
 #include "recognition/GuessComponents.h"
 #include "ui/LanguageInfo.h"
@@ -42,11 +43,13 @@ void RegisterGameTypes() {
     RegisterLevelTypes();
     RegisterUIWidgets();
     RegisterBootTypes();
+    RegisterStoryTypes();
 }
 
 void AddContentFolders(engine::Application& app, const fs::path& root) {
     const fs::path content = root / "content", resources = root / "assets" / "Resources";
     app.engine().scenes().AddFolder((content / "scenes").string());
+    AddStoryContent(app, root);  // its screens replace the shell's placeholders
     AddUIShellContent(app, root);
     AddBootContent(app, root);
     for (const char* dir : {"assets/drawing", "shop", "anim"}) app.engine().assets().AddFolder((content / dir).string());
@@ -83,6 +86,7 @@ void CreateGameServices(engine::Application& app, const fs::path& root) {
     engine::Object::DontDestroyOnLoad(go);
     if (auto* loc = go->GetComponent<Localization>()) loc->Initialize();
     if (auto* sound = go->GetComponent<SoundSystem>()) sound->PlayBGM(SoundIDs::BGM_01);
+    CreateStoryHolder();
 }
 
 void WaitForTexts(engine::Application& app, int maxFrames) {

@@ -9,7 +9,7 @@
 #include "engine/ui/UIGraphics.h"
 #include "engine/ui/Widgets.h"
 #include "levels/ContentSource.h"
-#include "levels/Dialog.h"
+#include "levels/story/Dialog.h"
 #include "levels/LevelSpawner.h"
 #include "levels/LevelText.h"
 #include "levels/RoundInfo.h"

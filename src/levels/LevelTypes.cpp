@@ -17,7 +17,7 @@
 #include "progress/SaveGameData.h"
 #include "progress/ShopData.h"
 #include "levels/AutoColoringItem.h"
-#include "levels/Dialog.h"
+#include "levels/story/Dialog.h"
 #include "levels/InGameMenus.h"
 #include "levels/LevelSpawner.h"
 #include "levels/ResultMenu.h"
@@ -227,25 +227,7 @@ void RegisterLevelTypes() {
         .Method("MoveBackward", &Tutorial::MoveBackward)
         .Method("StartAt", &Tutorial::StartAt);
     reg.Register<TutorialTouch>("TutorialTouch").Base<engine::Behaviour>().Field("NextEvent", &TutorialTouch::NextEvent);
-    reg.Register<Dialog>("Dialog")
-        .Base<engine::Behaviour>()
-        .Field("OnTextWaiting", &Dialog::OnTextWaiting)
-        .Field("ContentDialog", &Dialog::ContentDialog)
-        .Field("CanvasRectTransform", &Dialog::CanvasRectTransform)
-        .Field("DialogRectTransfrom", &Dialog::DialogRectTransfrom)
-        .Field("TailRectTransfrom", &Dialog::TailRectTransfrom)
-        .Field("Content", &Dialog::Content)
-        .Field("waitingIcon", &Dialog::waitingIcon)
-        .Field("timeSpeed", &Dialog::timeSpeed)
-        .Method("Hide", &Dialog::Hide);
-    reg.Register<Character>("Character")
-        .Base<engine::Behaviour>()
-        .Field("roundInfo", &Character::roundInfo)
-        .Field("defaultTrigger", &Character::defaultTrigger)
-        .Field("autoTriggerDialog", &Character::autoTriggerDialog)
-        .Field("MenuFocus", &Character::MenuFocus)
-        .Field("MenuDefocus", &Character::MenuDefocus)
-        .Method("TriggerDialog", &Character::TriggerDialog);
+    // Dialog and Character are the story's (levels/story, registered by RegisterStoryTypes).
 }
 
 }  // namespace Marrowick

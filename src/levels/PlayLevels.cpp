@@ -13,7 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "levels/ContentSource.h"
-#include "levels/Dialog.h"
+#include "levels/story/Dialog.h"
 #include "levels/GameSettings.h"
 #include "levels/InGameMenus.h"
 #include "levels/LevelSpawner.h"
@@ -230,7 +230,23 @@ struct Runner {
             }
             if (opt.onStage) opt.onStage(level, "won");
             // The countdown, the win sequence, then the result screen.
-            const bool result = WaitFor(level, 30, [&] { return Current() == MenuType::MENU_RESULT && Settled(); });
+            // An unlock announced on the way (a colour, a heart milestone) is collected as a player would.
+            double lastCollect = -1;
+            auto collectRewards = [&] {
+                UIManager* ui = UI();
+                MenuItem* top = ui ? ui->GetTopPopup() : nullptr;
+                if (!top || top->GetMenuType() != MenuType::POPUP_UNLOCKED || ui->IsMenuInTransition()) return;
+                if (lastCollect >= 0 && Now() - lastCollect < 0.5) return;
+                auto* button = dynamic_cast<engine::RectTransform*>(top->transform()->Find("Panel/Collect"));
+                if (!button) return;
+                const engine::Rect r = button->WorldRect();
+                lastCollect = Now();
+                Tap({r.x + r.width / 2, r.y + r.height / 2});
+            };
+            const bool result = WaitFor(level, 30, [&] {
+                collectRewards();
+                return Current() == MenuType::MENU_RESULT && Settled();
+            });
             Line(level, item, result, Now() - start);
             if (!result) {
                 status = 1;

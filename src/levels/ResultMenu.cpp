@@ -1,5 +1,8 @@
 #include "levels/ResultMenu.h"
 
+#include <functional>
+#include <memory>
+
 #include <random>
 
 #include "core/Logger.h"
@@ -217,12 +220,18 @@ void ResultMenu::LoadLevel() {
             UIManager* u = UIManager::Instance();
             if (!u) return;
             if (next % GameSettings::LEVELS_PER_EPISODE == 0 && next > 0) {
-                u->PopMenu(false, [] {
-                    if (UIManager* u2 = UIManager::Instance())
-                        u2->PopMenu(false, [] {
-                            if (LevelSpawner* s = LevelSpawner::Instance()) s->TriggerEntranceAnimation([] { FadeOut(); });
-                        });
-                });
+                // Every menu goes (a pop of an empty stack never calls back), then the entrance plays.
+                auto popAll = std::make_shared<std::function<void()>>();
+                *popAll = [self = std::weak_ptr<std::function<void()>>(popAll)] {
+                    UIManager* u2 = UIManager::Instance();
+                    if (u2 && u2->HasMenuOnScreen()) {
+                        // The pop's callback holds the step alive until it runs.
+                        u2->PopMenu(false, [next = self.lock()] { if (next) (*next)(); });
+                        return;
+                    }
+                    if (LevelSpawner* s = LevelSpawner::Instance()) s->TriggerEntranceAnimation([] { FadeOut(); });
+                };
+                (*popAll)();
                 return;
             }
             u->PushMenu(MenuType::MENU_INGAME, [] { FadeOut(); }, true);

@@ -81,17 +81,19 @@ bool ShopData::LoadCatalogueFile(const std::filesystem::path& path) {
 void ShopData::LoadLocal() {
     pickerItems.clear();
     std::string text = OfflineData::GetString(COLOR_PICKER_KEY, "");
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
-        pickerItems.push_back(0);
-        return;
-    }
     size_t start = 0;
-    while (true) {
+    while (text.find_first_not_of(" \t\r\n") != std::string::npos) {
         size_t comma = text.find(',', start);
         std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         int id = 0;
-        if (Quillfen::Utilities::Utils::TryParseInt(part, id)) AddColorIndexToPicker(id);
-        else Logger::Error("Unreadable picker entry \"" + part + "\" in \"" + text + "\"", kTag);
+        // The stored list is outside input: unreadable, unknown and repeated ids are skipped,
+        // and the picker never holds more than its slots.
+        if (!Quillfen::Utilities::Utils::TryParseInt(part, id))
+            Logger::Error("Unreadable picker entry \"" + part + "\" in \"" + text + "\"", kTag);
+        else if (!colorItems.empty() && !GetColorItemFromColorID(id))
+            Logger::Error("Picker entry " + std::to_string(id) + " names no colour of the catalogue", kTag);
+        else if (ColorPickerCount() < MAX_PICKER_COLORS)
+            AddColorIndexToPicker(id);
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
@@ -162,6 +164,8 @@ int ShopData::GetUnlockedNewItem(TargetGroup group, int oldValue, int newValue) 
         unlockedItem.itemIndex = static_cast<int>(i);
         item.isNew = true;
         hasNewItem = true;
+        // The save game never announces the first catalogue item (its result below 1).
+        if (i >= 1) QueueAnnouncement(unlockedItem);
         if (CanPickMoreColor()) AddColorIndexToPicker(item.ID);
         else ForcePushToPicker(item.ID);
         return static_cast<int>(i);
@@ -178,8 +182,29 @@ int ShopData::NewItemsCount() const {
 }
 
 void ShopData::TriggerTutorialRewarded() {
-    unlockedItem.type = RewardType::HEARTS;
+    UnlockItem hearts;
+    hearts.type = RewardType::HEARTS;
+    QueueAnnouncement(hearts);
+    ShowNextAnnouncement();
+}
+
+void ShopData::QueueAnnouncement(UnlockItem item) {
+    static int nextSerial = 0;
+    item.serial = ++nextSerial;
+    announcements.push_back(std::move(item));
+    unlockedItem = announcements.front();
+}
+
+void ShopData::ShowNextAnnouncement() {
+    if (announcements.empty()) return;
+    unlockedItem = announcements.front();
     ServiceHooks::ShowPopup(POPUP_UNLOCKED);
+}
+
+void ShopData::FinishAnnouncement(int serial) {
+    if (announcements.empty() || announcements.front().serial != serial) return;
+    announcements.pop_front();
+    if (!announcements.empty()) ShowNextAnnouncement();
 }
 
 std::string ShopData::ToHexString(engine::Color color) {

@@ -1,5 +1,6 @@
 #pragma once
 // The colour catalogue, the pen picker and the pending reward announcement.
+#include <deque>
 #include <filesystem>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -33,6 +34,8 @@ struct UnlockItem {
     std::string value;      // "#RRGGBB"
     RewardType type = RewardType::COLOR;
     int itemIndex = 0;
+    int amount = 0;         // hearts of a HEARTS reward; 0 until the popup decides
+    int serial = 0;         // tells two queued announcements apart
 };
 
 class ShopData : public engine::DataAsset {
@@ -43,8 +46,11 @@ public:
 
     std::vector<ColorItem> colorItems;
     std::vector<int> pickerItems;
-    UnlockItem unlockedItem;
+    UnlockItem unlockedItem;   // the announcement at the front of the queue
     bool hasNewItem = false;
+    // Announcements waiting for the unlock popup, oldest first: a colour and a heart milestone
+    // reached by one step are both shown, one after the other.
+    std::deque<UnlockItem> announcements;
 
     // Catalogue from its designed data: {"colorItems":[{"name","ID","color":"#RRGGBB",
     // "paintColor","paintMaterial","material","texture","targetGroup","targetAmount"}...]},
@@ -77,6 +83,13 @@ public:
     int NewItemsCount() const;
 
     void TriggerTutorialRewarded();
+
+    void QueueAnnouncement(UnlockItem item);
+    // Opens the unlock popup when an announcement waits.
+    void ShowNextAnnouncement();
+    // The popup has collected the announcement it showed: drop it and show the next, if any.
+    void FinishAnnouncement(int serial);
+    bool HasAnnouncement() const { return !announcements.empty(); }
 
     // "#RRGGBB" of a colour, upper case.
     static std::string ToHexString(engine::Color color);

@@ -14,7 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Paths.h"
 #include "levels/ContentSource.h"
-#include "levels/Dialog.h"
+#include "levels/story/Dialog.h"
 #include "levels/GameSettings.h"
 #include "levels/LevelContent.h"
 #include "levels/LevelSpawner.h"

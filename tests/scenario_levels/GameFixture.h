@@ -18,7 +18,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
 #include "levels/ContentSource.h"
-#include "levels/Dialog.h"
+#include "levels/story/Dialog.h"
 #include "levels/GameSettings.h"
 #include "levels/LevelContent.h"
 #include "levels/LevelSpawner.h"

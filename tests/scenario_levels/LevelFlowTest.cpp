@@ -94,7 +94,7 @@ TEST_F(LevelFlowTest, LevelOneFromTheMainMenuToTheResultScreenAndOnToLevelTwo) {
     ASSERT_NE(result, nullptr);
     ASSERT_TRUE(round->ShareImage);
     EXPECT_EQ(result->picture->texture, round->ShareImage) << "the result shows the player's drawing";
-    EXPECT_EQ(TextAt(result, "Card/Unlocked"), "1 / 20");
+    EXPECT_EQ(TextAt(result, "Card/Unlocked"), "1 / " + std::to_string(GameSettings::Levels->size()));
     // A made-up player's apple replays for the replay camera (beside the scene, at x + 100).
     ASSERT_TRUE(driver->WaitFor(3, [] { return !ActiveLines().empty(); }));
     EXPECT_GT(ActiveLines().front()->GetPosition(0).x, 50);

@@ -406,6 +406,9 @@ def game_scene():
                                            "gameData": "SaveGameData", "roundInfo": "RoundInfo"}},
         listener("BoolEventListener", "ResultRaise", [call("GameHandler", "GameHandler", "OnResultRaise")]),
         listener("BasicEventListener", "EndProgressEvent", [call("GameHandler", "GameHandler", "OnEndAnimationSequence")]),
+        # A cinematic that ends, or is skipped (it freezes and never ends), leads to the result screen.
+        listener("BasicEventListener", "EndAnimationSequencesEvent", [call("GameHandler", "GameHandler", "OnEndAnimationSequence")]),
+        listener("BasicEventListener", "SkipCinematic", [call("GameHandler", "GameHandler", "OnEndAnimationSequence")]),
         listener("BasicEventListener", "LevelMissingEvent", [call("GameHandler", "GameHandler", "OnLevelMissing")]),
         # At the win, in this order: the recognition controller ends its session, the capture
         # hands over the picture, the module saves the strokes and the colour, then the overlay.
@@ -426,6 +429,9 @@ def game_scene():
         {"type": "DrawingData", "fields": {"StorageException": "StorageExceptionEvent"}},
         {"type": "ImageCapturing", "fields": {"roundInfo": "RoundInfo"}},
         listener("RectEventListener", "CaptureImageEvent", [call("DrawingStage", "ImageCapturing", "OnImageCaptureRequest")]),
+        # The replay popup draws a won level's strokes again (its erase stops the replay first).
+        listener("PointsInfoListener", "AutoDrawingEvent", [
+            call("DrawingStage/Drawing", "DrawingModule", "OnAutoDrawEventRaise")]),
         listener("BoolEventListener", "EraseEvent", [
             call("DrawingStage", "ImageCapturing", "OnEraseEvent"),
             call("DrawingStage/Drawing", "DrawingModule", "EraseButtonPressed"),
@@ -485,7 +491,10 @@ def game_scene():
         {"type": "InGameCanvasHandler", "fields": {
             "CanvasIG": "WinOverlay/CanvasIG", "IGAnimator": "WinOverlay/CanvasIG", "CinematicEvent": "CinematicEvent",
             "SwitchCamera": "SwitchCamera", "EndProgressEvent": "EndProgressEvent",
-            "finalItem": "WinOverlay/CanvasIG/FinalItem", "roundInfo": "RoundInfo"}}],
+            "finalItem": "WinOverlay/CanvasIG/FinalItem", "roundInfo": "RoundInfo"}},
+        # An episode's entrance has ended: the in-game menu comes.
+        listener("BasicEventListener", "EndEntranceAnimationEvent", [
+            call("WinOverlay", "InGameCanvasHandler", "OnEndEntranceAnimation")])],
         "children": [ui("CanvasIG", STRETCH, [{"type": "CanvasGroup"},
                                              {"type": "Animator", "fields": {"controller": "WinOverlayAnimator"}}], [
             ui("Dim", STRETCH, [image("#2E335A55", raycast=True)]),

@@ -1,0 +1,52 @@
+#pragma once
+// The replay of a won level: the scene through the live camera picture, the player's saved
+// strokes drawn again, draw again for a heart, share once then directly.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "drawing/Points.h"
+#include "ui/MenuItem.h"
+
+namespace engine {
+class Text;
+class RawImage;
+class RenderTexture;
+class Texture2D;
+}  // namespace engine
+
+namespace Marrowick {
+
+class RoundInfo;
+class SaveGameData;
+
+class PopupReplay : public PopupItem {
+public:
+    engine::Text* levelText = nullptr;
+    engine::RawImage* renderImage = nullptr;
+    std::shared_ptr<engine::RenderTexture> renderTexture;
+    BoolEvent* ActiveCameraRenderTexture = nullptr;
+    PointsInfoEvent* AutoDrawingEvent = nullptr;
+    // Stops an auto-draw still running (wired to the drawing module), raised before the erase.
+    BasicEvent* StopAutoDrawingEvent = nullptr;
+    BoolEvent* EraseEvent = nullptr;
+    RoundInfo* roundInfo = nullptr;
+    SaveGameData* gameData = nullptr;
+    BasicEvent* ShareEvent = nullptr;
+    std::string itemName;
+    std::optional<PointsInfo> pointsInfo;
+    bool isShowPopupShare = false;
+    int strokeFileReads = 0;  // how often a stroke file was read (for the tests)
+
+    MenuType GetMenuType() override { return MenuType::POPUP_REPLAY; }
+    void LoadPointsInfo();
+    void InitRenderImage();
+    void OnEndPlayingAnimShow() override;
+    void OnReplay();
+    void OnShareButtonPressed();
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace Marrowick

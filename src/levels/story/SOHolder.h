@@ -1,0 +1,37 @@
+#pragma once
+// The persistent holder of the shared assets that the story components use.
+#include <memory>
+#include <string>
+
+#include "core/Singletons.h"
+#include "core/events/Channels.h"
+
+namespace engine {
+class Material;
+}
+
+namespace Marrowick {
+
+class RoundInfo;
+class ShopData;
+struct ColorItem;
+
+class SOHolder : public Quillfen::Utilities::SingletonPersistent<SOHolder> {
+public:
+    RoundInfo* roundInfo = nullptr;
+    ShopData* shopData = nullptr;
+    MenuTypeEvent* MenuFocus = nullptr;
+    StringEvent* CinematicEvent = nullptr;
+    BasicEvent* SwitchCamera = nullptr;
+    BasicEvent* SkipCinematic = nullptr;
+    BasicEvent* EndAnimationSequencesEvent = nullptr;
+    BasicEvent* EndEntranceAnimationEvent = nullptr;
+    std::shared_ptr<engine::Material> SpriteDefault;
+
+    // The colour item of the colour stored for an item key, or none.
+    const ColorItem* GetColorFromItemName(const std::string& itemName) const;
+
+    void Awake() override;
+};
+
+}  // namespace Marrowick

@@ -1,0 +1,112 @@
+#include "levels/story/StoryHooks.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "core/Logger.h"
+#include "engine/gfx/Texture.h"
+#include "engine/platform/Paths.h"
+#include "levels/InGameMenus.h"
+#include "levels/RoundInfo.h"
+#include "levels/Tutorial.h"
+#include "services/TrackingManager.h"
+#include "ui/Transition.h"
+#include "ui/UIManager.h"
+
+namespace Marrowick {
+using Quillfen::Utilities::Logger;
+
+StoryHooks& StoryHooks::Get() {
+    static StoryHooks hooks;
+    return hooks;
+}
+
+void StoryHooks::PushMenu(MenuType type, bool popOldMenu, std::function<void()> onShown) {
+    auto& h = Get();
+    if (h.pushMenu) {
+        h.pushMenu(type, popOldMenu, std::move(onShown));
+        return;
+    }
+    UIManager* ui = UIManager::Instance();
+    if (!ui) {
+        Logger::Error("No menu manager to show menu " + std::to_string(static_cast<int>(type)), "[Story]");
+        return;
+    }
+    if (static_cast<int>(type) >= 100) ui->PushPopUp(type, std::move(onShown));
+    else ui->PushMenu(type, std::move(onShown), popOldMenu);
+}
+
+void StoryHooks::Track(const std::string& eventName, const std::string& eventValue) {
+    if (Get().track) Get().track(eventName, eventValue);
+    else TrackingManager::SendEvent(eventName, eventValue);
+}
+
+void StoryHooks::StartTutorial(int step) {
+    if (Get().startTutorial) Get().startTutorial(step);
+    else if (Tutorial* t = Tutorial::Instance()) t->StartAt(step);
+}
+
+void StoryHooks::DrawScreenShown() {
+    if (Get().drawScreenShown) {
+        Get().drawScreenShown();
+        return;
+    }
+    if (UIManager* ui = UIManager::Instance())
+        if (auto* draw = dynamic_cast<MenuDraw*>(ui->GetCurrentMenu())) draw->UpdateContent();
+}
+
+bool StoryHooks::TransitionBusy() {
+    if (Get().transitionBusy) return Get().transitionBusy();
+    Transition* fade = Transition::Instance();
+    UIManager* ui = UIManager::Instance();
+    return (fade && fade->IsInTransition()) || (ui && ui->IsMenuInTransition());
+}
+
+void StoryHooks::StartLevel(int levelIndex) {
+    if (Get().startLevel) Get().startLevel(levelIndex);
+    else Logger::Error("No level flow to start level " + std::to_string(levelIndex + 1), "[Story]");
+}
+
+namespace {
+std::filesystem::path DrawingFile(const std::string& itemName) {
+    return engine::Paths::PersistentDataPath() / (RoundInfo::ItemKey(itemName) + ".img");
+}
+}  // namespace
+
+bool StoryHooks::HasDrawing(const std::string& itemName) {
+    if (Get().hasDrawing) return Get().hasDrawing(itemName);
+    std::error_code ec;
+    return std::filesystem::is_regular_file(DrawingFile(itemName), ec);
+}
+
+std::shared_ptr<engine::Texture2D> StoryHooks::DrawingPicture(const std::string& itemName) {
+    if (Get().drawingPicture) return Get().drawingPicture(itemName);
+    // Pictures are kept while their file is unchanged: level buttons ask again on every showing.
+    struct Cached {
+        std::filesystem::file_time_type written;
+        std::shared_ptr<engine::Texture2D> texture;
+    };
+    static std::map<std::filesystem::path, Cached> cache;
+    const auto file = DrawingFile(itemName);
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(file, ec);
+    if (ec) {
+        cache.erase(file);
+        return nullptr;
+    }
+    if (auto it = cache.find(file); it != cache.end() && it->second.written == written) return it->second.texture;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto texture = std::make_shared<engine::Texture2D>(2, 2);
+    if (!in.good() && !in.eof()) return nullptr;
+    if (!texture->LoadImage(bytes)) {
+        Logger::Error("Drawing of " + itemName + " unreadable", "[Story]");
+        return nullptr;
+    }
+    cache[file] = {written, texture};
+    return texture;
+}
+
+}  // namespace Marrowick

@@ -1,0 +1,143 @@
+#include "progress/LifeInfo.h"
+
+#include "core/Logger.h"
+#include "core/OfflineData.h"
+#include "core/Utils.h"
+#include "core/events/GameEvent.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIGraphics.h"
+#include "levels/GameSettings.h"
+#include "progress/LocalClock.h"
+#include "progress/SaveGameData.h"
+#include "progress/ServiceHooks.h"
+#include "services/TrackingManager.h"
+
+namespace Marrowick {
+using Quillfen::Utilities::Logger;
+using Quillfen::Utilities::OfflineData;
+using Quillfen::Utilities::Utils;
+
+void LifeInfo::Awake() {
+    BuildRow();
+    // The row follows every change of the count (a heart spent, a reward, the refill).
+    if (gameData && gameData->HeartChangedEvent)
+        ListenAtRunTime<BasicEventListener>(this, gameData->HeartChangedEvent, [this] {
+            if (isActiveAndEnabled() && !refreshing_) Refresh();
+        });
+}
+
+void LifeInfo::BuildRow() {
+    const int cap = GameSettings::HeartCap();
+    if (static_cast<int>(hearts.size()) >= cap || !HeartPref) return;
+    if (hearts.empty())
+        if (auto* img = HeartPref->GetComponent<engine::UIImage>()) hearts.push_back(img);
+    for (int i = 1; i < cap; ++i) {
+        // A copy of the first icon: same size and layer, its own image.
+        engine::GameObject* copy = engine::GameObject::Create("Heart" + std::to_string(i), HeartsContainer);
+        copy->SetLayer(HeartPref->layer());
+        auto* rect = copy->AddComponent<engine::RectTransform>();
+        if (auto* source = dynamic_cast<engine::RectTransform*>(HeartPref->transform())) rect->SetSizeDelta(source->sizeDelta());
+        auto* img = copy->AddComponent<engine::UIImage>();
+        if (auto* first = HeartPref->GetComponent<engine::UIImage>()) img->color = first->color;
+        hearts.push_back(img);
+    }
+}
+
+void LifeInfo::OnEnable() { Refresh(); }
+void LifeInfo::OnDisable() { StopTicker(); }
+
+void LifeInfo::OnApplicationPause(bool paused) {
+    if (paused) StopTicker();
+    else if (isActiveAndEnabled()) Refresh();
+}
+
+void LifeInfo::Refresh() {
+    if (!gameData) return;
+    refreshing_ = true;
+    gameData->RefreshHeart();
+    refreshing_ = false;
+    RefreshHearts();
+    StopTicker();
+    remainSeconds = 0;
+    const std::string& moment = gameData->CountDownTime();
+    if (moment.find_first_not_of(" \t\r\n") != std::string::npos) {
+        DateTime m;
+        if (TryParseLongDate(moment, m)) remainSeconds = SecondsBetween(LocalNow(), m);
+    }
+    if (remainSeconds > 0 && gameObject()->activeInHierarchy()) ticker_ = StartRoutine(Ticker());
+    else if (Description) Description->SetText("");
+}
+
+void LifeInfo::RefreshHearts() {
+    const int have = gameData ? gameData->Hearts() : 0;
+    for (size_t i = 0; i < hearts.size(); ++i) {
+        const size_t which = static_cast<int>(i) < have ? FILL : EMPTY;
+        if (!hearts[i] || which >= HeartSprites.size()) continue;
+        hearts[i]->SetSprite(HeartSprites[which]);
+        hearts[i]->SetNativeSize();
+    }
+}
+
+void LifeInfo::StopTicker() {
+    if (ticker_) StopRoutine(ticker_);
+    ticker_ = {};
+}
+
+engine::Routine LifeInfo::Ticker() {
+    while (remainSeconds > 0) {
+        std::string text = ServiceHooks::Localize("NEXT_HEART");
+        const std::string time = Utils::GetTimeString(remainSeconds);
+        if (size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, time);
+        if (Description) Description->SetText(text);
+        remainSeconds -= 1;
+        co_await engine::WaitForSeconds{1};
+    }
+    if (Description) Description->SetText("");
+    ticker_ = {};
+    if (gameData) gameData->RefreshHeart();
+}
+
+void LifeInfo::OnRewardedCallback(bool isSuccess) {
+    if (!isSuccess || !gameData) return;
+    TrackingManager::SendEvent("heart_rewarded");
+    gameData->AddHearts(1);
+    gameData->SaveLocal();  // a kill right after the video keeps the heart
+    Refresh();
+}
+
+void PopupHeart::OnEndPlayingAnimShow() {
+    PopupItem::OnEndPlayingAnimShow();
+    if (OfflineData::ContainsKey(FIRST_INIT_FIREBASE)) return;
+    OfflineData::SetInt(FIRST_INIT_FIREBASE, 1);
+    if (InitFirebaseEvent) InitFirebaseEvent->Raise();
+}
+
+void PopupHeart::OnInviteButtonPressed() { PlayUISound(SoundIDs::SFX_ACCEPT); }
+
+void PopupGift::OnStartPlayingAnimShow() {
+    PopupItem::OnStartPlayingAnimShow();
+    ShowTab(hasReceivedGifts && hasReceivedGifts());
+}
+
+void PopupGift::ShowTab(bool inbox) {
+    if (GiftContent) GiftContent->SetActive(!inbox);
+    if (InboxContent) InboxContent->SetActive(inbox);
+    if (lbTitle) lbTitle->SetText(ServiceHooks::Localize(inbox ? "UI_GET_HEARTS" : "UI_SEND_HEARTS"));
+}
+
+void PopupGift::OnInboxTabPressed() {
+    PlayUISound(SoundIDs::SFX_ACCEPT);
+    ShowTab(true);
+}
+
+void PopupGift::OnGiftTabPressed() {
+    PlayUISound(SoundIDs::SFX_ACCEPT);
+    ShowTab(false);
+}
+
+void PopupGift::OnInviteButtonPressed() { PlayUISound(SoundIDs::SFX_ACCEPT); }
+
+}  // namespace Marrowick

@@ -1,0 +1,270 @@
+// The story's screens as a player meets them, headless on the whole shell: the level select
+// pages snap and open the replay of a won level or the hearts popup, a colour milestone opens
+// the unlock popup and then the hearts milestone, each entrance cinematic plays in its episode
+// scene. Screenshots go to build/screenshots/story/.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "boot/GameRuntime.h"
+#include "engine/app/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/gfx/Bitmap.h"
+#include "engine/gfx/Camera.h"
+#include "engine/platform/Paths.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIGraphics.h"
+#include "levels/GameSettings.h"
+#include "levels/RoundInfo.h"
+#include "levels/story/CinematicController.h"
+#include "levels/story/EpisodesScroller.h"
+#include "levels/story/MenuLevel.h"
+#include "levels/story/PopupReplay.h"
+#include "levels/story/SOHolder.h"
+#include "levels/story/StoryHooks.h"
+#include "progress/PopupUnlocked.h"
+#include "progress/SaveGameData.h"
+#include "progress/ShopData.h"
+#include "sdk/services/os/NativeOS.h"
+#include "ui/MenuItem.h"
+#include "ui/UIManager.h"
+
+namespace fs = std::filesystem;
+using namespace Marrowick;
+
+namespace {
+
+// Episode 1's items (the level flow's table), then the story's rows.
+std::vector<LevelInfoParams> HundredLevels() {
+    std::vector<LevelInfoParams> rows;
+    for (const char* item : {"apple", "house", "ladder", "umbrella", "key", "light bulb", "book", "cup", "fish", "tree",
+                             "sun", "star", "alarm clock", "envelope", "scissors", "hammer", "bicycle", "rainbow", "balloon", "moon"})
+        rows.push_back({item, "Level", "", "a"});
+    std::ifstream in(fs::path(MW_CONTENT_DIR) / "levels" / "LevelsInfo_21_100.json");
+    for (const auto& r : nlohmann::json::parse(in))
+        rows.push_back({r["ItemName"], r["Prefab"], r["Cinematic"], r["Prefix"]});
+    return rows;
+}
+
+class StoryScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        root = fs::path(MW_SOURCE_DIR);
+        engine::Paths::SetPackagedDataPath(root / "assets" / "StreamingAssets");
+        GameSettings::ResetToDefaults();
+        GameSettings::Levels = HundredLevels();
+        StoryHooks::Get() = {};
+        StoryHooks::Get().startLevel = [this](int level) { started.push_back(level); };
+        RegisterGameTypes();
+        Quillfen::SDK::NativeOS::Set(std::make_unique<Quillfen::SDK::FakeNativeOS>());
+        engine::ApplicationOptions o;
+        o.headless = true;
+        app = std::make_unique<engine::Application>(o);
+        ASSERT_TRUE(app->ok()) << app->error();
+        AddContentFolders(*app, root);
+        CreateGameServices(*app, root);
+        WaitForTexts(*app);
+        engine::SceneManager::LoadScene("Shell");
+        shots = fs::path(MW_BINARY_DIR) / "screenshots" / "story";
+        fs::create_directories(shots);
+        save = app->engine().assets().Get<SaveGameData>("SaveGameData");
+        round = app->engine().assets().Get<RoundInfo>("RoundInfo");
+        shop = app->engine().assets().Get<ShopData>("ShopData");
+    }
+    void TearDown() override {
+        app.reset();
+        Quillfen::SDK::NativeOS::Set(nullptr);
+        StoryHooks::Get() = {};
+        GameSettings::ResetToDefaults();
+    }
+
+    UIManager* UI() { return UIManager::Instance(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) app->Frame();
+    }
+    void Until(const std::function<bool()>& done) {
+        for (int i = 0; i < 600; ++i) {
+            app->Frame();
+            if (UI() && !UI()->IsMenuInTransition() && done()) return;
+        }
+        FAIL() << "the screens did not settle";
+    }
+    MenuType Top() {
+        if (MenuItem* p = UI()->GetTopPopup()) return p->GetMenuType();
+        if (MenuItem* m = UI()->GetCurrentMenu()) return m->GetMenuType();
+        return MenuType::MENU_DEFAULT;
+    }
+    void WaitFor(MenuType t) {
+        Until([&] { return Top() == t; });
+        ASSERT_EQ(Top(), t);
+    }
+    engine::Rect RectOf(engine::Transform* t) {
+        auto* rect = dynamic_cast<engine::RectTransform*>(t);
+        return rect ? rect->WorldRect() : engine::Rect{};
+    }
+    void TapAt(engine::Vector2 p) {
+        app->script().Tap(app->engine().time().time + 0.02, p);
+        Frames(4);
+    }
+    void Tap(engine::Transform* t) {
+        ASSERT_NE(t, nullptr);
+        const engine::Rect r = RectOf(t);
+        TapAt({r.x + r.width / 2, r.y + r.height / 2});
+    }
+    void Drag(float fromX, float toX, float y) {
+        std::vector<engine::Vector2> points;
+        for (int i = 0; i <= 12; ++i) points.push_back({fromX + (toX - fromX) * i / 12.0f, y});
+        app->script().Stroke(app->engine().time().time + 0.02, points, 1.0 / 60);
+        Frames(30);
+    }
+    void Shot(const std::string& name) {
+        Frames(2);
+        EXPECT_TRUE(app->SaveScreenshot((shots / (name + ".png")).string())) << name;
+    }
+    MenuLevel* LevelSelect() { return dynamic_cast<MenuLevel*>(UI()->GetCurrentMenu()); }
+    LevelItem* Button(int level) {
+        MenuLevel* menu = LevelSelect();
+        if (!menu || menu->Pages().size() <= static_cast<size_t>(level / 20)) return nullptr;
+        return menu->Pages()[static_cast<size_t>(level / 20)]->Items()[static_cast<size_t>(level % 20)];
+    }
+    // A won level as the drawing store keeps it: its picture and its strokes.
+    void StoreDrawing(const std::string& itemName) {
+        engine::Bitmap img(64, 64, engine::TextureFormat::RGBA32);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                img.SetPixel(x, y, (x - 32) * (x - 32) + (y - 32) * (y - 32) < 500 ? engine::Color32{230, 80, 60, 255}
+                                                                                      : engine::Color32{255, 255, 255, 255});
+        const fs::path dir = engine::Paths::PersistentDataPath();
+        ASSERT_TRUE(engine::SavePNG(img, (dir / (RoundInfo::ItemKey(itemName) + ".img")).string()));
+        std::ofstream(dir / (RoundInfo::ItemKey(itemName) + ".points"))
+            << R"({"style":1,"data":[{"points":[{"x":-1,"y":-1},{"x":1,"y":1}],"colorIndex":0}]})";
+    }
+
+    fs::path root, shots;
+    engine::ScopedDataRoots roots;
+    std::unique_ptr<engine::Application> app;
+    SaveGameData* save = nullptr;
+    RoundInfo* round = nullptr;
+    ShopData* shop = nullptr;
+    std::vector<int> started;
+};
+
+TEST_F(StoryScreens, LevelSelectSnapsPagesAndOpensReplayOrHearts) {
+    ASSERT_NE(UI(), nullptr);
+    WaitFor(MenuType::MENU_MAIN);
+    save->LocalData().LevelsUnlocked = 24;
+    StoreDrawing("ladder");
+    round->SetLevel(24);
+    UI()->PushMenu(MenuType::MENU_LEVEL_SELECT);
+    WaitFor(MenuType::MENU_LEVEL_SELECT);
+    MenuLevel* menu = LevelSelect();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->Pages().size(), 5u);
+    ASSERT_NE(menu->epsSroller, nullptr);
+    EXPECT_EQ(menu->epsSroller->maxItems, 5);
+    EXPECT_EQ(menu->epsSroller->ActiveDot(), 1) << "the page of the current level";
+    EXPECT_TRUE(Button(24)->IsUnlocked());
+    EXPECT_FALSE(Button(25)->IsUnlocked());
+    Shot("level_select_episode2");
+
+    // One page per gesture, however far.
+    Drag(500, 20, 500);
+    Frames(40);
+    EXPECT_EQ(menu->epsSroller->itemIndex, 2);
+    EXPECT_NEAR(menu->epsSroller->Position(), 0.5f, 1e-3);
+    Drag(40, 520, 500);
+    Frames(40);
+    Drag(40, 520, 500);
+    Frames(40);
+    EXPECT_EQ(menu->epsSroller->itemIndex, 0);
+    Shot("level_select_episode1");
+
+    // A won level opens its replay, even with no hearts.
+    save->LocalData().Hearts = 0;
+    Tap(Button(2)->transform());
+    WaitFor(MenuType::POPUP_REPLAY);
+    auto* replay = dynamic_cast<PopupReplay*>(UI()->GetTopPopup());
+    ASSERT_NE(replay, nullptr);
+    EXPECT_TRUE(replay->pointsInfo.has_value());
+    EXPECT_EQ(replay->strokeFileReads, 1);
+    Shot("replay_popup");
+    UI()->PopPopup(false);
+    WaitFor(MenuType::MENU_LEVEL_SELECT);
+    Tap(Button(2)->transform());
+    WaitFor(MenuType::POPUP_REPLAY);
+    EXPECT_EQ(replay->strokeFileReads, 1) << "the same item's strokes are read once";
+    UI()->PopPopup(false);
+    WaitFor(MenuType::MENU_LEVEL_SELECT);
+
+    // The next level with no hearts: the hearts popup; with hearts: the level starts.
+    Tap(Button(3)->transform());
+    WaitFor(MenuType::POPUP_HEARTS);
+    Shot("hearts_popup");
+    UI()->PopPopup(false);
+    WaitFor(MenuType::MENU_LEVEL_SELECT);
+    Tap(Button(23)->transform());  // a locked-page button is not on screen: nothing
+    EXPECT_TRUE(started.empty());
+    save->LocalData().Hearts = 3;
+    Tap(Button(3)->transform());
+    EXPECT_EQ(started, std::vector<int>{3});
+}
+
+TEST_F(StoryScreens, ColourAndHeartMilestoneAreAnnouncedOneAfterTheOther) {
+    WaitFor(MenuType::MENU_MAIN);
+    const int hearts = save->Hearts();
+    save->LevelsUnlock(GameSettings::FinishTutorialLevel);
+    WaitFor(MenuType::POPUP_UNLOCKED);
+    auto* popup = dynamic_cast<PopupUnlocked*>(UI()->GetTopPopup());
+    ASSERT_NE(popup, nullptr);
+    if (popup->Shown().type == RewardType::COLOR) {  // the catalogue has a colour for this step
+        Shot("unlock_popup_colour");
+        popup->OnCollect();
+        popup->OnBackPressed();  // a second collect of the same showing pays nothing
+        Frames(10);
+        WaitFor(MenuType::POPUP_UNLOCKED);
+        popup = dynamic_cast<PopupUnlocked*>(UI()->GetTopPopup());
+    }
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Shown().type, RewardType::HEARTS);
+    Shot("unlock_popup_hearts");
+    popup->OnCollect();
+    popup->OnBackPressed();
+    WaitFor(MenuType::MENU_MAIN);
+    EXPECT_EQ(save->Hearts(), hearts + GameSettings::TutorialRewarded) << "paid once";
+    EXPECT_TRUE(shop->announcements.empty());
+}
+
+TEST_F(StoryScreens, EntranceCinematicsPlayInTheirEpisodeScenes) {
+    WaitFor(MenuType::MENU_MAIN);
+    SOHolder* holder = SOHolder::Instance();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(holder->CinematicEvent, nullptr);
+    int ends = 0;
+    for (int episode = 2; episode <= 5; ++episode) {
+        const std::string name = "episode" + std::to_string(episode);
+        engine::SceneManager::LoadScene(name, engine::LoadSceneMode::Additive);
+        Frames(2);
+        ASSERT_NE(CinematicController::Instance(), nullptr) << name;
+        UI()->PushMenu(MenuType::MENU_CINEMATIC, {}, true);  // the screen under it goes, as after a win
+        WaitFor(MenuType::MENU_CINEMATIC);
+        holder->CinematicEvent->Raise("entrance");
+        for (int i = 0; i < 150; ++i) app->Frame();  // 2.5 s of 60 Hz frames
+        Shot("entrance_" + name);
+        engine::SceneManager::UnloadSceneAsync(name);
+        Frames(3);
+        holder->SwitchCamera->Raise();
+        UI()->PushMenu(MenuType::MENU_MAIN, {}, true);
+        WaitFor(MenuType::MENU_MAIN);
+        ++ends;
+    }
+    EXPECT_EQ(ends, 4);
+}
+
+}  // namespace
