@@ -194,6 +194,36 @@ TEST_F(LevelFlowTest, UndoingTheGuessedDrawingTakesTheWinBackAndRedrawingItGives
     EXPECT_TRUE(driver->WaitFor(GameSettings::ExtraSeconds + 3, [] { return GameHandler::Instance()->HasWon(); }));
 }
 
+TEST_F(LevelFlowTest, WhileTheBackButtonIsHiddenTheBackKeySaysSoOncePerShowing) {
+    round->SetLevel(1);
+    LevelSpawner::Instance()->LoadLevel(2);
+    PlayToDrawingScreen(false);
+    MenuDraw* draw = DrawScreen();
+    ASSERT_NE(draw, nullptr);
+    std::vector<std::string> toasts;
+    MenuDrawHooks::Get().showToast = [&](const std::string& text) { toasts.push_back(text); };
+    draw->BackButton->SetActive(false);  // as while the screen comes in
+    for (int i = 0; i < 3; ++i) {
+        app->script().Key(driver->Now() + 0.02, engine::KeyCode::Escape);
+        driver->WaitFor(0.3, [] { return false; });
+    }
+    MenuDrawHooks::Get().showToast = nullptr;
+    ASSERT_EQ(toasts.size(), 1u) << "said once, not on every press";
+    EXPECT_EQ(toasts[0], "You can't go back now.");
+    EXPECT_EQ(Current(), MenuType::MENU_DRAW) << "the level stays";
+
+    // The next showing of the drawing screen says it again.
+    draw->BackButton->SetActive(true);
+    draw->gameObject()->SetActive(false);
+    draw->gameObject()->SetActive(true);
+    draw->BackButton->SetActive(false);
+    MenuDrawHooks::Get().showToast = [&](const std::string& text) { toasts.push_back(text); };
+    app->script().Key(driver->Now() + 0.02, engine::KeyCode::Escape);
+    driver->WaitFor(0.3, [] { return false; });
+    MenuDrawHooks::Get().showToast = nullptr;
+    EXPECT_EQ(toasts.size(), 2u);
+}
+
 TEST_F(LevelFlowTest, TheRatingPromptComesAfterLevelNineOnce) {
     PlayLevelsOptions play;
     play.first = play.last = 9;
