@@ -1,7 +1,7 @@
 // The level flow in the real game, headless on the virtual clock:
 //   BM_LevelLoad       a level template to its first drawable frame (template read, instance, frame)
 //   BM_DrawingFrame    one frame of the drawing screen while a finger draws (CPU time)
-//   BM_PlayLevelsRSS   peak RSS over --play-levels 1-20, and the growth from level 2 to level 20
+//   BM_PlayLevelsRSS   RSS on the main menu, peak RSS over --play-levels 1-20, and the growth from level 2 to level 20
 // Targets: < 150 ms, < 4 ms CPU, < 200 MB with < 10 % growth.
 #include <benchmark/benchmark.h>
 
@@ -143,6 +143,8 @@ void BM_PlayLevelsRSS(benchmark::State& state) {
             state.SkipWithError("no game");
             return;
         }
+        for (int i = 0; i < 30; ++i) g.app->Frame();  // the main menu drawn and settled
+        state.counters["menu_MB"] = RssMB();
         double atLevel2 = 0, atLevel20 = 0;
         PlayLevelsOptions play;
         play.first = 1;

@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 
 #include <csignal>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleEmitter.h"
@@ -29,6 +32,12 @@ void RegisterEngineComponents() {
 }
 
 Application::Application(ApplicationOptions options) : options_(std::move(options)) {
+#if defined(__GLIBC__)
+    // Decoded pictures and text images are large and short-lived: a fixed threshold keeps them
+    // in their own mappings, so what is freed goes back to the system (the default threshold
+    // rises after the first free and keeps them in the heap).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     RegisterEngineComponents();
     CultureInfo::SetCurrent(CultureInfo::FromSystem());  // the device's regional settings
     EngineOptions eo;

@@ -75,6 +75,8 @@ std::shared_ptr<Texture2D> GfxAssets::LoadTexture(std::string_view name) {
             Bitmap img;
             if (!LoadImageFile(p.string(), img)) return nullptr;  // logged by the loader
             auto t = std::make_shared<Texture2D>(std::move(img));
+            // Drawn, hardly ever read: the file is the CPU copy.
+            t->ReleasePixelsAfterUpload([path = p.string()](Bitmap& out) { return LoadImageFile(path, out); });
             lib.textures[std::string(name)] = t;
             lib.fromFiles.insert(std::string(name));
             return t;

@@ -74,8 +74,35 @@ std::shared_ptr<Texture2D> Texture2D::Solid(Color32 c, int width, int height) {
 }
 
 void Texture2D::SetBitmap(Bitmap image) {
+    reload_ = nullptr;
+    released_ = false;
     image_ = std::move(image);
     dirty_ = true;
+}
+
+void Texture2D::ReleasePixelsAfterUpload(std::function<bool(Bitmap&)> reload) {
+    reload_ = std::move(reload);
+    if (reload_ && !dirty_ && tex_ && gen_ == gfx_detail::ContextGeneration() && !released_) {
+        image_ = Bitmap{};
+        released_ = true;
+    }
+}
+
+bool Texture2D::EnsurePixels() const {
+    if (!released_) return true;
+    Bitmap img;
+    if (!reload_ || !reload_(img) || img.Width() != texW_ || img.Height() != texH_) {
+        gl::LogError("the pixels of a drawn-only picture could not be read again");
+        return false;
+    }
+    image_ = std::move(img.Format() == texFormat_ ? img : img.ConvertTo(texFormat_));
+    released_ = false;
+    return true;
+}
+
+void Texture2D::Own() {
+    EnsurePixels();
+    reload_ = nullptr;
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
@@ -86,7 +113,9 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
 }
 
 void Texture2D::Apply() {
-    if (!gfx_detail::HaveContext() || image_.Empty()) return;
+    if (!gfx_detail::HaveContext()) return;
+    if (released_ && (gen_ != gfx_detail::ContextGeneration() || dirty_)) EnsurePixels();  // a new context
+    if (released_ || image_.Empty()) return;  // already on the GPU, or nothing to upload
     if (tex_ && gen_ != gfx_detail::ContextGeneration()) tex_ = 0;  // from an earlier context
     if (!tex_) {
         glGenTextures(1, &tex_);
@@ -113,10 +142,14 @@ void Texture2D::Apply() {
     }
     if (samplerDirty_) ApplySampler();
     dirty_ = false;
+    if (reload_) {
+        image_ = Bitmap{};
+        released_ = true;
+    }
 }
 
 bool Texture2D::Bind(int unit) {
-    if (!gfx_detail::HaveContext() || image_.Empty()) return false;
+    if (!gfx_detail::HaveContext() || (!released_ && image_.Empty())) return false;
     glActiveTexture(GL_TEXTURE0 + unit);
     if (dirty_ || !tex_ || gen_ != gfx_detail::ContextGeneration()) {
         Apply();
@@ -156,6 +189,7 @@ bool Texture2D::ReadPixels(Rect rect, int destX, int destY) {
     }
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
     if (!gfx_detail::ReadRGBA(src->Framebuffer(), x0, y0, w, h, rgba.data())) return false;
+    Own();
     const int ch = image_.Channels();
     for (int y = 0; y < h; ++y) {
         const uint8_t* s = rgba.data() + static_cast<size_t>(y) * w * 4;

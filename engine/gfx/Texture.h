@@ -1,6 +1,7 @@
 #pragma once
 // GPU textures: Texture2D (a CPU picture uploaded on use) and RenderTexture (an off-screen image).
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/core/Math.h"
@@ -39,6 +40,8 @@ protected:
 class RenderTexture;
 
 // A picture with its CPU pixels kept; CPU changes reach the GPU on the next use or Apply().
+// A picture that is only drawn (ReleasePixelsAfterUpload) lets its CPU pixels go once uploaded
+// and gets them back from its reader when they are read or needed for another upload.
 class Texture2D : public Texture {
 public:
     Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32);
@@ -53,15 +56,21 @@ public:
     // A single-colour picture (1 x 1 by default).
     static std::shared_ptr<Texture2D> Solid(Color32 c, int width = 1, int height = 1);
 
-    int Width() const override { return image_.Width(); }
-    int Height() const override { return image_.Height(); }
-    TextureFormat Format() const { return image_.Format(); }
+    int Width() const override { return released_ ? texW_ : image_.Width(); }
+    int Height() const override { return released_ ? texH_ : image_.Height(); }
+    TextureFormat Format() const { return released_ ? texFormat_ : image_.Format(); }
 
-    const Bitmap& GetBitmap() const { return image_; }
-    Bitmap& EditBitmap() { dirty_ = true; return image_; }  // marks the pixels changed
+    const Bitmap& GetBitmap() const { EnsurePixels(); return image_; }
+    Bitmap& EditBitmap() { Own(); dirty_ = true; return image_; }  // marks the pixels changed
     void SetBitmap(Bitmap image);
-    Color32 GetPixel(int x, int y) const { return image_.GetPixel(x, y); }
-    void SetPixel(int x, int y, Color32 c) { image_.SetPixel(x, y, c); dirty_ = true; }
+    Color32 GetPixel(int x, int y) const { EnsurePixels(); return image_.GetPixel(x, y); }
+    void SetPixel(int x, int y, Color32 c) { Own(); image_.SetPixel(x, y, c); dirty_ = true; }
+
+    // `reload` decodes the same pixels again (from the picture's file). Until the pixels are
+    // changed through this object, they are dropped after every upload.
+    void ReleasePixelsAfterUpload(std::function<bool(Bitmap&)> reload);
+    // The CPU pixels are held right now (false between an upload and the next read).
+    bool HasCpuPixels() const { return !released_; }
 
     // Copies the pixels of `rect` (bottom-left origin) of the current read source
     // (RenderTexture::Active(), or the screen when none) to (destX, destY) of this picture.
@@ -72,12 +81,16 @@ public:
     void Apply();  // uploads now
     bool Bind(int unit) override;
 
-    std::vector<uint8_t> EncodeToPNG() const { return engine::EncodeToPNG(image_); }
-    std::vector<uint8_t> EncodeToJPG(int quality = 75) const { return engine::EncodeToJPG(image_, quality); }
+    std::vector<uint8_t> EncodeToPNG() const { return engine::EncodeToPNG(GetBitmap()); }
+    std::vector<uint8_t> EncodeToJPG(int quality = 75) const { return engine::EncodeToJPG(GetBitmap(), quality); }
     bool LoadImage(std::span<const uint8_t> bytes);  // replaces size, format and pixels
 
 private:
-    Bitmap image_;
+    bool EnsurePixels() const;  // reads released pixels back; false when they cannot be had
+    void Own();                 // the pixels are about to change: kept from now on
+    mutable Bitmap image_;
+    std::function<bool(Bitmap&)> reload_;
+    mutable bool released_ = false;  // pixels let go: texW_, texH_, texFormat_ describe the picture
     uint32_t tex_ = 0, gen_ = 0;
     int texW_ = 0, texH_ = 0;
     TextureFormat texFormat_ = TextureFormat::RGBA32;

@@ -91,6 +91,16 @@ struct TextCacheEntry {
     std::shared_ptr<Texture2D> texture;
 };
 
+// Text images start at the top row; pictures at the bottom.
+engine::Bitmap Picture(const TextImage& img) {
+    engine::Bitmap pic(img.width, img.height, TextureFormat::RGBA32);
+    for (int y = 0; y < img.height; ++y) {
+        const uint8_t* src = img.pixels.data() + static_cast<size_t>(y) * img.width * 4;
+        std::copy(src, src + img.width * 4, pic.Row(img.height - 1 - y));
+    }
+    return pic;
+}
+
 class UIPainter {
 public:
     TextRenderer text{16u << 20};
@@ -110,13 +120,15 @@ public:
             e.image = img;
             e.texture.reset();
             if (img && img->width > 0 && img->height > 0) {
-                engine::Bitmap pic(img->width, img->height, TextureFormat::RGBA32);
-                for (int y = 0; y < img->height; ++y) {
-                    // Text images start at the top row; pictures at the bottom.
-                    const uint8_t* src = img->pixels.data() + static_cast<size_t>(y) * img->width * 4;
-                    std::copy(src, src + img->width * 4, pic.Row(img->height - 1 - y));
-                }
-                e.texture = std::make_shared<Texture2D>(std::move(pic));
+                e.texture = std::make_shared<Texture2D>(Picture(*img));
+                // The text image stays in the entry: the texture needs no CPU copy of its own.
+                std::weak_ptr<const TextImage> source = img;
+                e.texture->ReleasePixelsAfterUpload([source](engine::Bitmap& out) {
+                    auto held = source.lock();
+                    if (!held) return false;
+                    out = Picture(*held);
+                    return true;
+                });
             }
         }
         return e.texture;

@@ -7,6 +7,7 @@
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/CameraView.h"
 #include "engine/gfx/Graphics.h"
+#include "engine/gfx/GraphicsDevice.h"
 #include "engine/gfx/Renderers.h"
 
 namespace AIGuessing {
@@ -48,6 +49,7 @@ std::shared_ptr<engine::RenderTexture> DrawCanvas::CanvasTexture() const {
 }
 
 void DrawCanvas::ClearImage() {
+    pending_.clear();  // nothing stamped before the clear may land after it
     if (!clearTexture || !canvasCamera || !canvasCamera->targetTexture) return;
     engine::Graphics::Blit(*clearTexture, *canvasCamera->targetTexture);
 }
@@ -104,15 +106,45 @@ void DrawCanvas::Draw(Vector3 lastPosition, Vector3 position) {
         Quillfen::Utilities::Logger::Error("Segment of " + std::to_string(Vector2::Distance(p, l)) + " brush units: stamps limited to " +
                                                std::to_string(MAX_STAMPS_PER_SEGMENT),
                                            "[AIGUESSING]");
-    for (Vector2 s : StampPositions(l, p, maxBrushDistance)) DrawMesh(s);
+    for (Vector2 s : StampPositions(l, p, maxBrushDistance)) QueueStamp(s);
+    if (!repainting_) FlushStamps();
 }
 
 void DrawCanvas::DrawMesh(Vector2 pos) {
+    QueueStamp(pos);
+    if (!repainting_) FlushStamps();
+}
+
+void DrawCanvas::QueueStamp(Vector2 pos) {
     ++stamps_;
     if (!brushMesh || !brushMaterial || !canvasCamera) return;
     Vector3 c = canvasCamera->transform()->position();
-    engine::Graphics::DrawMesh(brushMesh, engine::Matrix4x4::TRS({c.x + pos.x, c.y + pos.y, 0}, 0, {1, 1, 1}),
-                               brushMaterial, brushLayer);
+    engine::DrawItem item;
+    item.mesh = brushMesh;
+    item.material = brushMaterial;
+    item.world = engine::Matrix4x4::TRS({c.x + pos.x, c.y + pos.y, 0}, 0, {1, 1, 1});
+    item.layer = brushLayer;
+    pending_.push_back(std::move(item));
+}
+
+void DrawCanvas::FlushStamps() {
+    if (pending_.empty()) return;
+    engine::GraphicsDevice* dev = engine::GraphicsDevice::Current();
+    if (dev && canvasCamera && canvasCamera->targetTexture) {
+        canvasCamera->Sync();
+        dev->GetRenderSystem().RenderItems(*canvasCamera, pending_);
+    }
+    pending_.clear();
+}
+
+void DrawCanvas::BeginRepaint() {
+    ClearImage();
+    repainting_ = true;
+}
+
+void DrawCanvas::EndRepaint() {
+    repainting_ = false;
+    FlushStamps();
 }
 
 Rect DrawCanvas::GenerateRect(Vector2 minVector, Vector2 maxVector, float screenWidth, float screenHeight) {

@@ -1,7 +1,8 @@
 #pragma once
 // The recognition canvas: an off-screen image into which strokes are stamped with a
-// brush mesh by a depth-only canvas camera, shown by a display surface and cut into
-// the square crop that the classifier's image comes from.
+// brush mesh through a depth-only canvas camera, shown by a display surface and cut into
+// the square crop that the classifier's image comes from. Stamps land in the image at once
+// (not with the frame), so a crop or a clear right after a segment sees exactly what was drawn.
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/gfx/Material.h"
 #include "engine/gfx/Mesh.h"
+#include "engine/gfx/RenderSystem.h"
 #include "engine/gfx/Texture.h"
 
 namespace engine {
@@ -52,6 +54,10 @@ public:
     void SetColorInfo(engine::Color brushColor, std::shared_ptr<engine::Texture> brushTexture);
     void Draw(engine::Vector3 lastPosition, engine::Vector3 position);
     void DrawMesh(engine::Vector2 pos);
+    // Repaint: clears the image and holds back the stamps of the Draw calls that follow until
+    // EndRepaint, which puts them into the image in one pass.
+    void BeginRepaint();
+    void EndRepaint();
     void SetTouchForce(float) {}
 
     // The canvas camera's target image.
@@ -69,8 +75,12 @@ public:
     static std::vector<engine::Vector2> StampPositions(engine::Vector2 l, engine::Vector2 p, float maxBrushDistance);
 
 private:
+    void QueueStamp(engine::Vector2 pos);
+    void FlushStamps();
     bool initialized_ = false;
+    bool repainting_ = false;
     long stamps_ = 0;
+    std::vector<engine::DrawItem> pending_;
 };
 
 }  // namespace AIGuessing

@@ -67,6 +67,10 @@ void DrawController::OnDisable() {
 void DrawController::Update() {
     Subscribe();
     if (ticker > 0) ticker -= engine::Time::deltaTime();
+    if (guessDue_ && ticker <= 0 && !isDrawing) {
+        ticker = COUNT_DOWN_PREDICT;
+        RaisePrediction();
+    }
 }
 
 void DrawController::ApplyColor(int colorIndex) {
@@ -135,6 +139,58 @@ void DrawController::OnTouchUp(engine::BaseEventData* data) {
     StopDrawingAmbience();
 }
 
+void DrawController::OnEraseEvent(bool isEraseAll) {
+    if (isEraseAll) Clear();
+    else UndoLastStroke();
+}
+
+void DrawController::UndoLastStroke() {
+    StopReplay();
+    if (isDrawing) {
+        // The stroke in progress is the last one: it goes, the finished ones stay.
+        isDrawing = false;
+        isTouchInside = false;
+        currentPoint = Points{};
+        StopDrawingAmbience();
+    } else if (!linesData.data.empty()) {
+        linesData.data.pop_back();
+    }
+    Repaint();
+    ForgetGuess();
+    if (linesData.LinesCount() == 0) return;
+    if (ticker <= 0) {
+        ticker = COUNT_DOWN_PREDICT;
+        RaisePrediction();
+    } else {
+        guessDue_ = true;
+    }
+}
+
+// The canvas and the bounds hold exactly the recorded strokes again.
+void DrawController::Repaint() {
+    hasBounds = false;
+    minVector = maxVector = {0, 0};
+    if (canvasRenderer) canvasRenderer->BeginRepaint();
+    for (const Points& stroke : linesData.data) {
+        if (stroke.PointsCount() == 0) continue;
+        ApplyColor(stroke.colorIndex);
+        Vector2 last = stroke.Item(0);
+        for (const Vector2& point : stroke.points) {
+            if (canvasRenderer) canvasRenderer->Draw({last.x, last.y, 0}, {point.x, point.y, 0});
+            UpdateRect({point.x, point.y, 0});
+            last = point;
+        }
+    }
+    if (canvasRenderer) canvasRenderer->EndRepaint();
+}
+
+// What was guessed on is gone: its crop and its verdict with it.
+void DrawController::ForgetGuess() {
+    cachedTexture.reset();
+    isCorrect = false;
+    guessDue_ = false;
+}
+
 void DrawController::StopDrawingAmbience() {
     if (auto* amb = drawingAmb.Get()) amb->Stop();
     drawingAmb = nullptr;
@@ -171,7 +227,13 @@ void DrawController::Clear() {
     minVector = {0, 0};
     maxVector = {0, 0};
     hasBounds = false;
-    cachedTexture.reset();  // the erased drawing's crop must never be guessed on
+    if (isDrawing) {
+        isDrawing = false;
+        isTouchInside = false;
+        currentPoint = Points{};
+        StopDrawingAmbience();
+    }
+    ForgetGuess();  // the erased drawing's crop and verdict must never count
     if (canvasRenderer) canvasRenderer->ClearImage();
 }
 
@@ -205,6 +267,7 @@ void DrawController::GenerateCachedTexture() {
 }
 
 void DrawController::RaisePrediction() {
+    guessDue_ = false;
     GenerateCachedTexture();
     if (isCorrect || !cachedTexture) return;
     if (!predictTexture) predictTexture = engine::RenderTexture::Create(64, 64, 0);

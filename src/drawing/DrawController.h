@@ -72,6 +72,11 @@ public:
     void OnTouchExit(engine::BaseEventData* data);
 
     void Clear();
+    // The erase channel: all strokes, or the last one (the stroke in progress when there is one).
+    void OnEraseEvent(bool isEraseAll);
+    // Takes back the last stroke: the canvas, the bounds and the crop are made again from the
+    // strokes that remain, and those are guessed on once a guess may be asked for again.
+    void UndoLastStroke();
     void OnEndSession(bool isCorrect);
     void OnRequestAutoDraw(const std::string& itemName);
     void StreamingAssetAutoDrawResponse(const std::string& text);
@@ -91,10 +96,13 @@ private:
     void ApplyColor(int colorIndex);
     void StopReplay();
     void StopDrawingAmbience();
+    void Repaint();
+    void ForgetGuess();
     void Subscribe();
     void Unsubscribe();
     bool IsStrokePointer(const engine::PointerEventData& e) const;
     engine::Ref<AIGuessing::EventListener> subscribedHub_;
+    bool guessDue_ = false;  // the drawing changed by an undo inside the second: guessed when it is over
 };
 
 // Item key of a display name: lower case, trimmed, spaces as "_".

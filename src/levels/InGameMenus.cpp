@@ -321,6 +321,10 @@ void MenuDraw::OnRewardVideoLoaded() {
 void MenuDraw::OnEraseButtonPressed(bool eraseAll) {
     if (locked_) return;
     PlayUISound(SoundIDs::SFX_ACCEPT);
+    // The guessed drawing is taken back: no count until what remains is guessed right again
+    // (that guess may come during the raise below).
+    correct_ = false;
+    ShowCountdown(false);
     if (EraseButtonEvent) EraseButtonEvent->Raise(eraseAll);
 }
 

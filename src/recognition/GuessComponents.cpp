@@ -62,6 +62,7 @@ void RegisterGuessComponents() {
         .Method("OnTouchEnter", &DrawController::OnTouchEnter)
         .Method("OnTouchExit", &DrawController::OnTouchExit)
         .Method("Clear", &DrawController::Clear)
+        .Method("OnEraseEvent", &DrawController::OnEraseEvent)
         .Method("OnEndSession", &DrawController::OnEndSession)
         .Method("OnRequestAutoDraw", &DrawController::OnRequestAutoDraw)
         .Method("OnResetFakeDrawing", &DrawController::OnResetFakeDrawing)

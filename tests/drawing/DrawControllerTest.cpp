@@ -368,6 +368,89 @@ TEST_F(DrawControllerTest, AfterAnEraseTheOldCropIsNeverGuessedOnNorShared) {
     EXPECT_EQ(rig->roundInfo().ShareImage, nullptr) << "the erased drawing is not the share picture";
 }
 
+namespace {
+// Ink of the recognition canvas left and right of world x = 0 (32 canvas px per world unit).
+std::pair<int, int> CanvasInk(AIGuessing::DrawCanvas& canvas) {
+    const engine::Bitmap image = canvas.CanvasTexture()->ReadBitmap();
+    int left = 0, right = 0;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            if (image.GetPixel(x, y).r < 128) ++(x < image.Width() / 2 ? left : right);
+    return {left, right};
+}
+}  // namespace
+
+TEST_F(DrawControllerTest, UndoingTheGuessedStrokeLeavesNothingToWinWith) {
+    // A classifier that calls any ink the item.
+    rig->hub()->StartGuessingEvent.Add(this, "judge", [this](engine::Texture2D* image) {
+        bool ink = false;
+        for (int y = 0; y < 64 && !ink; ++y)
+            for (int x = 0; x < 64 && !ink; ++x) ink = image->GetPixel(x, y).r < 128;
+        rig->hub()->DispatchPredictionReturn("apple", ink);
+    });
+    Stroke({{1, 1}, {2, 2}});
+    ASSERT_TRUE(c->isCorrect);
+    ASSERT_EQ(rig->correctCount(), 1);
+
+    c->OnEraseEvent(false);  // the undo button
+    EXPECT_EQ(c->linesData.LinesCount(), 0);
+    EXPECT_FALSE(c->isCorrect) << "the verdict went with the stroke";
+    EXPECT_FALSE(c->cachedTexture);
+    EXPECT_EQ(CanvasInk(*rig->canvas()), std::make_pair(0, 0)) << "the undone stroke is still in the canvas";
+    rig->Frames(70);
+    EXPECT_EQ(requests, 1) << "an empty board is not guessed on";
+    rig->roundInfo().currentLevel = 0;
+    c->OnEndSession(true);
+    EXPECT_EQ(rig->roundInfo().ShareImage, nullptr);
+
+    // Drawn again, the new drawing may win again.
+    Stroke({{1, 1}, {2, 2}});
+    EXPECT_TRUE(c->isCorrect);
+    EXPECT_EQ(rig->correctCount(), 2);
+}
+
+TEST_F(DrawControllerTest, AfterAnUndoTheCropAndTheGuessFollowTheStrokesThatRemain) {
+    Stroke({{-4, -2}, {-3, 0}, {-2, -1}});
+    ASSERT_EQ(requests, 1);
+    const engine::Bitmap aloneImage = lastImage->GetBitmap();
+    const int aloneCrop = c->cachedTexture->Width();
+    const auto aloneInk = CanvasInk(*rig->canvas());
+    ASSERT_GT(aloneInk.first, 0);
+    ASSERT_EQ(aloneInk.second, 0);
+    rig->Frames(70);
+    Stroke({{3, 3}, {5, 6}});
+    ASSERT_EQ(requests, 2);
+    ASSERT_GT(CanvasInk(*rig->canvas()).second, 0);
+
+    c->OnEraseEvent(false);
+    EXPECT_EQ(c->linesData.LinesCount(), 1);
+    EXPECT_EQ(CanvasInk(*rig->canvas()), aloneInk) << "the canvas holds the first stroke alone";
+    EXPECT_NEAR(c->minVector.x, -4, 1e-3);
+    EXPECT_NEAR(c->maxVector.x, -2, 1e-3);
+    EXPECT_NEAR(c->maxVector.y, 0, 1e-3);
+    EXPECT_FALSE(c->cachedTexture) << "the two-stroke crop is dropped";
+    EXPECT_EQ(requests, 2) << "inside the second after the last guess: not yet";
+
+    rig->Frames(70);
+    EXPECT_EQ(requests, 3) << "guessed once the second is over, and once only";
+    ASSERT_TRUE(c->cachedTexture);
+    EXPECT_EQ(c->cachedTexture->Width(), aloneCrop);
+    EXPECT_TRUE(lastImage->GetBitmap().Data() == aloneImage.Data()) << "the guess sees the remaining stroke as drawn";
+
+    // At once when the second is over; the stroke in progress is the one an undo takes.
+    rig->Frames(70);
+    engine::PointerEventData down = Finger(0, {4, 4});
+    c->OnTouchDown(&down);
+    ASSERT_GT(CanvasInk(*rig->canvas()).second, 0);
+    c->OnEraseEvent(false);
+    EXPECT_FALSE(c->isDrawing);
+    EXPECT_EQ(c->linesData.LinesCount(), 1);
+    EXPECT_EQ(CanvasInk(*rig->canvas()), aloneInk);
+    EXPECT_EQ(requests, 4);
+    c->OnTouchUp(&down);
+    EXPECT_EQ(c->linesData.LinesCount(), 1) << "the lifted finger of an undone stroke adds nothing";
+}
+
 TEST_F(DrawControllerTest, TheGuessHubIsHeardWhicheverComesFirstInTheScene) {
     engine::Object::Destroy(rig->hub()->gameObject());
     rig->Frames(1);

@@ -1,12 +1,16 @@
 // Off-screen images: read-back orientation and clipping, blits, accumulation with depth-only clears.
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "GfxFixture.h"
+#include "engine/gfx/GfxAssets.h"
 #include "engine/gfx/Graphics.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 using namespace engine;
 using gfxtest::GfxTest;
@@ -83,6 +87,40 @@ TEST_F(GfxTest, UploadedPictureRoundTripsThroughBlit) {
     r8.SetPixel(0, 0, {100, 0, 0, 255});
     ASSERT_TRUE(Graphics::Blit(r8, *rt));
     EXPECT_TRUE(Near(rt->ReadBitmap().GetPixel(2, 2), {100, 100, 100, 255}, 0));
+}
+
+// A picture from a folder keeps only its GPU copy once drawn; reading it, or drawing it on a new
+// context, decodes the file again; a picture changed through the object keeps its pixels.
+TEST_F(GfxTest, FolderPicturesLetTheirPixelsGoAfterUploadAndGetThemBack) {
+    const auto dir = std::filesystem::temp_directory_path() / ("mw_pics_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    Bitmap img(4, 2, TextureFormat::RGBA32);
+    img.Fill(kRed);
+    img.SetPixel(3, 1, kBlue);
+    ASSERT_TRUE(SavePNG(img, (dir / "pic.png").string()));
+    GfxAssets::Clear();
+    GfxAssets::AddTextureFolder(dir.string());
+    auto tex = GfxAssets::LoadTexture("pic");
+    ASSERT_TRUE(tex);
+    EXPECT_TRUE(tex->HasCpuPixels()) << "nothing uploaded yet";
+    tex->SetFilterMode(FilterMode::Point);
+    auto rt = RenderTexture::Create(4, 2, 0);
+    ASSERT_TRUE(Graphics::Blit(*tex, *rt));
+    EXPECT_FALSE(tex->HasCpuPixels());
+    EXPECT_EQ(tex->Width(), 4);
+    EXPECT_EQ(tex->Height(), 2);
+    EXPECT_EQ(rt->ReadBitmap().GetPixel(3, 1), kBlue) << "drawn from the GPU copy";
+    EXPECT_EQ(tex->GetPixel(3, 1), kBlue) << "read back from the file";
+
+    // Changed here: the change is the picture now, the file no longer.
+    tex->SetPixel(0, 0, kWhite);
+    ASSERT_TRUE(Graphics::Blit(*tex, *rt));
+    EXPECT_TRUE(tex->HasCpuPixels());
+    std::filesystem::remove(dir / "pic.png");
+    EXPECT_EQ(tex->GetPixel(0, 0), kWhite);
+    EXPECT_EQ(rt->ReadBitmap().GetPixel(0, 0), kWhite);
+    GfxAssets::Clear();
+    std::filesystem::remove_all(dir);
 }
 
 namespace {

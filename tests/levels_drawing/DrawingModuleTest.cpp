@@ -195,7 +195,9 @@ TEST_F(DrawingModuleTest, APreparedDrawingReplaysInOneColourAndALateAnswerIsDrop
     pending.clear();
     module->OnOtherDrawEventRaise("Alarm Clock");
     module->EraseButtonPressed(true);
-    pending[0](text);  // arrives after an erase: nothing drawn
+    pending[0](text);  // arrives after an erase: nothing drawn, now or in the frames after
+    EXPECT_FALSE(module->IsReplaying());
+    Frames(6);
     EXPECT_TRUE(ActiveLines().empty());
     Seams::SetDrawingSource(nullptr);
 }

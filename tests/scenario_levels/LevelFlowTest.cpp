@@ -171,6 +171,59 @@ TEST_F(LevelFlowTest, UndoEraseThePickerAndOneWinPerAttempt) {
     EXPECT_TRUE(LevelSpawner::Instance()->HasLevel(3));
 }
 
+TEST_F(LevelFlowTest, UndoingTheGuessedDrawingTakesTheWinBackAndRedrawingItGivesItAgain) {
+    round->SetLevel(1);
+    LevelSpawner::Instance()->LoadLevel(2);
+    PlayToDrawingScreen(false);
+    MenuDraw* draw = DrawScreen();
+    ASSERT_NE(draw, nullptr);
+    const PointsInfo house = scenario::PreparedDrawing("house");
+    ASSERT_EQ(house.LinesCount(), 1) << "the case needs a one-stroke drawing";
+
+    double end = driver->Draw(house);
+    ASSERT_TRUE(driver->WaitFor(end - driver->Now() + 3, [&] { return draw->IsCountdownShowing(); }));
+    ASSERT_TRUE(driver->TapButton("BottomBar/EraseGroup/Undo"));
+    EXPECT_TRUE(ActiveLines().empty());
+    EXPECT_FALSE(draw->IsCountdownShowing()) << "nothing left on the board to count down for";
+    driver->WaitFor(GameSettings::ExtraSeconds + 2, [] { return GameHandler::Instance()->HasWon(); });
+    EXPECT_FALSE(GameHandler::Instance()->HasWon()) << "won with a drawing that was taken back";
+
+    // Drawn again, it is guessed again and wins.
+    end = driver->Draw(house);
+    ASSERT_TRUE(driver->WaitFor(end - driver->Now() + 3, [&] { return draw->IsCountdownShowing(); }));
+    EXPECT_TRUE(driver->WaitFor(GameSettings::ExtraSeconds + 3, [] { return GameHandler::Instance()->HasWon(); }));
+}
+
+TEST_F(LevelFlowTest, WhileTheBackButtonIsHiddenTheBackKeySaysSoOncePerShowing) {
+    round->SetLevel(1);
+    LevelSpawner::Instance()->LoadLevel(2);
+    PlayToDrawingScreen(false);
+    MenuDraw* draw = DrawScreen();
+    ASSERT_NE(draw, nullptr);
+    std::vector<std::string> toasts;
+    MenuDrawHooks::Get().showToast = [&](const std::string& text) { toasts.push_back(text); };
+    draw->BackButton->SetActive(false);  // as while the screen comes in
+    for (int i = 0; i < 3; ++i) {
+        app->script().Key(driver->Now() + 0.02, engine::KeyCode::Escape);
+        driver->WaitFor(0.3, [] { return false; });
+    }
+    MenuDrawHooks::Get().showToast = nullptr;
+    ASSERT_EQ(toasts.size(), 1u) << "said once, not on every press";
+    EXPECT_EQ(toasts[0], "You can't go back now.");
+    EXPECT_EQ(Current(), MenuType::MENU_DRAW) << "the level stays";
+
+    // The next showing of the drawing screen says it again.
+    draw->BackButton->SetActive(true);
+    draw->gameObject()->SetActive(false);
+    draw->gameObject()->SetActive(true);
+    draw->BackButton->SetActive(false);
+    MenuDrawHooks::Get().showToast = [&](const std::string& text) { toasts.push_back(text); };
+    app->script().Key(driver->Now() + 0.02, engine::KeyCode::Escape);
+    driver->WaitFor(0.3, [] { return false; });
+    MenuDrawHooks::Get().showToast = nullptr;
+    EXPECT_EQ(toasts.size(), 2u);
+}
+
 TEST_F(LevelFlowTest, TheRatingPromptComesAfterLevelNineOnce) {
     PlayLevelsOptions play;
     play.first = play.last = 9;
