@@ -435,7 +435,7 @@ def game_scene():
         listener("BoolEventListener", "EraseEvent", [
             call("DrawingStage", "ImageCapturing", "OnEraseEvent"),
             call("DrawingStage/Drawing", "DrawingModule", "EraseButtonPressed"),
-            call("DrawingArea", "DrawController", "Clear")]),
+            call("DrawingArea", "DrawController", "OnEraseEvent")]),
         listener("BasicEventListener", "ActiveDrawModule", [
             call("DrawingStage/Drawing", "GameObject", "SetActive", True),
             call("DrawingArea", "GameObject", "SetActive", True)]),
@@ -455,7 +455,7 @@ def game_scene():
                 "CaptureImageEvent": "CaptureImageEvent"}}]}]})
     objs.append({"name": "Canvas Camera", "transform": {"position": [1000, 0, -10]}, "components": [
         {"type": "Camera", "fields": {"orthographicSize": 12, "depth": -1, "cullingMask": [8], "clearFlags": "Depth",
-                                      "targetTexture": {"name": "DrawCanvasImage", "width": 768, "height": 768}}}]})
+                                      "targetTexture": {"name": "DrawCanvasImage", "width": 768, "height": 768, "depth": 0}}}]})
     objs.append({"name": "Brush", "layer": 8, "transform": {"position": [1000, 0, 0]}, "components": [
         {"type": "MeshFilter", "fields": {"mesh": {"disc": 0.25, "segments": 24}}},
         {"type": "MeshRenderer", "enabled": False, "fields": {"material": {"shader": "Drawing/Brush", "keywords": ["HAS_MASK"]}}}]})
@@ -480,11 +480,11 @@ def game_scene():
         {"type": "Camera", "fields": {"orthographicSize": 7, "depth": -2, "cullingMask": [0], "clearFlags": "SolidColor",
                                       "backgroundColor": "#EAF2FB"}},
         {"type": "AutoDrawCamera", "fields": {"autoDrawCamera": "ReplayCamera",
-                                              "renderTexture": {"name": "OtherDrawingImage", "width": 512, "height": 512}}}]})
+                                              "renderTexture": {"name": "OtherDrawingImage", "width": 512, "height": 512, "depth": 0}}}]})
     objs.append({"name": "ResultCamera", "active": False, "transform": {"position": [0, 1.5, -10]}, "components": [
         {"type": "Camera", "fields": {"orthographicSize": 9, "depth": -3, "cullingMask": [0], "clearFlags": "SolidColor",
                                       "backgroundColor": "#F6EEDC",
-                                      "targetTexture": {"name": "ResultSceneImage", "width": 540, "height": 720}}}]})
+                                      "targetTexture": {"name": "ResultSceneImage", "width": 540, "height": 720, "depth": 0}}}]})
     # Overlays above the menus: the win sequence and the tutorial.
     win = {"name": "WinOverlay", "layer": UI, "transform": {"type": "RectTransform"}, "components": [
         {"type": "Canvas", "fields": {"sortingOrder": 30}},
