@@ -267,12 +267,14 @@ void BackEnd::ServeBundle(const fs::path& file, const std::string& name, bool vi
             in->seekg(static_cast<std::streamoff>(offset));
             in->read(chunk, static_cast<std::streamsize>(want));
             const size_t got = static_cast<size_t>(in->gcount());
-            if (got == 0 || !sink.write(chunk, got)) return false;
+            if (got == 0) return false;
+            // Counted before the last bytes go out: a client that has the whole file may ask
+            // for the statistics at once.
             if (offset + got == size) {
                 std::lock_guard lock(hooksMutex_);
                 ++bundleDownloads_[name];
             }
-            return true;
+            return sink.write(chunk, got);
         });
 }
 
