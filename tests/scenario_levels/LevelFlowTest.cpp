@@ -178,11 +178,12 @@ TEST_F(LevelFlowTest, UndoingTheGuessedDrawingTakesTheWinBackAndRedrawingItGives
     MenuDraw* draw = DrawScreen();
     ASSERT_NE(draw, nullptr);
     const PointsInfo house = scenario::PreparedDrawing("house");
-    ASSERT_EQ(house.LinesCount(), 1) << "the case needs a one-stroke drawing";
+    ASSERT_GE(house.LinesCount(), 1);
 
     double end = driver->Draw(house);
     ASSERT_TRUE(driver->WaitFor(end - driver->Now() + 3, [&] { return draw->IsCountdownShowing(); }));
-    ASSERT_TRUE(driver->TapButton("BottomBar/EraseGroup/Undo"));
+    // Every stroke taken back, the last one first.
+    for (int i = 0; i < house.LinesCount(); ++i) ASSERT_TRUE(driver->TapButton("BottomBar/EraseGroup/Undo"));
     EXPECT_TRUE(ActiveLines().empty());
     EXPECT_FALSE(draw->IsCountdownShowing()) << "nothing left on the board to count down for";
     driver->WaitFor(GameSettings::ExtraSeconds + 2, [] { return GameHandler::Instance()->HasWon(); });
@@ -191,7 +192,8 @@ TEST_F(LevelFlowTest, UndoingTheGuessedDrawingTakesTheWinBackAndRedrawingItGives
     // Drawn again, it is guessed again and wins.
     end = driver->Draw(house);
     ASSERT_TRUE(driver->WaitFor(end - driver->Now() + 3, [&] { return draw->IsCountdownShowing(); }));
-    EXPECT_TRUE(driver->WaitFor(GameSettings::ExtraSeconds + 3, [] { return GameHandler::Instance()->HasWon(); }));
+    EXPECT_TRUE(driver->WaitFor(end - driver->Now() + GameSettings::ExtraSeconds + 3,
+                                [] { return GameHandler::Instance()->HasWon(); }));
 }
 
 TEST_F(LevelFlowTest, WhileTheBackButtonIsHiddenTheBackKeySaysSoOncePerShowing) {

@@ -17,6 +17,7 @@
 #include "engine/gfx/Bitmap.h"
 #include "engine/gfx/Camera.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Preferences.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIGraphics.h"
 #include "levels/GameSettings.h"
@@ -58,6 +59,8 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         root = fs::path(MW_SOURCE_DIR);
         engine::Paths::SetPackagedDataPath(root / "assets" / "StreamingAssets");
+        // A returning player: the first launch shows the intro story instead of the main menu.
+        engine::Preferences::Instance().SetInt("FIRST_PLAY", 1);
         GameSettings::ResetToDefaults();
         GameSettings::Levels = HundredLevels();
         StoryHooks::Get() = {};
