@@ -11,6 +11,7 @@ struct State {
     std::vector<Touch> touches;
     std::set<KeyCode> held, down, up;
     Vector2 mouse;
+    std::string typed;
 };
 
 State& S() {
@@ -40,6 +41,7 @@ void Input::BeginFrame() {
     }
     s.down.clear();
     s.up.clear();
+    s.typed.clear();
 
     auto events = std::move(s.queue);
     s.queue.clear();
@@ -53,6 +55,10 @@ void Input::BeginFrame() {
         if (e.kind == K::KeyUp) {
             s.held.erase(e.key);
             s.up.insert(e.key);
+            continue;
+        }
+        if (e.kind == K::Text) {
+            s.typed += e.text;
             continue;
         }
         s.mouse = e.position;
@@ -97,6 +103,8 @@ void Input::BeginFrame() {
 }
 
 void Input::Reset() { S() = State{}; }
+
+const std::string& Input::inputString() { return S().typed; }
 
 int Input::touchCount() { return static_cast<int>(S().touches.size()); }
 

@@ -7,6 +7,7 @@
 // one frame, then Moved or Stationary, then Ended (or Canceled) for one frame.
 // With no touch screen, the left mouse button acts as touch 0.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -31,13 +32,14 @@ enum class KeyCode { None, Escape, Back, Space, Return, Backspace, Left, Right, 
 
 // One raw input event, as a source reports it.
 struct InputEvent {
-    enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, KeyUp } kind = Kind::TouchDown;
+    enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, KeyUp, Text } kind = Kind::TouchDown;
     int fingerId = 0;
     Vector2 position;  // screen pixels, bottom-left origin
     float pressure = 1.0f;
     float maximumPressure = 1.0f;
     TouchType type = TouchType::Direct;
     KeyCode key = KeyCode::None;
+    std::string text;  // Text: what was typed (UTF-8)
 };
 
 class Input {
@@ -64,6 +66,8 @@ public:
     static bool GetKeyUp(KeyCode key);
     // Escape on desktop, the back key on a phone.
     static bool BackPressed();
+    // Text typed this frame (UTF-8, in typing order; empty when none).
+    static const std::string& inputString();
 };
 
 }  // namespace engine

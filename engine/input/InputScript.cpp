@@ -42,6 +42,13 @@ double InputScript::Stroke(double start, const std::vector<Vector2>& points, dou
     return t;
 }
 
+void InputScript::Text(double time, std::string utf8) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Text;
+    e.text = std::move(utf8);
+    Add(time, e);
+}
+
 void InputScript::Key(double time, KeyCode key) {
     InputEvent e;
     e.kind = InputEvent::Kind::KeyDown;

@@ -21,6 +21,8 @@ public:
     double Stroke(double start, const std::vector<Vector2>& points, double step, int fingerId = 0,
                   TouchType type = TouchType::Direct);
     void Key(double time, KeyCode key);
+    // Text typed at `time` (UTF-8), as a keyboard's text input reports it.
+    void Text(double time, std::string utf8);
 
     // Pushes every event due by `now` (in time order). Call before Input::BeginFrame.
     void Pump(double now);

@@ -68,6 +68,10 @@ bool SdlInput::Handle(const SDL_Event& e) {
             out.key = k;
             break;
         }
+        case SDL_TEXTINPUT:
+            out.kind = InputEvent::Kind::Text;
+            out.text = e.text.text;
+            break;
         default:
             return false;
     }

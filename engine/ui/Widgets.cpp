@@ -6,6 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIGraphics.h"
 
 namespace engine {
 
@@ -142,6 +145,130 @@ void ScrollRect::LateUpdate() {
     MoveTo(ap);
 }
 
+// ---- InputField ----
+
+namespace {
+
+InputField* g_focusedField = nullptr;
+
+// Appends the characters of `in` that are well-formed UTF-8 and not control characters,
+// while `room` (characters) lasts (negative: no limit).
+void AppendTyped(std::string& out, const std::string& in, long room) {
+    size_t i = 0;
+    while (i < in.size() && room != 0) {
+        const auto b = static_cast<unsigned char>(in[i]);
+        size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        if (n == 0 || i + n > in.size()) {
+            ++i;
+            continue;
+        }
+        uint32_t cp = n == 1 ? b : b & (0x7F >> n);
+        bool ok = true;
+        for (size_t k = 1; k < n; ++k) {
+            const auto c = static_cast<unsigned char>(in[i + k]);
+            if ((c >> 6) != 0x2) ok = false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        // Overlong forms, surrogates and values past Unicode are not characters.
+        static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (!ok || cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            ++i;
+            continue;
+        }
+        if (cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0)) {
+            out.append(in, i, n);
+            if (room > 0) --room;
+        }
+        i += n;
+    }
+}
+
+void PopLast(std::string& s) {
+    while (!s.empty()) {
+        const auto c = static_cast<unsigned char>(s.back());
+        s.pop_back();
+        if ((c >> 6) != 0x2) return;  // the lead byte is gone: one character removed
+    }
+}
+
+}  // namespace
+
+size_t InputField::Length(const std::string& utf8) {
+    size_t n = 0;
+    for (unsigned char c : utf8)
+        if ((c >> 6) != 0x2) ++n;
+    return n;
+}
+
+void InputField::SetText(std::string value) {
+    std::string cut;
+    AppendTyped(cut, value, characterLimit > 0 ? characterLimit : -1);
+    const bool changed = cut != text;
+    text = std::move(cut);
+    Refresh();
+    if (changed) onValueChanged.Invoke(text);
+}
+
+void InputField::ActivateInputField() {
+    if (!interactable || !isActiveAndEnabled()) return;
+    if (g_focusedField && g_focusedField != this) g_focusedField->DeactivateInputField();
+    g_focusedField = this;
+    focused_ = true;
+    Refresh();
+}
+
+void InputField::DeactivateInputField() {
+    if (g_focusedField == this) g_focusedField = nullptr;
+    if (!focused_) return;
+    focused_ = false;
+    Refresh();
+    onEndEdit.Invoke(text);
+}
+
+void InputField::OnPointerClick(PointerEventData&) {
+    if (interactable && ui::GroupInteractable(gameObject())) ActivateInputField();
+}
+
+void InputField::OnDisable() { DeactivateInputField(); }
+
+void InputField::OnDestroy() {
+    if (g_focusedField == this) g_focusedField = nullptr;
+}
+
+void InputField::Update() {
+    if (!focused_) return;
+    // A touch that starts outside the field ends the edit.
+    if (auto* rect = dynamic_cast<RectTransform*>(transform())) {
+        const Rect r = rect->WorldRect();
+        for (const Touch& t : Input::touches())
+            if (t.phase == TouchPhase::Began && !r.Contains(t.position)) {
+                DeactivateInputField();
+                return;
+            }
+    }
+    std::string next = text;
+    if (Input::GetKeyDown(KeyCode::Backspace)) PopLast(next);
+    if (const std::string& typed = Input::inputString(); !typed.empty()) {
+        const long room = characterLimit > 0 ? std::max<long>(0, characterLimit - static_cast<long>(Length(next))) : -1;
+        if (room != 0) AppendTyped(next, typed, room);
+    }
+    if (next != text) {
+        text = std::move(next);
+        onValueChanged.Invoke(text);
+    }
+    if (Input::GetKeyDown(KeyCode::Return)) {
+        DeactivateInputField();
+        return;
+    }
+    Refresh();
+}
+
+void InputField::Refresh() {
+    const bool caret = focused_ && std::fmod(Time::realtimeSinceStartupAsDouble(), 1.0) < 0.5;
+    if (textComponent) textComponent->SetText(caret ? text + "|" : text);
+    if (placeholder) placeholder->SetActive(text.empty() && !focused_);
+}
+
 void RegisterWidgetComponents() {
     auto& reg = ComponentRegistry::Instance();
     reg.Register<Button>("Button")
@@ -153,6 +280,18 @@ void RegisterWidgetComponents() {
         .Field("onClick", &Button::onClick)
         .Method("Press", &Button::Press)
         .Method("SetInteractable", &Button::SetInteractable)
+        .Base<Behaviour>();
+    reg.Register<InputField>("InputField")
+        .Field("textComponent", &InputField::textComponent)
+        .Field("placeholder", &InputField::placeholder)
+        .Field("text", &InputField::text)
+        .Field("characterLimit", &InputField::characterLimit)
+        .Field("interactable", &InputField::interactable)
+        .Field("onValueChanged", &InputField::onValueChanged)
+        .Field("onEndEdit", &InputField::onEndEdit)
+        .Method("ActivateInputField", &InputField::ActivateInputField)
+        .Method("DeactivateInputField", &InputField::DeactivateInputField)
+        .Method("SetText", &InputField::SetText)
         .Base<Behaviour>();
     reg.Register<ScrollRect>("ScrollRect")
         .Field("content", &ScrollRect::content)

@@ -2,6 +2,8 @@
 // Interactive widgets: a button with normal, pressed and disabled looks and a
 // press callback list, and a scroll view whose content follows drags and whose
 // position reads as a normalised 0..1 value.
+#include <string>
+
 #include "engine/core/CallbackList.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -78,6 +80,42 @@ private:
     bool dragging_ = false;
     Vector2 velocity_;
     Vector2 lastDragPos_;
+};
+
+class Text;
+
+// A one-line text entry. A tap focuses it (one field at a time); text typed while focused
+// (Input::inputString) is added up to `characterLimit` characters (0: no limit), control
+// characters and broken UTF-8 left out; Backspace takes the last character away; Return, a
+// touch elsewhere or disabling ends the edit. `textComponent` shows the text, with a blinking
+// caret while focused; `placeholder` shows while the text is empty and the field unfocused.
+class InputField : public Behaviour, public IPointerClickHandler {
+public:
+    Text* textComponent = nullptr;
+    GameObject* placeholder = nullptr;
+    std::string text;
+    int characterLimit = 0;
+    bool interactable = true;
+    CallbackList<std::string> onValueChanged;
+    CallbackList<std::string> onEndEdit;
+
+    bool isFocused() const { return focused_; }
+    void ActivateInputField();
+    void DeactivateInputField();
+    // Replaces the text (cut to the limit) and tells onValueChanged when it changed.
+    void SetText(std::string value);
+    // The text's characters (code points).
+    static size_t Length(const std::string& utf8);
+
+    void OnPointerClick(PointerEventData&) override;
+    void Start() override { Refresh(); }
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void Refresh();
+    bool focused_ = false;
 };
 
 void RegisterWidgetComponents();

@@ -1,11 +1,11 @@
 #include "ui/Popups.h"
 
 #include <filesystem>
-#include <fstream>
 #include <random>
 
 #include "core/Logger.h"
 #include "core/OfflineData.h"
+#include "core/Utils.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
@@ -25,6 +25,7 @@
 #include "ui/SoundSystem.h"
 #include "ui/Transition.h"
 #include "ui/UIManager.h"
+#include "ui/widgets/Buttons.h"
 
 namespace Marrowick {
 
@@ -184,9 +185,16 @@ void PopupLanguages::Awake() {
             continue;
         }
         b->SetName("Lang_" + info.Name);
-        if (auto* flag = b->transform()->Find("Flag"))
+        // The flag and the name sit on the button or on its face ("Content").
+        auto part = [b](const char* name) {
+            engine::Transform* t = b->transform()->Find(name);
+            return t ? t : b->transform()->Find(std::string("Content/") + name);
+        };
+        if (auto* flag = part("Flag"))
             if (auto* img = flag->gameObject()->GetComponent<engine::UIImage>()) img->SetSprite(info.sprite);
-        if (auto* label = b->transform()->Find("Label"))
+        // Both looks of a two-state button show the language's flag.
+        if (auto* two = b->GetComponent<CustomizeButton>()) two->statusIcon = {info.sprite, info.sprite};
+        if (auto* label = part("Label"))
             if (auto* text = label->gameObject()->GetComponent<engine::Text>()) text->SetText(info.displayName);
         if (auto* button = b->GetComponent<engine::Button>()) {
             engine::Ref<engine::GameObject> self(b);
@@ -217,6 +225,7 @@ void PopupLanguages::RefreshButtons() {
         const bool on = languageData->infos[i].Name == current;
         // The chosen language shows its highlight; the others their plain look.
         if (auto* sel = buttons[i]->transform()->Find("Selected")) sel->gameObject()->SetActive(on);
+        if (auto* two = buttons[i]->GetComponent<CustomizeButton>()) two->SetEnable(on);
         if (on) activeIndex = static_cast<int>(i);
     }
 }
@@ -388,20 +397,12 @@ engine::Routine PopupShare::CaptureAndShare() {
         shot.ReadPixels(offsetRect, 0, 0);
         const auto png = shot.EncodeToPNG();
         const std::filesystem::path file = engine::Paths::PersistentDataPath() / ShareMgr::SHARE_FILE;
-        const std::filesystem::path temp = file.string() + ".tmp";
-        try {
-            if (png.empty()) throw std::runtime_error("the screenshot could not be encoded");
-            {
-                std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-                out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-                if (!out.flush()) throw std::runtime_error("cannot write " + temp.string());
-            }
-            // The old picture goes only once the new one is complete.
-            std::filesystem::rename(temp, file);
-        } catch (const std::exception& e) {
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            Logger::Error(e.what(), "[NativeShare]");
+        // The old picture goes only once the new one is complete.
+        if (png.empty()) {
+            Logger::Error("the screenshot could not be encoded", "[NativeShare]");
+            failed = true;
+        } else if (!Quillfen::Utilities::Utils::WriteFileAtomic(file, std::span<const uint8_t>(png.data(), png.size()))) {
+            Logger::Error("cannot write " + file.string(), "[NativeShare]");
             failed = true;
         }
     } else {

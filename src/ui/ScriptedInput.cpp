@@ -26,7 +26,19 @@ bool ParseInto(const std::string& text, int screenWidth, int screenHeight, engin
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        // Typed text is the rest of the line after "text" and one blank ("#" included).
+        std::string typedText;
+        std::istringstream probe(line);
+        double probeTime = 0;
+        std::string probeVerb;
+        const bool typed = (probe >> probeTime >> probeVerb) && probeVerb == "text";
+        if (typed) {
+            std::getline(probe, typedText);
+            if (!typedText.empty() && (typedText[0] == ' ' || typedText[0] == '\t')) typedText.erase(0, 1);
+            while (!typedText.empty() && (typedText.back() == '\r' || typedText.back() == '\n')) typedText.pop_back();
+        } else if (auto hash = line.find('#'); hash != std::string::npos) {
+            line.erase(hash);
+        }
         std::istringstream in(line);
         double time = 0;
         std::string verb;
@@ -40,7 +52,7 @@ bool ParseInto(const std::string& text, int screenWidth, int screenHeight, engin
             return false;
         };
         if (!Finite(time) || time < 0) return fail("the time must be a number from 0");
-        if (!(in >> verb)) return fail("expected tap, drag or key");
+        if (!(in >> verb)) return fail("expected tap, drag, key or text");
         time += offset;
         if (verb == "tap") {
             double x = 0, y = 0;
@@ -70,8 +82,15 @@ bool ParseInto(const std::string& text, int screenWidth, int screenHeight, engin
             continue;
         } else if (verb == "key") {
             std::string key;
-            if (!(in >> key) || key != "back") return fail("the only key is back");
-            parsed.Key(time, engine::KeyCode::Back);
+            if (!(in >> key)) return fail("key needs back, backspace or return");
+            if (key == "back") parsed.Key(time, engine::KeyCode::Back);
+            else if (key == "backspace") parsed.Key(time, engine::KeyCode::Backspace);
+            else if (key == "return") parsed.Key(time, engine::KeyCode::Return);
+            else return fail("unknown key " + key + " (back, backspace or return)");
+        } else if (verb == "text") {
+            if (typedText.empty()) return fail("text needs something to type");
+            parsed.Text(time, typedText);
+            continue;
         } else {
             return fail("unknown event " + verb);
         }

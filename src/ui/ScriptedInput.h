@@ -7,7 +7,8 @@
 //   # comment
 //   0.5  tap  270 480
 //   1.0  drag 0.4  100 300  200 300  300 320     (duration, then two or more points)
-//   2.0  key  back
+//   2.0  key  back                                (back, backspace or return)
+//   2.5  text Ada Lovelace                        (typed text: the rest of the line, UTF-8)
 //
 // The events are replayed through the engine's input script, scaled to the real screen.
 #include <string>

@@ -13,6 +13,7 @@
 #include "ui/ColorItemsGroup.h"
 #include "ui/MainMenu.h"
 #include "ui/Popups.h"
+#include "ui/TextFit.h"
 #include "ui/Transition.h"
 #include "ui/UIManager.h"
 
@@ -28,6 +29,10 @@ engine::TypeBuilder<T> Popup(const std::string& name) {
 void RegisterUIShellTypes() {
     auto& reg = engine::ComponentRegistry::Instance();
 
+    reg.Register<TextFit>("TextFit")
+        .Base<engine::Behaviour>()
+        .Field("text", &TextFit::text)
+        .Field("minSize", &TextFit::minSize);
     reg.Register<MenuItem>("MenuItem")
         .Base<engine::Behaviour>()
         .Field("animator", &MenuItem::animator)

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "boot/GameRuntime.h"
+#include "core/OfflineData.h"
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -113,6 +114,16 @@ TEST_F(ShellScenario, EveryPopupOpensAndClosesAndEveryLanguageRebuildsTheScreens
     WaitFor(MenuType::MENU_MAIN);
     Shot("main_menu");
 
+    // Notify shows its text on the banner over the screens.
+    ASSERT_NE(UI()->notification.Get(), nullptr);
+    UI()->Notify("Your drawing was saved");
+    Frames(30);
+    auto* banner = UI()->notification->transform()->Find("Text");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->gameObject()->GetComponent<engine::Text>()->GetText(), "Your drawing was saved");
+    Shot("notify_banner");
+    Frames(180);  // gone again
+
     // Popups opened by the main menu's buttons, closed by the back key or their buttons.
     struct Case {
         const char* open;       // path of the button on the main menu
@@ -208,9 +219,38 @@ TEST_F(ShellScenario, EveryPopupOpensAndClosesAndEveryLanguageRebuildsTheScreens
     EXPECT_EQ(Top(), MenuType::POPUP_SHARE);
     WaitFor(MenuType::MENU_MAIN);
     EXPECT_TRUE(fs::exists(engine::Paths::PersistentDataPath() / "shareImage.png"));
+    // The picture handed to the share sheet, beside the screenshots.
+    fs::copy_file(engine::Paths::PersistentDataPath() / "shareImage.png", shots / "share_image.png",
+                  fs::copy_options::overwrite_existing);
     ASSERT_EQ(fakeOS->shares.size(), 1u);
     EXPECT_EQ(fakeOS->shares[0].mimeType, "image/png");
     EXPECT_EQ(fakeOS->shares[0].chooserTitle, "Marrowick!");
+
+    // A screenshot that cannot be written brings the storage message instead of the share sheet.
+    const fs::path shareFile = engine::Paths::PersistentDataPath() / "shareImage.png";
+    fs::remove(shareFile);
+    fs::create_directories(shareFile / "in-the-way");
+    UI()->PushPopUp(MenuType::POPUP_SHARE);
+    WaitFor(MenuType::POPUP_NOTIFICATION);
+    EXPECT_EQ(fakeOS->shares.size(), 1u);
+    Shot("popup_storage_message");
+    Tap("Panel/OK");
+    WaitFor(MenuType::MENU_MAIN);
+    fs::remove_all(shareFile);
+
+    // The name popup: OK without a name keeps it open; a tap on the field, typing and OK keep the name.
+    UI()->PushPopUp(MenuType::POPUP_NAME);
+    WaitFor(MenuType::POPUP_NAME);
+    Tap("Panel/OK");
+    Frames(30);
+    EXPECT_EQ(Top(), MenuType::POPUP_NAME);
+    Tap("Panel/Field");
+    app->script().Text(app->engine().time().time + 0.02, "Ada L\xC3\xB6we");
+    Frames(3);
+    Shot("popup_name_typed");
+    Tap("Panel/OK");
+    WaitFor(MenuType::MENU_MAIN);
+    EXPECT_EQ(Quillfen::Utilities::OfflineData::GetString("PLAYER_NAME"), "Ada L\xC3\xB6we");
 
     // Every language, chosen in the languages popup over the settings popup.
     Localization* loc = Localization::Instance();

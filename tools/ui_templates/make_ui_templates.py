@@ -9,15 +9,24 @@ import os
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "ui")
 UI = 5  # layer of interface objects
 
-# Palette (canvas units are 1080 x 1920; 48 units are 24 px at 540 x 960).
+# Canvas units are 1080 x 1920; 48 units are 24 px at 540 x 960 (the smallest text).
+# The look comes from the interface kit (content/art/ui, sprites "UI/<name>").
 PAPER = "#F6EEDC"
-INK = "#2D2A32"
-PANEL = "#FFFDF8"
-ORANGE = "#F2784B"
-BLUE = "#3A7BD5"
-GREEN = "#3BB273"
-GREY = "#8C8796"
-DIM = "#14121A99"
+INK = "#3A2745"
+WHITE = "#FFFFFF"
+MUTED = "#8D7F99"
+
+# Kit buttons: native size and how far the body sits above the picture's centre.
+SHAPES = {"btn_wide": ((600, 190), 14), "btn": ((400, 170), 12), "btn_small": ((280, 130), 10),
+          "btn_round": ((180, 180), 8)}
+PANELS = {"small": (880, 720), "medium": (880, 1040), "large": (940, 1360),
+          "card": (1080, 1080)}  # the share card: exactly the captured square
+_ids = [0]
+
+
+def new_id(prefix):
+    _ids[0] += 1
+    return "%s%d" % (prefix, _ids[0])
 
 
 def rt(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
@@ -37,49 +46,97 @@ def obj(name, transform, components=(), children=(), oid=None, active=True):
     return o
 
 
-def image(color, raycast=False, sprite=None):
+def image(color=WHITE, raycast=False, sprite=None):
     f = {"color": color, "raycastTarget": raycast}
     if sprite:
-        f["sprite"] = sprite
+        f["sprite"] = "UI/" + sprite
     return {"type": "Image", "fields": f}
 
 
-def label(name, transform, key=None, literal="", size=56, color=INK, bold=False, oid=None, align=4, wrap=True):
-    """A text; with a key it follows the language (text and font)."""
-    comps = [{"type": "Text", "fields": {"text": literal or (key or ""), "fontSize": size, "color": color,
-                                          "bold": bold, "raycastTarget": False, "alignment": align, "wrap": wrap}}]
-    ref = "#" + oid if oid else None
+def sprite_obj(name, sprite, pos=(0, 0), size=(128, 128), oid=None, active=True, anchor=(0.5, 0.5), color=WHITE):
+    return obj(name, rt(anchor, pos=pos, size=size), [image(color, sprite=sprite)], oid=oid, active=active)
+
+
+def label(name, transform, key=None, literal="", size=56, color=INK, bold=False, oid=None, align=4, wrap=True,
+          outline=False, display=False, follow_font=None, fit=True):
+    """A text. With a key it follows the language (text and font); texts set at run time follow
+    the language's font too. Outlined texts (white on buttons and ribbons) take the language's
+    outline material; titles take the display font in front of the language's."""
+    fields = {"text": literal or (key or ""), "fontSize": size, "color": color, "bold": bold,
+              "raycastTarget": False, "alignment": align, "wrap": wrap}
+    if outline:
+        fields["textMaterial"] = {"outline": 4, "outlineColor": INK}
+    comps = [{"type": "Text", "fields": fields}]
     if key:
         comps.append({"type": "AutoLoadLocalization", "fields": {"String_ID": key}})
-        comps.append({"type": "AutoLoadFont", "fields": {"shouldUpdateSize": False}})
-    o = obj(name, transform, comps, oid=oid)
+    if key or (follow_font if follow_font is not None else bool(oid)):
+        comps.append({"type": "AutoLoadFont", "fields": {"shouldUpdateSize": False, "IsOutlineText": outline}})
+    if display:
+        comps.append({"type": "DisplayFont"})
+    if fit:
+        # Long translations shrink (never below 48 units) instead of running out of their box.
+        comps.append({"type": "TextFit"})
+    return obj(name, transform, comps, oid=oid)
+
+
+def plain_text(o):
+    # Typed text is shown as it stands (no rich-text tags).
+    o["components"][0]["fields"]["richText"] = False
     return o
 
 
-def fix_self_refs(o, counter=None):
+def fix_self_refs(o):
     """AutoLoad components point at the text on their own object (by a generated id)."""
-    counter = counter if counter is not None else [0]
-    if any(c["type"] in ("AutoLoadLocalization", "AutoLoadFont") for c in o["components"]):
+    if any(c["type"] in ("AutoLoadLocalization", "AutoLoadFont", "DisplayFont") for c in o["components"]):
         if "id" not in o:
-            counter[0] += 1
-            o["id"] = "text%d" % counter[0]
+            o["id"] = new_id("text")
         for c in o["components"]:
             if c["type"] in ("AutoLoadLocalization", "AutoLoadFont"):
                 c["fields"]["UpdateText"] = "#" + o["id"]
+            if c["type"] == "DisplayFont":
+                c["fields"] = {"text": "#" + o["id"]}
     for ch in o["children"]:
-        fix_self_refs(ch, counter)
+        fix_self_refs(ch)
     return o
 
 
-def button(name, key, color, on_click, pos=(0, 0), size=(640, 150), anchor=(0.5, 0.5), text_size=60,
-           literal="", oid=None, text_color="#FFFFFF"):
-    """A pressable button: a darker base under the face, the face tints when pressed."""
-    return obj(name, rt(anchor, pivot=(0.5, 0.5), pos=pos, size=size),
-               [image(color, raycast=True),
-                {"type": "Button", "fields": {"onClick": on_click, "pressedColor": [0.8, 0.8, 0.8, 1]}}],
-               [obj("Shade", rt((0, 0), (1, 0), (0.5, 1), (0, 0), (0, 14)), [image("#00000033")]),
-                label("Label", STRETCH, key=key, literal=literal, size=text_size, color=text_color, bold=True)],
-               oid=oid)
+def button(name, shape, colour, on_click, pos=(0, 0), key=None, literal="", icon=None, emoji=None, text_size=64,
+           scale=1.0, anchor=(0.5, 0.5), pivot=(0.5, 0.5), oid=None, caption=None, label_color=WHITE,
+           content_extra=()):
+    """A kit button: its picture sinks into its lip while held (ButtonPressedSprite), it squashes
+    and bounces (AnimationButton), with an icon and/or a label on its body."""
+    (w, h), lift = SHAPES[shape]
+    w, h, lift = int(w * scale), int(h * scale), lift * scale
+    kids = []
+    has_text = key or literal
+    glyph = ("icon_" + icon) if icon else (("emoji_" + emoji) if emoji else None)
+    if glyph and has_text:
+        g = int(h * 0.56)
+        kids.append(sprite_obj("Icon", glyph, pos=(-w / 2 + 30 + g / 2, 0), size=(g, g)))
+        tw = w - (60 + g) - 30
+        kids.append(label("Label", rt(pos=(w / 2 - 30 - tw / 2, 0), size=(tw, h * 0.72)), key=key, literal=literal,
+                          size=text_size, color=label_color, bold=True, outline=label_color == WHITE,
+                          follow_font=False))
+    elif glyph:
+        g = int(min(w, h) * 0.66)
+        kids.append(sprite_obj("Icon", glyph, size=(g, g)))
+    elif has_text:
+        kids.append(label("Label", rt(size=(w - 40, h * 0.72)), key=key, literal=literal, size=text_size,
+                          color=label_color, bold=True, outline=label_color == WHITE, follow_font=False))
+    kids += list(content_extra)
+    cid = new_id("face")
+    children = [obj("Content", rt(pos=(0, lift), size=(w, h)), [], kids, oid=cid)]
+    if caption:
+        children.append(label("Caption", rt((0.5, 0), pivot=(0.5, 1), pos=(0, -4), size=(w + 120, 70)), key=caption,
+                              size=50, color=WHITE, bold=True, outline=True, wrap=False))
+    return obj(name, rt(anchor, pivot=pivot, pos=pos, size=(w, h)),
+               [image(raycast=True, sprite="%s_%s" % (shape, colour)),
+                {"type": "Button", "fields": {"onClick": on_click, "pressedColor": [0.92, 0.92, 0.92, 1]}},
+                {"type": "Animator", "fields": {"controller": "UIButton", "unscaledTime": True}},
+                {"type": "AnimationButton"},
+                {"type": "ButtonPressedSprite", "fields": {"pressedSprite": "UI/%s_%s_pressed" % (shape, colour),
+                                                           "content": "#" + cid, "pressedOffset": lift}}],
+               children, oid=oid)
 
 
 def call(target, component, method, arg=None):
@@ -94,37 +151,42 @@ def ui_call(method, arg=None):
     return call(".", "UIManagerHandlers", method, arg)
 
 
-def menu_root(name, component, fields, children, background=PAPER):
+def menu_root(name, component, fields, children, background="bg_menu", extra=()):
     return obj(name, STRETCH,
                [{"type": "CanvasGroup"}, {"type": "UIManagerHandlers"},
                 {"type": "Animator", "fields": {"controller": "MenuAnimator", "unscaledTime": True}},
-                {"type": component, "fields": fields}],
-               [obj("Background", STRETCH, [image(background, raycast=True)])] + children)
+                {"type": component, "fields": fields}] + list(extra),
+               [obj("Background", STRETCH, [image(raycast=True, sprite=background)])] + children)
 
 
-def popup_root(name, component, fields, panel_children, panel_size=(900, 900), title_key=None, close=True):
+def popup_root(name, component, fields, panel_children, panel="small", title_key=None, ribbon="orange", close=True,
+               extra=(), title_oid=None):
+    """A popup: the kit's dimmed backdrop, a panel that pops in (UIPopup), a title ribbon on the
+    panel's top edge and a round close button on its corner."""
+    pw, ph = PANELS[panel]
     kids = []
-    if title_key:
-        kids.append(obj("TitleBar", rt((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 170)), [image(ORANGE)],
-                        # Clear of the close button on both sides, so long titles stay centred.
-                        [label("Title", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
-                                         "sizeDelta": [-260, 0]}, key=title_key, size=60, color="#FFFFFF",
-                               bold=True, wrap=False)]))
+    if title_key or title_oid:
+        # With a close button on the corner the narrow band leaves it room.
+        band, size, room = (("ribbon_narrow_", (700, 190), 480) if close else ("ribbon_", (820, 200), 600))
+        kids.append(obj("Ribbon", rt(pos=(0 if not close else -30, ph / 2 - 10), size=size),
+                        [image(sprite=band + ribbon)],
+                        [label("Title", rt(pos=(0, 25), size=(room, 120)), key=title_key, size=76, color=WHITE,
+                               outline=True, display=True, wrap=False, oid=title_oid)]))
     if close:
-        kids.append(button("Close", None, "#D9534F", [call(".", component, "OnCloseButton")],
-                           pos=(-20, -20), size=(120, 120), anchor=(1, 1), literal="X", text_size=64))
-        kids[-1]["transform"]["pivot"] = [1, 1]
+        kids.append(button("Close", "btn_round", "red", [call(".", component, "OnCloseButton")],
+                           pos=(pw / 2 - 40, ph / 2 - 50), icon="close", scale=0.8))
     return obj(name, STRETCH,
                [{"type": "CanvasGroup"}, {"type": "UIManagerHandlers"},
-                {"type": "Animator", "fields": {"controller": "PopupAnimator", "unscaledTime": True}},
-                {"type": component, "fields": fields}],
-               [obj("Dim", STRETCH, [image(DIM, raycast=True)]),
-                obj("Panel", rt(size=panel_size), [image(PANEL, raycast=True)],
-                    [obj("Edge", rt((0, 0), (1, 0), (0.5, 1), (0, 0), (0, 16)), [image("#E4D9C3")])] + kids + panel_children)])
+                {"type": "Animator", "fields": {"controller": "UIPopup", "unscaledTime": True}},
+                {"type": component, "fields": fields}] + list(extra),
+               [obj("Dim", STRETCH, [image(raycast=True, sprite="backdrop")]),
+                obj("Panel", rt(pos=(0, 0 if panel == "card" else -20), size=(pw, ph)),
+                    [image("#FFF4D6", raycast=True) if panel == "card" else image(raycast=True, sprite="panel_" + panel)],
+                    panel_children + kids)])
 
 
-def body_text(name, key, pos, size=(780, 240), text_size=54, oid=None, literal=""):
-    return label(name, rt(pos=pos, size=size), key=key, literal=literal, size=text_size, oid=oid)
+def body_text(name, key, pos, size=(760, 240), text_size=54, oid=None, literal=""):
+    return label(name, rt(pos=pos, size=size), key=key, literal=literal, size=text_size, oid=oid, bold=True)
 
 
 def write(rel, data):
@@ -191,7 +253,7 @@ write("assets/UIAnimators.json", [
 
 write("assets/UIChannels.json", [{"name": n, "type": "MenuTypeEvent"} for n in
                                   ("PushMenuEvent", "PopMenuEvent", "MenuFocusEvent", "MenuDefocusEvent")] +
-      [{"name": "ResultRaise", "type": "BoolEvent"}] +
+      [{"name": "ResultRaise", "type": "BoolEvent"}, {"name": "RateStarEvent", "type": "IntEvent"}] +
       [{"name": n, "type": "BasicEvent"} for n in ("ShareEvent", "StorageExceptionEvent", "FBLoginEvent")])
 write("assets/UIRecords.json", [
     {"name": "SaveGameData", "type": "SaveGameData", "fields": {"roundInfo": "RoundInfo", "shopData": "ShopData"}},
@@ -201,22 +263,23 @@ write("assets/UIRecords.json", [
 # ---------------------------------------------------------------- header
 
 def header(in_game=False):
-    left = [obj("Hearts", rt((0, 0.5), pivot=(0, 0.5), pos=(30, 0), size=(300, 120)),
-                [image("#FFFFFF", raycast=True), {"type": "Button", "fields": {"onClick": [ui_call("OnHeartButtonPressed")]}}],
-                [obj("Heart", rt((0, 0.5), pivot=(0, 0.5), pos=(14, 0), size=(92, 92)), [image("#E8484E")]),
-                 label("Count", rt((0, 0.5), pivot=(0, 0.5), pos=(120, 0), size=(110, 110)), literal="5", size=60,
-                       bold=True, oid="heartCount"),
-                 button("Plus", None, GREEN, [ui_call("PushPopUp", 103)], pos=(-10, 0), size=(80, 80),
-                        anchor=(1, 0.5), literal="+", text_size=60)])]
+    hearts = obj("Hearts", rt((0, 0.5), pivot=(0, 0.5), pos=(40, 6), size=(320, 110)),
+                 [image(raycast=True, sprite="pill"),
+                  {"type": "Button", "fields": {"onClick": [ui_call("OnHeartButtonPressed")],
+                                                "pressedColor": [0.85, 0.85, 0.85, 1]}}],
+                 [sprite_obj("Heart", "emoji_heart", pos=(-115, 4), size=(120, 120)),
+                  label("Count", rt(pos=(10, 0), size=(120, 96)), literal="5", size=64, color=WHITE, bold=True,
+                        outline=True, oid="heartCount", follow_font=False),
+                  button("Plus", "btn_round", "green", [ui_call("PushPopUp", 103)], pos=(120, 0), literal="+",
+                         text_size=72, scale=0.56)])
     if in_game:
-        right = [button("Pause", None, BLUE, [ui_call("PushPopUp", 101)], pos=(-30, 0), size=(120, 120),
-                        anchor=(1, 0.5), literal="II", text_size=56)]
+        right = button("Pause", "btn_round", "blue", [ui_call("PushPopUp", 101)], pos=(-30, 6), icon="pause",
+                       scale=0.8, anchor=(1, 0.5), pivot=(1, 0.5))
     else:
-        right = [button("Settings", None, GREY, [ui_call("OnSettingButtonPressed")], pos=(-30, 0), size=(120, 120),
-                        anchor=(1, 0.5), literal="=", text_size=64)]
-    for r in right:
-        r["transform"]["pivot"] = [1, 0.5]
-    return obj("Header", rt((0, 1), (1, 1), (0.5, 1), (0, -30), (0, 150)), [], left + right)
+        right = button("Settings", "btn_round", "blue", [ui_call("OnSettingButtonPressed")], pos=(-30, 6),
+                       icon="settings", scale=0.8, anchor=(1, 0.5), pivot=(1, 0.5))
+    return obj("Header", rt((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 200)), [image(sprite="header_bar")],
+               [hearts, right])
 
 
 hdr = header(in_game=True)
@@ -226,154 +289,197 @@ write("menus/Header.json", fix_self_refs(hdr))
 # ---------------------------------------------------------------- menus
 
 main_children = [
+    obj("Logo", rt(pos=(0, 430), size=(1040, 460)),
+        [image(sprite="logo"), {"type": "Animator", "fields": {"controller": "UILoop", "unscaledTime": True}},
+         {"type": "PlayStateWhenShown", "fields": {"triggerValue": "Float"}}]),
+    label("Tagline", rt(pos=(0, 115), size=(960, 150)), key="UI_TUTORIAL_01", size=52, color=INK, bold=True),
+    button("Play", "btn_wide", "orange", [call(".", "MainMenu", "OnPlayButtonPressed")], pos=(0, -135), key="UI_PLAY",
+           icon="play", text_size=80, scale=1.1),
+    button("Levels", "btn_wide", "blue", [ui_call("OnMenuLevelButtonPressed")], pos=(0, -375), key="UI_LEVEL_SELECT",
+           icon="levels", text_size=60),
+    button("Colors", "btn_round", "green", [ui_call("OnShopButtonPressed")], pos=(-300, -615), icon="palette",
+           caption="UI_COLORS"),
+    button("Connect", "btn_round", "blue", [ui_call("OnGiftButtonPressed")], pos=(0, -615), icon="facebook",
+           caption="UI_CONNECT_TITLE"),
+    button("Rate", "btn_round", "purple", [ui_call("OnRate")], pos=(300, -615), icon="star", caption="UI_RATE"),
     header(),
-    obj("Sun", rt((0.5, 1), pivot=(0.5, 0.5), pos=(0, -520), size=(1080, 300)), [image("#FFE3A3")]),
-    label("Title", rt((0.5, 1), pivot=(0.5, 0.5), pos=(0, -520), size=(1000, 220)), literal="Marrowick", size=150,
-          color=INK, bold=True),
-    label("Tagline", rt((0.5, 1), pivot=(0.5, 0.5), pos=(0, -760), size=(960, 160)), key="UI_TUTORIAL_01",
-          size=48, color="#5B5566"),
-    button("Play", "UI_PLAY", ORANGE, [call(".", "MainMenu", "OnPlayButtonPressed")], pos=(0, -80), size=(660, 190),
-           text_size=84),
-    button("Levels", "UI_LEVEL_SELECT", BLUE, [ui_call("OnMenuLevelButtonPressed")], pos=(0, -300), size=(560, 150)),
-    button("Colors", "UI_COLORS", GREEN, [ui_call("OnShopButtonPressed")], pos=(-145, -480), size=(270, 130),
-           text_size=52),
-    button("Connect", "UI_CONNECT_TITLE", "#4267B2", [ui_call("OnGiftButtonPressed")], pos=(145, -480),
-           size=(270, 130), text_size=52),
-    button("Rate", "UI_RATE_TITLE", "#B276D9", [ui_call("OnRate")], pos=(0, -650), size=(560, 130), text_size=50),
 ]
-write("menus/MenuMain.json", fix_self_refs(menu_root("MenuMain", "MainMenu", {"saveGameData": "SaveGameData"}, main_children)))
+write("menus/MenuMain.json", fix_self_refs(menu_root("MenuMain", "MainMenu", {"saveGameData": "SaveGameData"},
+                                                     main_children)))
 
 
-def placeholder_menu(name, menu_type, key):
-    kids = [label("Title", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -220), size=(1000, 160)), key=key, size=90, bold=True),
-            button("Home", "UI_HOME", BLUE, [ui_call("OnHomeButtonPressed")], pos=(0, -300), size=(520, 150))]
-    return fix_self_refs(menu_root(name, "GenericMenu", {"menuType": menu_type}, kids))
+def placeholder_menu(name, menu_type, key, background):
+    kids = [obj("Ribbon", rt((0.5, 1), pos=(0, -330), size=(820, 200)), [image(sprite="ribbon_purple")],
+                [label("Title", rt(pos=(0, 25), size=(600, 120)), key=key, size=76, color=WHITE, outline=True,
+                       display=True, wrap=False)]),
+            button("Home", "btn_wide", "blue", [ui_call("OnHomeButtonPressed")], pos=(0, -200), key="UI_HOME",
+                   icon="home")]
+    return fix_self_refs(menu_root(name, "GenericMenu", {"menuType": menu_type}, kids, background=background))
 
 
-for name, t, key in (("MenuLevelSelect", 2, "UI_LEVEL_SELECT"), ("MenuInGame", 3, "UI_DRAW"),
-                     ("MenuResult", 4, "UI_NEXT"), ("MenuDraw", 5, "UI_DRAW"), ("MenuCinematic", 6, "UI_SKIP"),
-                     ("MenuLoading", 7, "UI_LOADING"), ("LogoScreen", 0, "UI_LOADING")):
-    write("menus/%s.json" % name, placeholder_menu(name, t, key))
+for name, t, key, bg in (("MenuLevelSelect", 2, "UI_LEVEL_SELECT", "bg_story"), ("MenuInGame", 3, "UI_LEVEL", "bg_paper"),
+                         ("MenuResult", 4, "UI_NEXT", "bg_story"), ("MenuDraw", 5, "UI_LEVEL", "bg_paper"),
+                         ("MenuCinematic", 6, "UI_SKIP", "bg_story"), ("MenuLoading", 7, "UI_LOADING", "bg_menu"),
+                         ("LogoScreen", 0, "UI_LOADING", "bg_menu")):
+    write("menus/%s.json" % name, placeholder_menu(name, t, key, bg))
 
 # ---------------------------------------------------------------- popups
 
-def ok_button(component, method, key="UI_OK", pos=(0, -300), color=GREEN, size=(480, 140)):
-    return button("OK", key, color, [call(".", component, method)], pos=pos, size=size)
-
-
 popups = {}
+
+
+def off_mark(name, oid, icon):
+    # Shown over the round button while the channel is off: a grey face with the crossed icon.
+    return obj(name, rt(size=(180, 180)), [image(sprite="btn_round_grey")],
+               [sprite_obj("Icon", "icon_" + icon, size=(118, 118))], oid=oid, active=False)
+
+
+music = button("Music", "btn_round", "purple", [call(".", "PopupSettings", "OnMusicButtonPressed")], pos=(-160, 305),
+               icon="music_on", caption="UI_MUSIC", content_extra=[off_mark("MusicOff", "musicOff", "music_off")])
+sound = button("Sound", "btn_round", "purple", [call(".", "PopupSettings", "OnSFXsButtonPressed")], pos=(160, 305),
+               icon="sound_on", caption="UI_SOUND", content_extra=[off_mark("SfxOff", "sfxOff", "sound_off")])
+language = button("Language", "btn_wide", "orange", [call(".", "PopupSettings", "OnLanguageButtonPressed")],
+                  pos=(0, -5), key="UI_LANGUAGE", text_size=60,
+                  content_extra=[sprite_obj("Flag", None, pos=(-200, 0), size=(120, 80), oid="flag")])
+language["children"][0]["children"][0]["transform"]["anchoredPosition"] = [50, 0]
+language["children"][0]["children"][0]["transform"]["sizeDelta"] = [380, 136]
 popups["PopupSettings"] = popup_root("PopupSettings", "PopupSettings",
     {"debugInfo": "#debug", "CurrentLanguage": "#flag", "DisconnectButton": "#logout",
      "musicLockedLine": "#musicOff", "sfxLockedLine": "#sfxOff"},
-    [button("Music", "UI_MUSIC", BLUE, [call(".", "PopupSettings", "OnMusicButtonPressed")], pos=(-200, 230),
-            size=(340, 150), text_size=54),
-     obj("MusicOff", rt(pos=(-200, 230), size=(360, 14)), [image("#D9534F")], oid="musicOff", active=False),
-     button("Sound", "UI_SOUND", BLUE, [call(".", "PopupSettings", "OnSFXsButtonPressed")], pos=(200, 230),
-            size=(340, 150), text_size=54),
-     obj("SfxOff", rt(pos=(200, 230), size=(360, 14)), [image("#D9534F")], oid="sfxOff", active=False),
-     button("Language", "UI_LANGUAGE", ORANGE, [call(".", "PopupSettings", "OnLanguageButtonPressed")],
-            pos=(60, 40), size=(560, 150), text_size=54),
-     obj("Flag", rt(pos=(-330, 40), size=(96, 64)), [image("#FFFFFF")], oid="flag"),
-     button("Community", "UI_COMMUNITY", "#5865F2", [call(".", "PopupSettings", "OnDiscordButtonPressed")],
-            pos=(0, -150), size=(700, 140), text_size=54),
-     button("Logout", "UI_LOGOUT", GREY, [call(".", "PopupSettings", "OnFacebookLogout")], pos=(0, -310),
-            size=(520, 120), text_size=50, oid="logout"),
-     label("Debug", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(700, 60)), literal="", size=48, color=GREY,
-           oid="debug")],
-    panel_size=(900, 960), title_key="UI_SETTINGS")
+    [music, sound, language,
+     button("Community", "btn_wide", "purple", [call(".", "PopupSettings", "OnDiscordButtonPressed")],
+            pos=(0, -205), key="UI_COMMUNITY", emoji="speech", text_size=56),
+     button("Logout", "btn", "grey", [call(".", "PopupSettings", "OnFacebookLogout")], pos=(0, -365), key="UI_LOGOUT",
+            text_size=50, oid="logout", scale=0.8),
+     label("Debug", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 36), size=(700, 56)), literal="", size=48, color=MUTED,
+           oid="debug", follow_font=False)],
+    panel="medium", title_key="UI_SETTINGS", ribbon="blue")
 popups["PopupLanguages"] = popup_root("PopupLanguages", "PopupLanguages",
     {"languageData": "LanguageData", "LanguagePref": "LanguageButton", "Content": "#langGrid"},
-    [obj("Grid", rt(pos=(0, -70), size=(860, 1000)),
-         [{"type": "GridLayoutGroup", "fields": {"cellSize": [410, 170], "gridSpacing": [24, 24], "constraint": 1,
+    [obj("Grid", rt(pos=(0, -45), size=(860, 946)),
+         [{"type": "GridLayoutGroup", "fields": {"cellSize": [410, 170], "gridSpacing": [24, 26], "constraint": 1,
                                                   "constraintCount": 2, "childAlignment": 1}}], oid="langGrid")],
-    panel_size=(940, 1300), title_key="UI_LANGUAGE")
-popups["PopupNotification"] = popup_root("PopupNotification", "PopupNotification",
-    {"Title": "#ntitle", "Description": "#ndesc"},
-    [label("Title", rt((0, 1), (1, 1), (0.5, 1), (0, -60), (-80, 120)), literal="", size=64, bold=True, oid="ntitle"),
-     body_text("Description", None, (0, 20), size=(800, 300), oid="ndesc"),
-     button("OK", "UI_OK", GREEN, [call(".", "PopupNotification", "OnCloseButton")], pos=(0, -260), size=(480, 140))],
-    panel_size=(900, 760), close=False)
-popups["PopupConfirmation"] = popup_root("PopupConfirmation", "PopupConfirmation",
-    {"Title": "#ctitle", "Description": "#cdesc"},
-    [label("Title", rt((0, 1), (1, 1), (0.5, 1), (0, -60), (-80, 120)), literal="", size=64, bold=True, oid="ctitle"),
-     body_text("Description", None, (0, 20), size=(800, 300), oid="cdesc"),
-     button("Cancel", "UI_CANCEL", GREY, [call(".", "PopupConfirmation", "OnCancelButtonPressed")], pos=(-210, -260),
-            size=(380, 140)),
-     button("OK", "UI_OK", GREEN, [call(".", "PopupConfirmation", "OnConfirmButtonPressed")], pos=(210, -260),
-            size=(380, 140))],
-    panel_size=(900, 760), close=False)
+    panel="large", title_key="UI_LANGUAGE", ribbon="green")
+
+
+def message_popup(name, component, buttons):
+    # Title and text are set at run time: they follow the language's font.
+    return popup_root(name, component, {"Title": "#%stitle" % name, "Description": "#%sdesc" % name},
+                      [body_text("Description", None, (0, 60), size=(780, 280), oid="%sdesc" % name)] + buttons,
+                      title_oid="%stitle" % name, close=False, ribbon="orange")
+
+
+popups["PopupNotification"] = message_popup("PopupNotification", "PopupNotification",
+    [button("OK", "btn", "green", [call(".", "PopupNotification", "OnCloseButton")], pos=(0, -235), key="UI_OK")])
+popups["PopupConfirmation"] = message_popup("PopupConfirmation", "PopupConfirmation",
+    [button("Cancel", "btn", "grey", [call(".", "PopupConfirmation", "OnCancelButtonPressed")], pos=(-195, -235),
+            key="UI_CANCEL", text_size=56, scale=0.92),
+     button("OK", "btn", "green", [call(".", "PopupConfirmation", "OnConfirmButtonPressed")], pos=(195, -235),
+            key="UI_OK", scale=0.92)])
 popups["PopupExit"] = popup_root("PopupExit", "PopupExit", {},
-    [body_text("Description", "UI_EXIT_DESCRIPTION", (0, 60)),
-     button("No", "UI_NO", GREY, [call(".", "PopupExit", "OnCloseButton")], pos=(-210, -200), size=(380, 140)),
-     button("Yes", "UI_YES", ORANGE, [call(".", "PopupExit", "OnConfirmExit")], pos=(210, -200), size=(380, 140))],
-    panel_size=(900, 700), title_key="UI_EXIT_TITLE")
-stars = [button("Star%d" % (i + 1), None, "#FFC93C", [call(".", "PopupRate", "OnRateStart", i)],
-                pos=(-320 + 160 * i, -120), size=(140, 140), literal=str(i + 1), text_size=60, text_color=INK)
+    [body_text("Description", "UI_EXIT_DESCRIPTION", (0, 60), size=(760, 220), text_size=56),
+     button("No", "btn", "grey", [call(".", "PopupExit", "OnCloseButton")], pos=(-195, -210), key="UI_NO", scale=0.92),
+     button("Yes", "btn", "red", [call(".", "PopupExit", "OnConfirmExit")], pos=(195, -210), key="UI_YES",
+            scale=0.92)],
+    title_key="UI_EXIT_TITLE", ribbon="red")
+
+# Five stars on one channel: each lights itself and those before it, the popup counts the tap.
+stars = [obj("Star%d" % (i + 1), rt(pos=(-300 + 150 * i, -150), size=(140, 140)),
+             [image(raycast=True, sprite="star_rate"),
+              {"type": "Button", "fields": {"onClick": [call("#star%d" % i, "RateStar", "OnClickMe")],
+                                            "pressedColor": [0.85, 0.85, 0.85, 1]}},
+              {"type": "RateStar", "fields": {"pos": i, "rateStarEvent": "RateStarEvent"}},
+              {"type": "IntEventListener", "fields": {"Event": "RateStarEvent",
+                                                      "Response": [call("#star%d" % i, "RateStar", "OnAnotherRate")]}}],
+             oid="star%d" % i)
          for i in range(5)]
 popups["PopupRate"] = popup_root("PopupRate", "PopupRate", {"objRate": "#rate", "objThankyou": "#thanks"},
-    [obj("Rate", STRETCH, [], [body_text("Description", "UI_RATE_DESCRIPTION", (0, 50), size=(800, 120))] + stars,
+    [obj("Rate", STRETCH, [], [sprite_obj("Emoji", "emoji_star", pos=(0, 150), size=(130, 130)),
+                                body_text("Description", "UI_RATE_DESCRIPTION", (0, 5), size=(780, 120))] + stars,
          oid="rate"),
-     obj("Thanks", STRETCH, [], [body_text("Thanks", "UI_THANK_YOU", (0, 60), size=(800, 160), text_size=72),
-                                 button("OK", "UI_OK", GREEN, [call(".", "PopupRate", "OnCloseButton")],
-                                        pos=(0, -200), size=(480, 140))], oid="thanks", active=False)],
-    panel_size=(900, 620), title_key="UI_RATE_TITLE")
+     obj("Thanks", STRETCH, [], [sprite_obj("Emoji", "emoji_party", pos=(0, 150), size=(150, 150)),
+                                 body_text("Thanks", "UI_THANK_YOU", (0, -10), size=(780, 120), text_size=68),
+                                 button("OK", "btn", "green", [call(".", "PopupRate", "OnCloseButton")],
+                                        pos=(0, -215), key="UI_OK")], oid="thanks", active=False)],
+    title_key="UI_RATE_TITLE", ribbon="purple",
+    extra=[{"type": "IntEventListener", "fields": {"Event": "RateStarEvent",
+                                                   "Response": [call(".", "PopupRate", "OnRateStart")]}}])
 popups["PopupName"] = popup_root("PopupName", "PopupName", {},
-    [obj("Field", rt(pos=(0, 40), size=(760, 140)), [image("#EFE7D6")],
-         [label("Hint", STRETCH, key="UI_NAME_HINT", size=54, color=GREY)]),
-     ok_button("PopupName", "OnOKButtonPressed", pos=(0, -200))],
-    panel_size=(900, 700), title_key="UI_NAME_TITLE")
+    # A tap focuses the field; typed text reaches OnInputValueChanged.
+    [obj("Field", rt(pos=(0, 50), size=(720, 130)),
+         [image("#FFF8EC", raycast=True),
+          {"type": "InputField", "fields": {"textComponent": "#nameText", "placeholder": "#nameHint",
+                                            "characterLimit": 20,
+                                            "onValueChanged": [call(".", "PopupName", "OnInputValueChanged")]}}],
+         [obj("Line", rt((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 8)), [image(MUTED)]),
+          label("Hint", STRETCH, key="UI_NAME_HINT", size=56, color=MUTED, oid="nameHint"),
+          plain_text(label("Text", rt(size=(660, 120)), literal="", size=60, color=INK, bold=True, oid="nameText",
+                follow_font=True, align=3))]),
+     button("OK", "btn", "green", [call(".", "PopupName", "OnOKButtonPressed")], pos=(0, -200), key="UI_OK")],
+    title_key="UI_NAME_TITLE", ribbon="green")
 popups["PopupPause"] = popup_root("PopupPause", "PopupPause", {},
-    [button("Resume", "UI_RESUME", GREEN, [call(".", "PopupPause", "OnCloseButton")], pos=(0, 120), size=(560, 150)),
-     button("Levels", "UI_LEVEL_SELECT", BLUE, [call(".", "PopupPause", "OnMenuSelectButtonPressed")],
-            pos=(0, -80), size=(560, 150))],
-    panel_size=(860, 680), title_key="UI_PAUSE", close=False)
+    [button("Resume", "btn_wide", "green", [call(".", "PopupPause", "OnCloseButton")], pos=(0, 60), key="UI_RESUME",
+            icon="play", text_size=60),
+     button("Levels", "btn_wide", "blue", [call(".", "PopupPause", "OnMenuSelectButtonPressed")], pos=(0, -170),
+            key="UI_LEVEL_SELECT", icon="levels", text_size=56)],
+    title_key="UI_PAUSE", ribbon="blue", close=False)
 popups["PopupUpdate"] = popup_root("PopupUpdate", "PopupUpdate", {},
-    [body_text("Description", "UI_UPDATE_DESCRIPTION", (0, 60)),
-     ok_button("PopupUpdate", "OnClickUpdate", key="UI_UPDATE", pos=(0, -200), color=ORANGE)],
-    panel_size=(900, 700), title_key="UI_UPDATE_TITLE")
-popups["PopupConnect"] = popup_root("PopupConnect", "PopupConnect", {"plusNumber": "#plus", "FBLoginEvent": "FBLoginEvent"},
-    [body_text("Description", "UI_CONNECT_DESCRIPTION", (0, 120), size=(800, 260)),
-     obj("Reward", rt(pos=(0, -60), size=(300, 110)), [image("#FFE3E3")],
-         [label("Plus", STRETCH, literal="+5", size=64, bold=True, color="#E8484E", oid="plus")]),
-     button("Login", "UI_LOGIN_FACEBOOK", "#4267B2", [call(".", "PopupConnect", "OnFacebookLoginPressed")],
-            pos=(0, -240), size=(700, 140), text_size=52)],
-    panel_size=(900, 860), title_key="UI_CONNECT_TITLE")
+    [sprite_obj("Emoji", "emoji_sparkles", pos=(0, 170), size=(120, 120)),
+     body_text("Description", "UI_UPDATE_DESCRIPTION", (0, 30), size=(780, 160)),
+     button("OK", "btn_wide", "orange", [call(".", "PopupUpdate", "OnClickUpdate")], pos=(0, -200), key="UI_UPDATE",
+            text_size=60)],
+    title_key="UI_UPDATE_TITLE", ribbon="orange")
+popups["PopupConnect"] = popup_root("PopupConnect", "PopupConnect",
+    {"plusNumber": "#plus", "FBLoginEvent": "FBLoginEvent"},
+    [body_text("Description", "UI_CONNECT_DESCRIPTION", (0, 230), size=(760, 260), text_size=54),
+     obj("Reward", rt(pos=(0, 0), size=(360, 160)), [],
+         [sprite_obj("Heart", "emoji_heart", pos=(-90, 0), size=(150, 150)),
+          label("Plus", rt(pos=(80, 0), size=(200, 120)), literal="+5", size=92, bold=True, color="#E8484E",
+                oid="plus", follow_font=False, display=True)]),
+     button("Login", "btn_wide", "blue", [call(".", "PopupConnect", "OnFacebookLoginPressed")], pos=(0, -290),
+            key="UI_LOGIN_FACEBOOK", text_size=54, scale=1.1)],
+    panel="medium", title_key="UI_CONNECT_TITLE", ribbon="blue")
 popups["PopupShare"] = popup_root("PopupShare", "PopupShare",
     {"ItemName": "#shareItem", "picture": "#sharePicture", "EndGamePhrase": "#sharePhrase", "roundInfo": "RoundInfo",
      "ShareEvent": "ShareEvent", "StorageExceptionEvent": "StorageExceptionEvent", "badge": "#badge",
      "cardBackground": "#card", "cardColor": "#FFF4D6"},
-    [obj("Card", rt(pos=(0, 0), size=(900, 900)), [image("#FFF4D6")],
-         [obj("Picture", rt(pos=(0, 60), size=(560, 560)), [{"type": "RawImage", "fields": {"raycastTarget": False}}],
-              oid="sharePicture"),
-          label("Item", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -30), size=(800, 90)), literal="", size=64, bold=True,
-                oid="shareItem"),
-          label("Phrase", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(820, 160)), literal="", size=50,
-                oid="sharePhrase"),
-          obj("Badge", rt((1, 1), pivot=(1, 1), pos=(-20, -20), size=(200, 70)), [image(ORANGE)],
-              [label("Name", STRETCH, literal="Marrowick", size=48, color="#FFFFFF", bold=True)], oid="badge")],
+    # The card fills the square the popup captures: logo, item, the drawing, the closing phrase.
+    [obj("Card", STRETCH, [image("#FFF4D6")],
+         [obj("Edge", rt(size=(1040, 1040)), [image("#3A274520")], [obj("Inner", rt(size=(1028, 1028)),
+                                                                          [image("#FFF4D6")])]),
+          obj("Badge", rt(pos=(0, 430), size=(416, 184)), [image(sprite="logo")], oid="badge"),
+          label("Item", rt(pos=(0, 282), size=(900, 100)), literal="", size=72, bold=True, oid="shareItem",
+                display=True, wrap=False),
+          obj("Frame", rt(pos=(0, -40), size=(540, 540)), [image("#FFFFFF")],
+              [obj("Picture", rt(size=(520, 520)), [{"type": "RawImage", "fields": {"raycastTarget": False}}],
+                   oid="sharePicture")]),
+          label("Phrase", rt(pos=(0, -405), size=(900, 120)), literal="", size=56, bold=True, oid="sharePhrase")],
          oid="card")],
-    panel_size=(900, 900), close=False)
+    panel="card", close=False)
 
 # Colour grid: cells and slots are small templates of their own.
 cell = obj("ColorCell", rt(size=(150, 150)),
-           [image("#DDDDDD", raycast=True),
+           [image("#FFFFFF", raycast=True, sprite="white_round"),
             {"type": "Button", "fields": {"onClick": [call(".", "ColorItemCell", "OnPressed")]}},
             {"type": "ColorItemCell", "fields": {"colorImage": "#swatch", "lockIcon": "#lock", "chosenMark": "#chosen",
                                                   "selectedMark": "#selected", "newMark": "#new"}}],
-           [obj("Selected", rt(size=(170, 170)), [image(INK)], oid="selected", active=False),
-            obj("Swatch", rt(size=(140, 140)), [image("#FFFFFF")], oid="swatch"),
-            obj("Chosen", rt((1, 0), pivot=(1, 0), pos=(-6, 6), size=(46, 46)), [image(GREEN)], oid="chosen",
-                active=False),
-            obj("Lock", rt(size=(140, 140)), [image("#FFFFFFB0")],
-                [label("L", STRETCH, literal="?", size=64, color=GREY, bold=True)], oid="lock", active=False),
-            obj("New", rt((0, 1), pivot=(0, 1), pos=(4, -4), size=(60, 40)), [image("#E8484E")], oid="new",
-                active=False)])
+           [obj("Selected", rt(size=(168, 168)), [image("#FF9F1C", sprite="white_round")], oid="selected", active=False),
+            obj("Swatch", rt(size=(134, 134)), [image("#FFFFFF", sprite="white_round")], oid="swatch"),
+            obj("Chosen", rt((1, 0), pivot=(1, 0), pos=(10, -10), size=(64, 64)), [image(sprite="white_circle",
+                                                                                        color="#3BB273")],
+                [sprite_obj("Check", "icon_check", size=(52, 52))], oid="chosen", active=False),
+            obj("Lock", rt(size=(134, 134)), [image("#3A2745B0")],
+                [sprite_obj("Icon", "icon_lock", size=(84, 84))], oid="lock", active=False),
+            obj("New", rt((0, 1), pivot=(0, 1), pos=(-10, 10), size=(64, 64)), [image(sprite="emoji_sparkles")],
+                oid="new", active=False)])
 cell["children"][1]["components"][0]["fields"]["raycastTarget"] = False
 write("menus/ColorCell.json", fix_self_refs(cell))
 slots = [obj("Slot%d" % i, rt(size=(150, 150)),
              [{"type": "PaletteSlot", "fields": {"colorImage": "#slotColor%d" % i, "lockIcon": "#slotLock%d" % i}}],
-             [obj("Color", rt(size=(150, 150)), [image("#DDDDDD")], oid="slotColor%d" % i),
-              obj("Lock", rt(size=(60, 60)), [image("#8C879680")], oid="slotLock%d" % i, active=False)])
+             [obj("Ring", rt(size=(150, 150)), [image("#FFFFFF", sprite="white_round")]),
+              obj("Color", rt(size=(124, 124)), [image("#DDDDDD", sprite="white_round")], oid="slotColor%d" % i),
+              obj("Lock", rt(size=(80, 80)), [image(sprite="icon_lock", color="#8D7F99")], oid="slotLock%d" % i,
+                  active=False)])
          for i in range(4)]
 popups["PopupItems"] = popup_root("PopupItems", "PopupItems", {"colorItemsGroup": "#grid"},
     [obj("Group", STRETCH,
@@ -382,50 +488,69 @@ popups["PopupItems"] = popup_root("PopupItems", "PopupItems", {"colorItemsGroup"
              "Content": "#cells", "PaletteGroup": "#palette", "LockedGroup": "#locked", "UnlockedGroup": "#unlocked",
              "progressDescription": "#goalText", "progressBar": "#goalFill", "progressText": "#goalCount",
              "objInvite": "#invite", "objSend": "#send", "rectTransform": "#goalFrame"}}],
-         [obj("Cells", rt(pos=(0, 170), size=(860, 700)),
-              [{"type": "GridLayoutGroup", "fields": {"cellSize": [150, 150], "gridSpacing": [22, 22],
+         [obj("Cells", rt(pos=(0, 170), size=(800, 700)),
+              [{"type": "GridLayoutGroup", "fields": {"cellSize": [140, 140], "gridSpacing": [25, 25],
                                                        "constraint": 1, "constraintCount": 5, "childAlignment": 1}}],
               oid="cells"),
-          label("PickerTitle", rt(pos=(0, -250), size=(800, 80)), key="UI_PICKER", size=52, bold=True),
-          obj("Palette", rt(pos=(0, -370), size=(720, 150)),
+          obj("PickerBand", rt(pos=(0, -330), size=(820, 260)), [image("#EFE3CC")]),
+          label("PickerTitle", rt(pos=(0, -240), size=(800, 80)), key="UI_PICKER", size=54, bold=True),
+          obj("Palette", rt(pos=(0, -360), size=(720, 150)),
               [{"type": "HorizontalLayoutGroup", "fields": {"spacing": 40, "childAlignment": 4}}], slots, oid="palette"),
-          obj("Unlocked", rt(pos=(0, -520), size=(800, 90)), [],
-              [label("Hint", STRETCH, key="UI_COLORS", size=48, color=GREY)], oid="unlocked"),
-          obj("Locked", rt(pos=(0, -540), size=(860, 200)), [],
-              [label("Goal", rt(pos=(0, 50), size=(840, 80)), literal="", size=48, oid="goalText"),
+          obj("Unlocked", rt(pos=(0, -530), size=(800, 90)), [],
+              [], oid="unlocked"),
+          obj("Locked", rt(pos=(0, -550), size=(860, 200)), [],
+              [label("Goal", rt(pos=(0, 50), size=(840, 80)), literal="", size=48, oid="goalText", bold=True),
                obj("Frame", rt(pos=(0, -40), size=(715, 55)), [image("#E4D9C3")],
-                   [obj("Fill", STRETCH, [{"type": "Image", "fields": {"color": GREEN, "type": 1, "fillAmount": 0,
+                   [obj("Fill", STRETCH, [{"type": "Image", "fields": {"color": "#3BB273", "type": 1, "fillAmount": 0,
                                                                         "raycastTarget": False}}], oid="goalFill"),
-                    label("Count", STRETCH, literal="", size=48, oid="goalCount")], oid="goalFrame"),
-               button("Invite", "UI_INVITE", BLUE, [], pos=(330, -40), size=(220, 90), text_size=48, oid="invite"),
-               button("Send", "UI_SEND", BLUE, [], pos=(330, -40), size=(220, 90), text_size=48, oid="send")],
+                    label("Count", STRETCH, literal="", size=48, oid="goalCount", bold=True, follow_font=False)],
+                   oid="goalFrame"),
+               button("Invite", "btn_small", "blue", [], pos=(300, -40), key="UI_INVITE", text_size=48, scale=0.8,
+                      oid="invite"),
+               button("Send", "btn_small", "blue", [], pos=(300, -40), key="UI_SEND", text_size=48, scale=0.8,
+                      oid="send")],
               oid="locked", active=False)], oid="grid")],
-    panel_size=(960, 1420), title_key="UI_COLORS")
+    panel="large", title_key="UI_COLORS", ribbon="green")
 
 
-def placeholder_popup(name, menu_type, title_key, body_key):
+def placeholder_popup(name, menu_type, title_key, body_key, emoji, ribbon):
     return popup_root(name, "GenericPopup", {"menuType": menu_type},
-                      [body_text("Description", body_key, (0, 40), size=(800, 240)),
-                       button("OK", "UI_OK", GREEN, [call(".", "GenericPopup", "OnCloseButton")], pos=(0, -200),
-                              size=(480, 140))],
-                      panel_size=(900, 700), title_key=title_key)
+                      [sprite_obj("Emoji", "emoji_" + emoji, pos=(0, 230), size=(180, 180)),
+                       body_text("Description", body_key, (0, 0), size=(760, 240), text_size=56),
+                       button("OK", "btn", "green", [call(".", "GenericPopup", "OnCloseButton")], pos=(0, -320),
+                              key="UI_OK")],
+                      panel="medium", title_key=title_key, ribbon=ribbon)
 
 
-popups["PopupHearts"] = placeholder_popup("PopupHearts", 105, "UI_HEARTS", "UI_NO_HEARTS")
-popups["PopupConflict"] = placeholder_popup("PopupConflict", 106, "UI_CONFLICT_TITLE", "UI_CONFLICT_DESCRIPTION")
-popups["PopupGift"] = placeholder_popup("PopupGift", 107, "UI_SEND_HEARTS", "UI_NO_GIFTS")
-popups["PopupUnlocked"] = placeholder_popup("PopupUnlocked", 110, "UI_NEW", "NEW_COLOR_UNLOCKED")
-popups["PopupReplay"] = placeholder_popup("PopupReplay", 113, "UI_REPLAY", "UI_OTHER_DRAWING")
+popups["PopupHearts"] = placeholder_popup("PopupHearts", 105, "UI_HEARTS", "UI_NO_HEARTS", "heart_broken", "red")
+popups["PopupConflict"] = placeholder_popup("PopupConflict", 106, "UI_CONFLICT_TITLE", "UI_CONFLICT_DESCRIPTION",
+                                            "thinking", "blue")
+popups["PopupGift"] = placeholder_popup("PopupGift", 107, "UI_SEND_HEARTS", "UI_NO_GIFTS", "gift", "purple")
+popups["PopupUnlocked"] = placeholder_popup("PopupUnlocked", 110, "UI_NEW", "NEW_COLOR_UNLOCKED", "palette", "green")
+popups["PopupReplay"] = placeholder_popup("PopupReplay", 113, "UI_REPLAY", "UI_OTHER_DRAWING", "crayon", "orange")
 
 for name, p in popups.items():
     write("menus/%s.json" % name, fix_self_refs(p))
 
+# A language: its flag and own name on a blue button; the current one is lit with a check mark
+# (CustomizeButton's enabled look), the others muted.
 lang = obj("LanguageButton", rt(size=(410, 170)),
-           [image("#F1E9D8", raycast=True), {"type": "Button", "fields": {}}],
-           [obj("Selected", STRETCH, [image(ORANGE)], active=False),
-            obj("Face", rt((0, 0), (1, 1), pos=(0, 0), size=(-16, -16)), [image("#FFFDF8")]),
-            obj("Flag", rt((0, 0.5), pivot=(0, 0.5), pos=(24, 0), size=(96, 64)), [image("#FFFFFF")]),
-            label("Label", rt((0, 0.5), (1, 0.5), (0, 0.5), (136, 0), (-150, 120)), literal="", size=48, align=3)])
+           [image(raycast=True, sprite="btn_blue"),
+            {"type": "Button", "fields": {"pressedColor": [0.92, 0.92, 0.92, 1]}},
+            {"type": "Animator", "fields": {"controller": "UIButton", "unscaledTime": True}},
+            {"type": "AnimationButton"},
+            {"type": "ButtonPressedSprite", "fields": {"pressedSprite": "UI/btn_blue_pressed", "content": "#langFace",
+                                                       "pressedOffset": 12}},
+            {"type": "CustomizeButton", "fields": {"CustomButton": ".", "ButtonIcon": "#langFlag",
+                                                   "statusColor": ["#FFFFFF", "#E4DDEE"]}}],
+           [obj("Selected", STRETCH, [image(sprite="btn_orange")],
+                [obj("Badge", rt((1, 1), pivot=(0.5, 0.5), pos=(-20, -16), size=(76, 76)),
+                     [image(sprite="white_circle", color="#3BB273")], [sprite_obj("Check", "icon_check", size=(60, 60))])],
+                active=False),
+            obj("Content", rt(pos=(0, 12), size=(410, 170)), [],
+                [sprite_obj("Flag", None, pos=(-140, 0), size=(96, 64), oid="langFlag"),
+                 label("Label", rt(pos=(52, 0), size=(270, 110)), literal="", size=48, color=WHITE, bold=True,
+                       outline=True, follow_font=False)], oid="langFace")])
 write("menus/LanguageButton.json", fix_self_refs(lang))
 
 # ---------------------------------------------------------------- the shell scene
@@ -448,7 +573,7 @@ scene = {"name": "Shell", "objects": [
                         "menus": [{"type": t, "resourcePath": p} for t, p in TABLE],
                         "PushMenuEvent": "PushMenuEvent", "PopMenuEvent": "PopMenuEvent",
                         "MenuFocusEvent": "MenuFocusEvent", "MenuDefocusEvent": "MenuDefocusEvent",
-                        "ResultRaise": "ResultRaise"}},
+                        "ResultRaise": "ResultRaise", "notification": "Toast/Banner"}},
                     {"type": "BasicEventListener", "fields": {"Event": "StorageExceptionEvent", "Response": [
                         call("UI", "UIManager", "OnStorageException")]}}],
      "children": [obj("Background", STRETCH, active=False), obj("Foreground", STRETCH), obj("Overlay", STRETCH)]},
@@ -456,6 +581,16 @@ scene = {"name": "Shell", "objects": [
      "components": [{"type": "Canvas", "fields": {"sortingOrder": 50}},
                     {"type": "Transition", "fields": {"Screen": "Fade/Screen", "fadeTime": 0.5}}],
      "children": [obj("Screen", STRETCH, [image("#1E1B24")])]},
+    # UIManager.Notify: a banner that slides over everything for two seconds.
+    {"name": "Toast", "layer": UI, "transform": {"type": "RectTransform"},
+     "components": [{"type": "Canvas", "fields": {"sortingOrder": 40}}],
+     "children": [fix_self_refs(obj("Banner", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -230), size=(900, 150)),
+                                    [image(sprite="toast"), {"type": "CanvasGroup", "fields": {"alpha": 0}},
+                                     {"type": "Animator", "fields": {"controller": "UINotification",
+                                                                     "unscaledTime": True}},
+                                     {"type": "Notification", "fields": {"notificationText": "Toast/Banner/Text"}}],
+                                    [label("Text", rt(size=(840, 120)), literal="", size=52, color=WHITE, bold=True,
+                                           follow_font=True)]))]},
     {"name": "Share", "components": [
         {"type": "ShareMgr"},
         {"type": "BasicEventListener", "fields": {"Event": "ShareEvent",
