@@ -1,8 +1,11 @@
 """Replays drawing files through the game (`marrowick --classify`) and checks
 the shipped model's answers.
 
-    python3 check_drawings.py people <marrowick> [--floor 0.85]
+    python3 check_drawings.py people <marrowick> [--floor 0.85] [--table]
         the people-like test set (tests/data/people_doodles): fails below the floor (top-1)
+    python3 check_drawings.py people-indep <marrowick> [--floor 0.85] [--table]
+        the same check on the independently written set (tests/data/people_doodles_indep)
+        (--table also prints top-1 per label and the most frequent confusions)
     python3 check_drawings.py prepared <marrowick>
         every label's prepared drawing (content/drawings/prepared/<item key>.points)
         must be recognised as that label
@@ -32,8 +35,29 @@ def first_name(label):
     return label.split(',')[0].strip().lower()
 
 
-def people(binary, floor):
-    folder = os.path.join(ROOT, 'tests', 'data', 'people_doodles')
+# folder under tests/data and the fewest drawings a complete set has (at least 60 labels x 8)
+PEOPLE_SETS = {'people': ('people_doodles', 480), 'people-indep': ('people_doodles_indep', 480)}
+
+
+def per_label_table(rows, files, answers):
+    by_label, confusions = {}, {}
+    for path, (_, want) in zip(files, rows):
+        got = first_name(answers.get(path, 'error'))
+        n, ok = by_label.get(want, (0, 0))
+        by_label[want] = (n + 1, ok + (got == want))
+        if got != want:
+            confusions[(want, got)] = confusions.get((want, got), 0) + 1
+    print('per label (top-1):')
+    for label, (n, ok) in sorted(by_label.items(), key=lambda kv: (kv[1][1] / kv[1][0], kv[0])):
+        print(f'  {label}\t{ok}/{n}\t{100 * ok / n:.0f} %')
+    print('confusions (label -> answer, count):')
+    for (want, got), c in sorted(confusions.items(), key=lambda kv: -kv[1])[:20]:
+        print(f'  {want} -> {got}\t{c}')
+
+
+def people(binary, floor, name='people', table=False):
+    folder_name, min_rows = PEOPLE_SETS[name]
+    folder = os.path.join(ROOT, 'tests', 'data', folder_name)
     rows = [l.rstrip('\n').split('\t') for l in open(os.path.join(folder, 'labels.tsv'), encoding='utf-8') if l.strip()]
     files = [os.path.join(folder, f) for f, _ in rows]
     answers = classify(binary, files)
@@ -45,10 +69,14 @@ def people(binary, floor):
         else:
             misses.append(f'{os.path.basename(path)}: {got}')
     share = right / len(rows)
-    print(f'people-like drawings: {right} of {len(rows)} right ({100 * share:.1f} %), floor {100 * floor:.0f} %')
+    print(f'people-like drawings ({folder_name}): {right} of {len(rows)} right ({100 * share:.1f} %), floor {100 * floor:.0f} %')
     for m in misses:
         print('  miss', m)
-    return 0 if share >= floor and len(rows) >= 480 else 1
+    if table:
+        per_label_table(rows, files, answers)
+    if len(rows) < min_rows:
+        print(f'only {len(rows)} drawings listed, a complete set has at least {min_rows}')
+    return 0 if share >= floor and len(rows) >= min_rows else 1
 
 
 def prepared(binary):
@@ -65,11 +93,12 @@ def prepared(binary):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument('set', choices=('people', 'prepared'))
+    ap.add_argument('set', choices=tuple(PEOPLE_SETS) + ('prepared',))
     ap.add_argument('binary')
     ap.add_argument('--floor', type=float, default=0.85)
+    ap.add_argument('--table', action='store_true')
     a = ap.parse_args()
-    return people(a.binary, a.floor) if a.set == 'people' else prepared(a.binary)
+    return prepared(a.binary) if a.set == 'prepared' else people(a.binary, a.floor, a.set, a.table)
 
 
 if __name__ == '__main__':
