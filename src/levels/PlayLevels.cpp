@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <sstream>
 
@@ -179,6 +180,20 @@ struct Runner {
             return 1;
         }
         round->SetLevel(opt.first - 1);
+        // A level of another episode than the one loaded at boot needs that episode's content.
+        auto contentReady = std::make_shared<bool>(false);
+        if (UIManager* ui = UIManager::Instance())
+            ui->StartCheckingEpisode(GameSettings::EpisodeOfLevel(opt.first - 1), [contentReady] {
+                *contentReady = true;
+                UIManager* u = UIManager::Instance();
+                if (u && u->GetCurrentMenu() && u->GetCurrentMenu()->GetMenuType() != MenuType::MENU_MAIN)
+                    u->PushMenu(MenuType::MENU_MAIN, {}, true);
+            }, true, false);
+        if (!WaitFor(0, 120, [&] { return *contentReady && Current() == MenuType::MENU_MAIN && Settled(); })) {
+            out << "error\tthe content of episode " << GameSettings::EpisodeOfLevel(opt.first - 1) << " did not load"
+                << std::endl;
+            return 1;
+        }
         LevelSpawner::Instance()->LoadLevel(opt.first);
         if (opt.onFrame) d.onFrame = opt.onFrame;
         auto* hub = AIGuessing::EventListener::Instance();

@@ -8,7 +8,9 @@
 #include "core/Logger.h"
 #include "engine/gfx/Texture.h"
 #include "engine/platform/Paths.h"
+#include "levels/GameSettings.h"
 #include "levels/InGameMenus.h"
+#include "levels/LevelSpawner.h"
 #include "levels/RoundInfo.h"
 #include "levels/Tutorial.h"
 #include "services/TrackingManager.h"
@@ -65,8 +67,31 @@ bool StoryHooks::TransitionBusy() {
 }
 
 void StoryHooks::StartLevel(int levelIndex) {
-    if (Get().startLevel) Get().startLevel(levelIndex);
-    else Logger::Error("No level flow to start level " + std::to_string(levelIndex + 1), "[Story]");
+    if (Get().startLevel) {
+        Get().startLevel(levelIndex);
+        return;
+    }
+    UIManager* ui = UIManager::Instance();
+    if (!ui) {
+        Logger::Error("No menu manager to start level " + std::to_string(levelIndex + 1), "[Story]");
+        return;
+    }
+    // The episode's content first (the loading menu when it is not in yet), then fade in, load
+    // the level, show the in-game menu, preload its scene and fade out.
+    ui->StartCheckingEpisode(GameSettings::EpisodeOfLevel(levelIndex), [levelIndex] {
+        auto enter = [levelIndex] {
+            LevelSpawner* spawner = LevelSpawner::Instance();
+            UIManager* u = UIManager::Instance();
+            if (!spawner || !u) return;
+            spawner->LoadLevel(levelIndex + 1);
+            u->PushMenu(MenuType::MENU_INGAME, [] {
+                if (LevelSpawner* s = LevelSpawner::Instance()) s->PreloadScene();
+                if (Transition* t = Transition::Instance()) t->TriggerTransitionOut();
+            }, true);
+        };
+        if (Transition* t = Transition::Instance()) t->TriggerTransitionIn(enter);
+        else enter();
+    }, false, false);
 }
 
 namespace {
