@@ -15,6 +15,7 @@ PACKAGES=(
   sox libsox-fmt-all
   python3-torch python3-numpy python3-flatbuffers
   xvfb xauth imagemagick
+  wrk
 )
 
 missing=()
