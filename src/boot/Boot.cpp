@@ -72,12 +72,13 @@ void Boot::Awake() {
     menu.resetVersionChecker = [] {
         if (NewVersionChecker* c = NewVersionChecker::Instance()) c->ResetChecker();
     };
-    if (!menu.preloadScene) menu.preloadScene = [] {
+    // Without a hook the spawner preloads itself, as it loads the level below.
+    auto preload = [] {
         if (auto& p = BootHooks::Get().preloadScene) p();
+        else if (LevelSpawner* spawner = LevelSpawner::Instance()) spawner->PreloadScene();
     };
-    IntroScreen::preloadScene = [] {
-        if (auto& p = BootHooks::Get().preloadScene) p();
-    };
+    if (!menu.preloadScene) menu.preloadScene = preload;
+    IntroScreen::preloadScene = preload;
 }
 
 void Boot::OnDestroy() {

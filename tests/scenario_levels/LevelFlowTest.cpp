@@ -241,6 +241,19 @@ TEST_F(LevelFlowTest, TheRatingPromptComesAfterLevelNineOnce) {
     EXPECT_EQ(save->LevelsUnlock(), 9);
 }
 
+TEST_F(LevelFlowTest, ALevelWithACinematicPlayedFromTheMainMenuEndsOnTheResultScreen) {
+    // Its episode scene, which holds the cinematic, must be loaded when Play is pressed.
+    for (int level : {40, 48}) {
+        PlayLevelsOptions play;
+        play.first = play.last = level;
+        play.hearts = 10;
+        std::ostringstream out;
+        ASSERT_EQ(PlayLevels(*app, play, out), 0) << out.str();
+        ASSERT_TRUE(driver->TapButton("Row/Home"));
+        ASSERT_TRUE(WaitMenu(MenuType::MENU_MAIN));
+    }
+}
+
 namespace {
 // Every level template is damaged.
 class DamagedContent : public PackagedContent {
