@@ -37,21 +37,12 @@ def key_of(item):
 
 # ---------------------------------------------------------------- interface helpers
 
-def rt(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
-    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max or anchor_min),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+import os as _os
+import sys as _sys
+_sys.path.insert(0, _os.path.join(_os.path.dirname(_os.path.abspath(__file__)), "..", "ui_templates"))
+from template_nodes import STRETCH, obj, rt  # noqa: E402
 
-
-STRETCH = {"type": "RectTransform", "stretch": True}
-
-
-def ui(name, transform, components=(), children=(), oid=None, active=True):
-    o = {"name": name, "layer": UI, "transform": transform, "components": list(components), "children": list(children)}
-    if oid:
-        o["id"] = oid
-    if not active:
-        o["active"] = False
-    return o
+ui = obj
 
 
 def image(color=WHITE, sprite=None, raycast=False, preserve=False):

@@ -29,21 +29,10 @@ def new_id(prefix):
     return "%s%d" % (prefix, _ids[0])
 
 
-def rt(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
-    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max or anchor_min),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-STRETCH = {"type": "RectTransform", "stretch": True}
-
-
-def obj(name, transform, components=(), children=(), oid=None, active=True):
-    o = {"name": name, "layer": UI, "transform": transform, "components": list(components), "children": list(children)}
-    if oid:
-        o["id"] = oid
-    if not active:
-        o["active"] = False
-    return o
+import os as _os
+import sys as _sys
+_sys.path.insert(0, _os.path.join(_os.path.dirname(_os.path.abspath(__file__)), "."))
+from template_nodes import STRETCH, obj, rt  # noqa: E402
 
 
 def image(color=WHITE, raycast=False, sprite=None):
