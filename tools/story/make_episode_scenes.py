@@ -2,7 +2,8 @@
 """Writes the five episode scenes (content/scenes/episode<N>.json): the place, its cast, the
 cinematic camera and rig, the entrance of episodes 2 to 5 and the level cinematics that the level
 table names. Every cinematic ends with its animation event (OnEndEntranceAnimation for an
-entrance, OnEndAnimationSequence for the others). Pictures come from content/art/scenes
+entrance, OnEndAnimationSequence for the others) and starts from the scene as written, whatever
+played before it. Pictures come from content/art/scenes
 (tools/art/scenes/make_scene_art.mjs).
 
 World units: the cameras show 13.5 x 24 (orthographic size 12); the pictures are 40 px a unit.
@@ -91,11 +92,126 @@ def prop(place, name, art, pos, scale=1.0, order=12, visible=True):
 
 # ---- the episodes ---------------------------------------------------------------------------
 
+def sawtooth(path, prop, start, end, period, t0, t1, typ="Transform"):
+    """Runs the value from start to end once every period, from t0 to t1 (a repeating fall)."""
+    keys, t = [], t0
+    while t < t1 - 1e-6:
+        keys += [(round(t, 3), start), (round(min(t + period, t1) - 0.001, 3), start + (end - start) * (min(t + period, t1) - t) / period)]
+        t += period
+    return {"path": path, "type": typ, "property": prop, "keys": [list(k) for k in keys], "interpolation": "linear"}
+
+
+def alpha(path, keys):
+    return curve(path, "color.a", keys, "SpriteRenderer")
+
+
+def pop(path, t, size, overshoot=1.15):
+    """Scales an object up from nothing with a small overshoot."""
+    keys = [(t, 0.05), (t + 0.25, size * overshoot), (t + 0.4, size)]
+    return [curve(path, "localScale.x", keys), curve(path, "localScale.y", keys)]
+
+
+def twinkle(path, t0, t1, size):
+    keys, t, up = [], t0, True
+    while t <= t1:
+        keys.append((round(t, 2), size * (1.2 if up else 0.9)))
+        t, up = t + 0.5, not up
+    return [curve(path, "localScale.x", keys), curve(path, "localScale.y", keys)]
+
+
+def layer(place, name, art, order, visible=False, children=()):
+    """A picture of the background's size laid over the whole place."""
+    comps = [sprite(place, art, order, PPU)] if art else []
+    return obj(name, (0, 0), 1.0, comps, children=children, active=visible)
+
+
 def village():
-    cast = [person("village", "Girl", "girl", (-3.2, -6.2)), person("village", "Boy", "boy", (3.0, -6.4), flip=True),
-            person("village", "Grandma", "old-woman", (0.2, -8.6), 1.1), prop("village", "Dog", "dog", (4.6, -9.4), 0.8),
-            prop("village", "Plant", "potted-plant", (-5.4, -4.2), 0.7)]
-    return {"place": "village", "sky": "#8FD3F4", "cast": cast, "clips": {}}
+    v = "village"
+    cast = [person(v, "Girl", "girl", (-3.2, -6.2)), person(v, "Boy", "boy", (3.0, -6.4), flip=True),
+            person(v, "Grandma", "old-woman", (0.2, -8.6), 1.1), prop(v, "Dog", "dog", (4.6, -9.4), 0.8),
+            prop(v, "Plant", "potted-plant", (-5.4, -4.2), 0.7),
+            # The shower of level 4: a rain cloud, the rain over the village, the umbrella.
+            layer(v, "Gloom", "night", -50),
+            layer(v, "Rain", None, 0, children=[obj("Tile1", (0, 0), 1.0, [sprite(v, "rain", -40, PPU)]),
+                                                obj("Tile2", (0, 24), 1.0, [sprite(v, "rain", -40, PPU)])]),
+            prop(v, "Cloud", "cloud-with-rain", (-10.0, 6.2), 2.0, order=12, visible=False),
+            prop(v, "ClosedUmbrella", "closed-umbrella", (-3.0, -4.4), 1.0, order=9, visible=False),
+            prop(v, "Umbrella", "umbrella", (-2.4, -3.2), 1.6, order=9, visible=False),
+            # The party of level 19: the player's balloon and four more rising over the roofs.
+            prop(v, "Balloon", "balloon", (4.6, -4.5), 0.9, order=13, visible=False)] + [
+            prop(v, f"Balloon{i + 2}", art, (x, -15.0), 0.8, order=8, visible=False)
+            for i, (art, x) in enumerate([("balloon-blue", -4.6), ("balloon-yellow", -1.5), ("balloon-green", 1.4),
+                                          ("balloon-purple", 5.6)])] + [
+            # The night of level 20: the dark sky, the lit windows, the moon, its stars and the wolves.
+            layer(v, "Night", "night", 16), layer(v, "Windows", "windows", 17),
+            prop(v, "Moon", "crescent-moon", (4.0, 1.8), 1.5, order=18, visible=False)] + [
+            prop(v, f"Star{i + 1}", "glowing-star", pos, 0.45, order=18, visible=False)
+            for i, pos in enumerate([(-4.2, 9.2), (-1.4, 6.6), (1.0, 10.0), (5.6, 10.4)])] + [
+            prop(v, "Wolf1", "wolf", (-9.0, -8.8), 0.9, order=11, visible=False),
+            prop(v, "Wolf2", "wolf", (9.0, -6.0), 0.8, order=11, visible=False)]
+
+    umbrella = {"length": 6.0, "curves": [
+        active("Gloom", [(0, "true"), (5.6, "false")]), curve("Gloom", "color.a", [(0, 0), (0.8, 0.45), (4.8, 0.45), (5.6, 0)], "SpriteRenderer"),
+        active("Rain", [(0, "false"), (0.3, "true"), (5.2, "false")]), sawtooth("Rain", "localPosition.y", 0, -24, 0.5, 0, 6.0),
+        alpha("Rain/Tile1", [(0.3, 0), (0.9, 1), (4.6, 1), (5.2, 0)]), alpha("Rain/Tile2", [(0.3, 0), (0.9, 1), (4.6, 1), (5.2, 0)]),
+        active("Cloud", [(0, "true")]), curve("Cloud", "localPosition.x", [(0, -10.0), (1.2, -1.0), (4.4, -1.0), (5.8, 11.0)]),
+        curve("Girl", "localPosition.x", [(0.4, -3.2), (0.5, -3.05), (0.6, -3.35), (0.7, -3.05), (0.8, -3.35), (0.9, -3.2)]),
+        active("ClosedUmbrella", [(0, "false"), (1.2, "true"), (2.0, "false")]), curve("ClosedUmbrella", "localRotation", [(1.2, -30), (1.9, 0)]),
+        *pop("ClosedUmbrella", 1.2, 1.0),
+        active("Umbrella", [(0, "false"), (2.0, "true")]),
+        curve("Umbrella", "localScale.x", [(2.0, 0.25), (2.35, 1.75), (2.6, 1.6)]),
+        curve("Umbrella", "localScale.y", [(2.0, 0.8), (2.35, 1.7), (2.6, 1.6)]),
+        curve("Boy", "localPosition.x", [(2.6, 3.0), (3.6, -1.0)]),
+        curve("Boy", "localPosition.y", [(2.6, -6.4), (2.85, -6.0), (3.1, -6.4), (3.35, -6.0), (3.6, -6.3)]),
+        curve("Dog", "localPosition.x", [(2.8, 4.6), (3.8, -3.6)]), curve("Dog", "localPosition.y", [(2.8, -9.4), (3.8, -8.9)]),
+        curve("Camera", "localPosition.x", [(1.2, 0), (2.2, -1.1), (4.8, -1.1), (6.0, 0)]),
+        curve("Camera", "localPosition.y", [(1.2, 0), (2.2, -0.8), (4.8, -0.8), (6.0, 0)]),
+        curve("Camera", "orthographicSize", [(1.2, 12), (2.2, 10), (4.8, 10), (6.0, 12)], "Camera")],
+        "events": [event(6.0, "OnEndAnimationSequence")]}
+
+    def rise(path, x, t0, t1, sway):
+        return [active(path, [(0, "true")]), curve(path, "localPosition.y", [(t0, -15.0), (t1, 14.0)]),
+                curve(path, "localPosition.x", [(t0 + i * (t1 - t0) / 4, x + (sway if i % 2 else 0)) for i in range(5)]),
+                curve(path, "localRotation", [(t0 + i * (t1 - t0) / 4, 8 if i % 2 else -8) for i in range(5)])]
+
+    balloon = {"length": 6.5, "curves": [
+        active("Balloon", [(0, "false"), (0.3, "true")]), *pop("Balloon", 0.3, 0.9),
+        curve("Balloon", "localPosition.y", [(1.8, -4.5), (6.5, 13.0)]),
+        curve("Balloon", "localPosition.x", [(1.8, 4.6), (2.8, 3.6), (3.8, 4.4), (4.8, 3.2), (5.8, 3.9), (6.5, 3.4)]),
+        curve("Balloon", "localRotation", [(1.8, 0), (2.8, 8), (3.8, -6), (4.8, 8), (5.8, -6)]),
+        *rise("Balloon2", -4.6, 1.0, 5.5, 0.8), *rise("Balloon3", -1.5, 1.4, 6.0, -0.7),
+        *rise("Balloon4", 1.4, 0.8, 5.2, 0.6), *rise("Balloon5", 5.6, 1.8, 6.5, -0.8),
+        curve("Boy", "localPosition.y", [(1.8, -6.4), (2.1, -5.4), (2.4, -6.4), (2.7, -5.8), (3.0, -6.4)]),
+        curve("Girl", "localPosition.y", [(2.0, -6.2), (2.3, -5.6), (2.6, -6.2), (3.4, -6.2), (3.7, -5.6), (4.0, -6.2)]),
+        curve("Grandma", "localPosition.y", [(2.4, -8.6), (2.7, -8.2), (3.0, -8.6)]),
+        curve("Dog", "localPosition.y", [(2.2, -9.4), (2.5, -8.8), (2.8, -9.4), (3.1, -8.8), (3.4, -9.4)]),
+        curve("Camera", "localPosition.y", [(2.0, 0), (5.0, 1.5)]),
+        curve("Camera", "orthographicSize", [(2.0, 12), (5.0, 10.5)], "Camera")],
+        "events": [event(6.5, "OnEndAnimationSequence")]}
+
+    stars = []
+    for i, t in enumerate([2.2, 2.6, 3.0, 3.4]):
+        name = f"Star{i + 1}"
+        stars += [active(name, [(0, "false"), (t, "true")])] + twinkle(name, t, 7.0, 0.45)
+    moon = {"length": 7.0, "curves": [
+        active("Night", [(0, "true")]), alpha("Night", [(0, 0), (2.0, 1)]),
+        active("Windows", [(0, "false"), (1.0, "true")]), alpha("Windows", [(1.0, 0), (2.0, 1)]),
+        active("Moon", [(0, "false"), (1.2, "true")]), alpha("Moon", [(1.2, 0), (2.4, 1)]),
+        curve("Moon", "localPosition.y", [(1.2, 1.8), (4.5, 7.4)]), curve("Moon", "localPosition.x", [(1.2, 4.0), (4.5, 3.2)]),
+        curve("Moon", "localRotation", [(1.2, -20), (4.5, 0)]),
+        *stars,
+        active("Wolf1", [(0, "true")]), curve("Wolf1", "localPosition.x", [(3.6, -9.0), (4.4, -5.0)]),
+        curve("Wolf1", "localPosition.y", [(0, -8.8)]), curve("Wolf1", "localRotation", [(4.6, 0), (4.9, -18), (6.2, -18), (6.5, 0)]),
+        active("Wolf2", [(0, "true")]), curve("Wolf2", "localPosition.x", [(3.9, 9.0), (4.7, 6.0)]),
+        curve("Wolf2", "localRotation", [(4.8, 0), (5.1, 18), (6.3, 18), (6.6, 0)]),
+        curve("Dog", "localRotation", [(4.5, 0), (4.8, 22), (6.2, 22), (6.5, 0)]),
+        curve("Dog", "localPosition.y", [(4.5, -9.4), (4.8, -9.0), (6.5, -9.4)]),
+        curve("Girl", "localPosition.y", [(2.4, -6.2), (2.8, -5.9)]), curve("Boy", "localPosition.y", [(2.6, -6.4), (3.0, -6.1)]),
+        curve("Camera", "localPosition.y", [(0, 0), (3.0, 0.5)]),
+        curve("Camera", "orthographicSize", [(0, 12), (3.0, 11)], "Camera")],
+        "events": [event(7.0, "OnEndAnimationSequence")]}
+    clips = {"umbrella_open": umbrella, "balloon_float": balloon, "moon_rise": moon}
+    return {"place": v, "sky": "#8FD3F4", "cast": cast, "clips": clips}
 
 
 def harbour():
@@ -218,6 +334,45 @@ def castle():
     return {"place": "castle", "sky": "#2B3A67", "cast": cast, "clips": clips}
 
 
+def find(objects, path):
+    head, _, rest = path.partition("/")
+    for o in objects:
+        if o["name"] == head:
+            return find(o["children"], rest) if rest else o
+    return None
+
+
+def rest_value(cast, path, typ, prop):
+    """The value a property has in the scene as written (what a cinematic starts from)."""
+    if path == "Camera":
+        return 12 if prop == "orthographicSize" else 0
+    o = find(cast, path)
+    assert o is not None, path
+    t = o["transform"]
+    if typ == "GameObject":
+        return 0 if o.get("active") is False else 1
+    if prop.startswith("localPosition."):
+        return t["position"]["xyz".index(prop[-1])]
+    if prop.startswith("localScale."):
+        return t["scale"]["xyz".index(prop[-1])]
+    if prop == "localRotation":
+        return 0
+    if prop == "color.a":
+        return 1
+    raise AssertionError((path, prop))
+
+
+def settle(ep):
+    """Each cinematic starts from the scene as written: what another cinematic of the place moves
+    and this one does not is held at its first value (a replayed level shows no leftovers)."""
+    touched = {(c["path"], c["type"], c["property"]) for clip in ep["clips"].values() for c in clip["curves"]}
+    for clip in ep["clips"].values():
+        own = {(c["path"], c["type"], c["property"]) for c in clip["curves"]}
+        for key in sorted(touched - own):
+            clip["curves"].append({"path": key[0], "type": key[1], "property": key[2],
+                                   "keys": [[0, rest_value(ep["cast"], *key)]], "interpolation": "linear"})
+
+
 EPISODES = {1: village, 2: harbour, 3: forest, 4: party, 5: castle}
 
 
@@ -255,11 +410,13 @@ def check(scene, ep, number):
 
 
 def main():
-    table = json.load(open(os.path.join(ROOT, "content", "levels", "LevelsInfo_21_100.json")))
+    # The whole table: episode 1's rows (tools/levels/episode1.json) and episodes 2 to 5's.
+    table = json.load(open(os.path.join(ROOT, "content", "config", "GameConfig.json")))["LevelsInfo"]
     for number, make in EPISODES.items():
         ep = make()
+        settle(ep)
         for i, row in enumerate(table):
-            if (20 + i) // 20 + 1 == number and row["Cinematic"]:
+            if i // 20 + 1 == number and row["Cinematic"]:
                 assert row["Cinematic"] in ep["clips"], (row["Cinematic"], number)
         scene = {"name": f"episode{number}", "objects": [rig(ep)]}
         check(scene, ep, number)
