@@ -44,10 +44,10 @@ protected:
 
 TEST_F(EpisodeOneCinematics, EachPlaysAfterItsWinAndEndsOnTheResultScreenOnceWatchedOrSkipped) {
     const CinematicCase cases[] = {
-        {4, "umbrella_open", Ending::Watched},
-        {19, "balloon_float", Ending::SkipButton},
-        {20, "moon_rise", Ending::BackKey},
-        {4, "umbrella_open", Ending::BackKey},  // a level played again plays its cinematic again
+        {13, "alarm_ring", Ending::Watched},
+        {18, "rainbow_shine", Ending::SkipButton},
+        {19, "balloon_float", Ending::BackKey},
+        {13, "alarm_ring", Ending::BackKey},  // a level played again plays its cinematic again
     };
     for (const CinematicCase& c : cases) {
         SCOPED_TRACE(std::string(c.trigger) + " at level " + std::to_string(c.level));

@@ -130,87 +130,94 @@ def village():
     cast = [person(v, "Girl", "girl", (-3.2, -6.2)), person(v, "Boy", "boy", (3.0, -6.4), flip=True),
             person(v, "Grandma", "old-woman", (0.2, -8.6), 1.1), prop(v, "Dog", "dog", (4.6, -9.4), 0.8),
             prop(v, "Plant", "potted-plant", (-5.4, -4.2), 0.7),
-            # The shower of level 4: a rain cloud, the rain over the village, the umbrella.
-            layer(v, "Gloom", "night", -50),
+            # Level 13's morning: the night over the village, the moon and stars, the ringing clock, the sun.
+            layer(v, "Night", "night", 16), layer(v, "Windows", "windows", 17),
+            prop(v, "Moon", "crescent-moon", (3.2, 7.4), 1.5, order=18, visible=False)] + [
+            prop(v, f"Star{i + 1}", "glowing-star", pos, 0.45, order=18, visible=False)
+            for i, pos in enumerate([(-4.2, 9.2), (-1.4, 6.6), (1.0, 10.0), (4.9, 10.2)])] + [
+            prop(v, "Zzz", "zzz", (4.8, -3.8), 0.8, order=19, visible=False),
+            prop(v, "Clock", "alarm-clock", (0.6, -3.9), 1.3, order=19, visible=False),
+            prop(v, "Sun", "sun", (-4.0, 1.5), 1.3, order=-30, visible=False),
+            # Level 18's shower that clears: the rain cloud, the rain, the girl's umbrella, the rainbow.
+            layer(v, "Gloom", "night", -50), layer(v, "Rainbow", "rainbow", -45),
             layer(v, "Rain", None, 0, children=[obj("Tile1", (0, 0), 1.0, [sprite(v, "rain", -40, PPU)]),
                                                 obj("Tile2", (0, 24), 1.0, [sprite(v, "rain", -40, PPU)])]),
-            prop(v, "Cloud", "cloud-with-rain", (-10.0, 6.2), 2.0, order=12, visible=False),
+            prop(v, "Cloud", "cloud-with-rain", (-1.0, 6.2), 2.0, order=12, visible=False),
             prop(v, "ClosedUmbrella", "closed-umbrella", (-3.0, -4.4), 1.0, order=9, visible=False),
             prop(v, "Umbrella", "umbrella", (-2.4, -3.2), 1.6, order=9, visible=False),
-            # The party of level 19: the player's balloon and four more rising over the roofs.
+            # Level 19's party: the player's balloon and four more rising over the roofs.
             prop(v, "Balloon", "balloon", (4.6, -4.5), 0.9, order=13, visible=False)] + [
             prop(v, f"Balloon{i + 2}", art, (x, -15.0), 0.8, order=8, visible=False)
-            for i, (art, x) in enumerate([("balloon-blue", -4.6), ("balloon-yellow", -1.5), ("balloon-green", 1.4),
-                                          ("balloon-purple", 5.6)])] + [
-            # The night of level 20: the dark sky, the lit windows, the moon, its stars and the wolves.
-            layer(v, "Night", "night", 16), layer(v, "Windows", "windows", 17),
-            prop(v, "Moon", "crescent-moon", (4.0, 1.8), 1.5, order=18, visible=False)] + [
-            prop(v, f"Star{i + 1}", "glowing-star", pos, 0.45, order=18, visible=False)
-            for i, pos in enumerate([(-4.2, 9.2), (-1.4, 6.6), (1.0, 10.0), (5.6, 10.4)])] + [
-            prop(v, "Wolf1", "wolf", (-9.0, -8.8), 0.9, order=11, visible=False),
-            prop(v, "Wolf2", "wolf", (9.0, -6.0), 0.8, order=11, visible=False)]
+            for i, (art, x) in enumerate([("balloon-blue", -4.6), ("balloon-pink", -1.5), ("balloon-green", 1.4),
+                                          ("balloon-purple", 4.8)])]
 
-    umbrella = {"length": 6.0, "curves": [
-        active("Gloom", [(0, "true"), (5.6, "false")]), curve("Gloom", "color.a", [(0, 0), (0.8, 0.45), (4.8, 0.45), (5.6, 0)], "SpriteRenderer"),
-        active("Rain", [(0, "false"), (0.3, "true"), (5.2, "false")]), sawtooth("Rain", "localPosition.y", 0, -24, 0.5, 0, 6.0),
-        alpha("Rain/Tile1", [(0.3, 0), (0.9, 1), (4.6, 1), (5.2, 0)]), alpha("Rain/Tile2", [(0.3, 0), (0.9, 1), (4.6, 1), (5.2, 0)]),
-        active("Cloud", [(0, "true")]), curve("Cloud", "localPosition.x", [(0, -10.0), (1.2, -1.0), (4.4, -1.0), (5.8, 11.0)]),
-        curve("Girl", "localPosition.x", [(0.4, -3.2), (0.5, -3.05), (0.6, -3.35), (0.7, -3.05), (0.8, -3.35), (0.9, -3.2)]),
-        active("ClosedUmbrella", [(0, "false"), (1.2, "true"), (2.0, "false")]), curve("ClosedUmbrella", "localRotation", [(1.2, -30), (1.9, 0)]),
-        *pop("ClosedUmbrella", 1.2, 1.0),
-        active("Umbrella", [(0, "false"), (2.0, "true")]),
-        curve("Umbrella", "localScale.x", [(2.0, 0.25), (2.35, 1.75), (2.6, 1.6)]),
-        curve("Umbrella", "localScale.y", [(2.0, 0.8), (2.35, 1.7), (2.6, 1.6)]),
-        curve("Boy", "localPosition.x", [(2.6, 3.0), (3.6, -1.0)]),
-        curve("Boy", "localPosition.y", [(2.6, -6.4), (2.85, -6.0), (3.1, -6.4), (3.35, -6.0), (3.6, -6.3)]),
-        curve("Dog", "localPosition.x", [(2.8, 4.6), (3.8, -3.6)]), curve("Dog", "localPosition.y", [(2.8, -9.4), (3.8, -8.9)]),
-        curve("Camera", "localPosition.x", [(1.2, 0), (2.2, -1.1), (4.8, -1.1), (6.0, 0)]),
-        curve("Camera", "localPosition.y", [(1.2, 0), (2.2, -0.8), (4.8, -0.8), (6.0, 0)]),
-        curve("Camera", "orthographicSize", [(1.2, 12), (2.2, 10), (4.8, 10), (6.0, 12)], "Camera")],
+    stars = []
+    for i, t in enumerate([2.2, 2.5, 2.8, 3.1]):
+        name = f"Star{i + 1}"
+        stars += [active(name, [(0, "true"), (t, "false")]), alpha(name, [(t - 0.6, 1), (t, 0)])] + twinkle(name, 0, t, 0.45)
+    wiggle = [(1.0 + i * 0.08, 14 if i % 2 else -14) for i in range(21)] + [(2.8, 0)]
+    morning = {"length": 6.0, "curves": [
+        active("Night", [(0, "true"), (4.0, "false")]), alpha("Night", [(1.8, 1), (4.0, 0)]),
+        active("Windows", [(0, "true"), (3.4, "false")]), alpha("Windows", [(2.0, 1), (3.4, 0)]),
+        active("Moon", [(0, "true"), (3.6, "false")]), alpha("Moon", [(1.8, 1), (3.6, 0)]),
+        curve("Moon", "localPosition.y", [(1.8, 7.4), (3.6, 4.0)]),
+        *stars,
+        active("Zzz", [(0, "true"), (1.3, "false")]), curve("Zzz", "localPosition.y", [(0, -4.2), (1.3, -3.0)]),
+        alpha("Zzz", [(0, 1), (0.9, 1), (1.3, 0)]),
+        active("Clock", [(0, "false"), (0.4, "true")]), *pop("Clock", 0.4, 1.3), curve("Clock", "localRotation", wiggle),
+        curve("Boy", "localPosition.y", [(1.4, -6.4), (1.7, -5.2), (2.0, -6.4), (4.2, -6.4), (4.5, -5.8), (4.8, -6.4)]),
+        curve("Boy", "localPosition.x", [(1.6, 3.0), (2.2, 2.0)]),
+        active("Sun", [(0, "false"), (2.0, "true")]), curve("Sun", "localPosition.y", [(2.0, 1.5), (4.6, 8.6)]),
+        curve("Sun", "localRotation", [(2.0, 0), (6.0, 60)]),
+        curve("Girl", "localPosition.y", [(4.0, -6.2), (4.3, -5.6), (4.6, -6.2)]),
+        curve("Grandma", "localPosition.y", [(4.4, -8.6), (4.7, -8.2), (5.0, -8.6)]),
+        curve("Dog", "localPosition.y", [(2.4, -9.4), (2.7, -8.8), (3.0, -9.4), (3.3, -8.8), (3.6, -9.4)]),
+        curve("Camera", "localPosition.y", [(0, 0.5), (4.5, 0)]),
+        curve("Camera", "orthographicSize", [(0, 11), (4.5, 12)], "Camera")],
         "events": [event(6.0, "OnEndAnimationSequence")]}
 
-    def rise(path, x, t0, t1, sway):
-        return [active(path, [(0, "true")]), curve(path, "localPosition.y", [(t0, -15.0), (t1, 14.0)]),
+    rainbow = {"length": 6.5, "curves": [
+        active("Gloom", [(0, "true"), (3.0, "false")]), alpha("Gloom", [(1.4, 0.45), (3.0, 0)]),
+        active("Rain", [(0, "true"), (2.0, "false")]), sawtooth("Rain", "localPosition.y", 0, -24, 0.5, 0, 2.0),
+        alpha("Rain/Tile1", [(1.0, 1), (2.0, 0)]), alpha("Rain/Tile2", [(1.0, 1), (2.0, 0)]),
+        active("Cloud", [(0, "true"), (3.4, "false")]), curve("Cloud", "localPosition.x", [(1.4, -1.0), (3.4, 9.5)]),
+        active("Umbrella", [(0, "true"), (2.6, "false")]),
+        curve("Umbrella", "localScale.x", [(2.2, 1.6), (2.6, 0.3)]), curve("Umbrella", "localScale.y", [(2.2, 1.6), (2.6, 1.2)]),
+        active("ClosedUmbrella", [(0, "false"), (2.6, "true"), (3.6, "false")]),
+        curve("ClosedUmbrella", "localScale.x", [(3.2, 1.0), (3.6, 0.05)]), curve("ClosedUmbrella", "localScale.y", [(3.2, 1.0), (3.6, 0.05)]),
+        curve("Boy", "localPosition.x", [(0, -1.0), (3.0, -1.0), (4.0, 1.6)]),
+        curve("Boy", "localPosition.y", [(3.0, -6.3), (3.25, -5.8), (3.5, -6.3), (3.75, -5.8), (4.0, -6.4)]),
+        curve("Dog", "localPosition.x", [(0, -3.6), (3.4, -3.6), (4.6, 3.4)]), curve("Dog", "localPosition.y", [(0, -8.9), (3.4, -8.9), (4.6, -9.4)]),
+        active("Rainbow", [(0, "false"), (2.6, "true")]), alpha("Rainbow", [(2.6, 0), (4.0, 1)]),
+        curve("Rainbow", "localScale.x", [(2.6, 0.9), (4.0, 1.0)]), curve("Rainbow", "localScale.y", [(2.6, 0.9), (4.0, 1.0)]),
+        active("Sun", [(0, "false"), (3.0, "true")]), curve("Sun", "localPosition.x", [(0, 4.3)]),
+        curve("Sun", "localPosition.y", [(3.0, 5.0), (4.4, 9.4)]), curve("Sun", "localRotation", [(3.0, 0), (6.5, 50)]),
+        curve("Girl", "localPosition.y", [(4.2, -6.2), (4.5, -5.6), (4.8, -6.2), (5.1, -5.8), (5.4, -6.2)]),
+        curve("Grandma", "localPosition.y", [(4.6, -8.6), (4.9, -8.2), (5.2, -8.6)]),
+        curve("Camera", "localPosition.y", [(0, -0.8), (2.4, -0.8), (4.4, 0)]),
+        curve("Camera", "orthographicSize", [(0, 10.5), (2.4, 10.5), (4.4, 12)], "Camera")],
+        "events": [event(6.5, "OnEndAnimationSequence")]}
+
+    def rise(path, x, t0, t1, sway, top):
+        return [active(path, [(0, "true")]), curve(path, "localPosition.y", [(t0, -15.0), (t1, top)]),
                 curve(path, "localPosition.x", [(t0 + i * (t1 - t0) / 4, x + (sway if i % 2 else 0)) for i in range(5)]),
                 curve(path, "localRotation", [(t0 + i * (t1 - t0) / 4, 8 if i % 2 else -8) for i in range(5)])]
 
     balloon = {"length": 6.5, "curves": [
         active("Balloon", [(0, "false"), (0.3, "true")]), *pop("Balloon", 0.3, 0.9),
-        curve("Balloon", "localPosition.y", [(1.8, -4.5), (6.5, 13.0)]),
+        curve("Balloon", "localPosition.y", [(1.6, -4.5), (6.5, 9.6)]),
         curve("Balloon", "localPosition.x", [(1.8, 4.6), (2.8, 3.6), (3.8, 4.4), (4.8, 3.2), (5.8, 3.9), (6.5, 3.4)]),
         curve("Balloon", "localRotation", [(1.8, 0), (2.8, 8), (3.8, -6), (4.8, 8), (5.8, -6)]),
-        *rise("Balloon2", -4.6, 1.0, 5.5, 0.8), *rise("Balloon3", -1.5, 1.4, 6.0, -0.7),
-        *rise("Balloon4", 1.4, 0.8, 5.2, 0.6), *rise("Balloon5", 5.6, 1.8, 6.5, -0.8),
+        *rise("Balloon2", -4.6, 0.6, 6.5, 0.8, 10.8), *rise("Balloon3", -1.5, 1.0, 6.5, -0.7, 8.4),
+        *rise("Balloon4", 1.4, 0.3, 6.5, 0.6, 11.2), *rise("Balloon5", 4.8, 1.2, 6.5, -0.8, 7.6),
         curve("Boy", "localPosition.y", [(1.8, -6.4), (2.1, -5.4), (2.4, -6.4), (2.7, -5.8), (3.0, -6.4)]),
         curve("Girl", "localPosition.y", [(2.0, -6.2), (2.3, -5.6), (2.6, -6.2), (3.4, -6.2), (3.7, -5.6), (4.0, -6.2)]),
         curve("Grandma", "localPosition.y", [(2.4, -8.6), (2.7, -8.2), (3.0, -8.6)]),
         curve("Dog", "localPosition.y", [(2.2, -9.4), (2.5, -8.8), (2.8, -9.4), (3.1, -8.8), (3.4, -9.4)]),
-        curve("Camera", "localPosition.y", [(2.0, 0), (5.0, 1.5)]),
-        curve("Camera", "orthographicSize", [(2.0, 12), (5.0, 10.5)], "Camera")],
+        curve("Camera", "localPosition.y", [(2.0, 0), (5.0, 0.5)]),
+        curve("Camera", "orthographicSize", [(2.0, 12), (5.0, 11.5)], "Camera")],
         "events": [event(6.5, "OnEndAnimationSequence")]}
-
-    stars = []
-    for i, t in enumerate([2.2, 2.6, 3.0, 3.4]):
-        name = f"Star{i + 1}"
-        stars += [active(name, [(0, "false"), (t, "true")])] + twinkle(name, t, 7.0, 0.45)
-    moon = {"length": 7.0, "curves": [
-        active("Night", [(0, "true")]), alpha("Night", [(0, 0), (2.0, 1)]),
-        active("Windows", [(0, "false"), (1.0, "true")]), alpha("Windows", [(1.0, 0), (2.0, 1)]),
-        active("Moon", [(0, "false"), (1.2, "true")]), alpha("Moon", [(1.2, 0), (2.4, 1)]),
-        curve("Moon", "localPosition.y", [(1.2, 1.8), (4.5, 7.4)]), curve("Moon", "localPosition.x", [(1.2, 4.0), (4.5, 3.2)]),
-        curve("Moon", "localRotation", [(1.2, -20), (4.5, 0)]),
-        *stars,
-        active("Wolf1", [(0, "true")]), curve("Wolf1", "localPosition.x", [(3.6, -9.0), (4.4, -5.0)]),
-        curve("Wolf1", "localPosition.y", [(0, -8.8)]), curve("Wolf1", "localRotation", [(4.6, 0), (4.9, -18), (6.2, -18), (6.5, 0)]),
-        active("Wolf2", [(0, "true")]), curve("Wolf2", "localPosition.x", [(3.9, 9.0), (4.7, 6.0)]),
-        curve("Wolf2", "localRotation", [(4.8, 0), (5.1, 18), (6.3, 18), (6.6, 0)]),
-        curve("Dog", "localRotation", [(4.5, 0), (4.8, 22), (6.2, 22), (6.5, 0)]),
-        curve("Dog", "localPosition.y", [(4.5, -9.4), (4.8, -9.0), (6.5, -9.4)]),
-        curve("Girl", "localPosition.y", [(2.4, -6.2), (2.8, -5.9)]), curve("Boy", "localPosition.y", [(2.6, -6.4), (3.0, -6.1)]),
-        curve("Camera", "localPosition.y", [(0, 0), (3.0, 0.5)]),
-        curve("Camera", "orthographicSize", [(0, 12), (3.0, 11)], "Camera")],
-        "events": [event(7.0, "OnEndAnimationSequence")]}
-    clips = {"umbrella_open": umbrella, "balloon_float": balloon, "moon_rise": moon}
+    clips = {"alarm_ring": morning, "rainbow_shine": rainbow, "balloon_float": balloon}
     return {"place": v, "sky": "#8FD3F4", "cast": cast, "clips": clips}
 
 

@@ -201,6 +201,18 @@ function villageWindows() {  // the window places of village()'s three houses
   return s;
 }
 
+function villageRainbow() {  // an arc over the roofs that fades out before its feet reach them
+  const bands = ["#E84A4A", "#F59A3A", "#F7D64A", "#5CC36A", "#4A9BE0", "#8A63D2"];
+  let s = `<defs><linearGradient id="feet" x1="0" y1="0" x2="0" y2="${H}" gradientUnits="userSpaceOnUse">` +
+    `<stop offset="0.30" stop-color="#FFFFFF"/><stop offset="0.40" stop-color="#000000"/></linearGradient>` +
+    `<mask id="fade"><rect width="${W}" height="${H}" fill="url(#feet)"/></mask></defs><g mask="url(#fade)" opacity="0.88">`;
+  bands.forEach((c, i) => {
+    const r = 600 - i * 34;
+    s += `<path d="M${540 - r} 900 A${r} ${r} 0 0 1 ${540 + r} 900" stroke="${c}" stroke-width="36" fill="none"/>`;
+  });
+  return s + "</g>";
+}
+
 // A fluent emoji with its hue turned (the party's balloons in other colours).
 function hueSvg(name, degrees) {
   const icon = emoji.icons[name];
@@ -215,9 +227,10 @@ function hueSvg(name, degrees) {
 
 export const places = {
   village: { draw: village, emoji: ["girl", "boy", "old-woman", "dog", "house", "potted-plant",
-                                    "cloud-with-rain", "closed-umbrella", "umbrella", "balloon", "crescent-moon", "glowing-star", "wolf"],
-             layers: { rain: villageRain, night: villageNight, windows: villageWindows },
-             tinted: { "balloon-blue": ["balloon", 215], "balloon-yellow": ["balloon", 55], "balloon-green": ["balloon", 120],
+                                    "cloud-with-rain", "closed-umbrella", "umbrella", "sun", "balloon", "crescent-moon", "glowing-star",
+                                    "alarm-clock", "zzz"],
+             layers: { rain: villageRain, night: villageNight, windows: villageWindows, rainbow: villageRainbow },
+             tinted: { "balloon-blue": ["balloon", 215], "balloon-pink": ["balloon", 330], "balloon-green": ["balloon", 120],
                        "balloon-purple": ["balloon", 280] } },
   harbour: { draw: harbour, emoji: ["man-white-hair", "woman-red-hair", "crab", "bird", "sailboat", "airplane", "kite", "ship", "fishing-pole"] },
   forest: { draw: forest, emoji: ["old-man", "boy", "rabbit", "owl", "mushroom", "deciduous-tree", "bridge-at-night", "fox"] },
