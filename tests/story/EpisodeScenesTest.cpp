@@ -90,14 +90,14 @@ TEST_F(EpisodeScenesTest, EveryEntranceAndTableCinematicEndsWithItsEvent) {
                 triggers.push_back(table[i]["Cinematic"]);
         EXPECT_GE(triggers.size(), 2u) << "an entrance (after episode 1) and level cinematics";
         engine::Transform* rig = controller->transform();
-        Poses firstPose;  // the first cinematic, 1.5 s in
+        Poses firstPose;  // the first cinematic, 2 s in
         auto play = [&](const std::string& trigger, Poses* pose) {
             SCOPED_TRACE(trigger);
             cinematicEvent.Raise(trigger);
             EXPECT_TRUE(controller->cinematicCamera->activeSelf());
             Counter& ends = trigger == "entrance" ? entranceEnds : sequenceEnds;
             const int before = ends.count;
-            for (int i = 0; i < 30; ++i) eng.Step(0.05f);
+            for (int i = 0; i < 40; ++i) eng.Step(0.05f);
             if (pose) *pose = Pose(rig);
             EXPECT_EQ(ends.count, before) << "the cinematic plays before it ends";
             EXPECT_GT(PlayUntil(ends, 12), 0) << "no end event";
