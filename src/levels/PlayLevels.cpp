@@ -15,6 +15,8 @@
 #include "engine/ui/Screen.h"
 #include "levels/ContentSource.h"
 #include "levels/story/Dialog.h"
+#include "levels/story/SOHolder.h"
+#include "levels/story/StoryHooks.h"
 #include "levels/GameSettings.h"
 #include "levels/InGameMenus.h"
 #include "levels/LevelSpawner.h"
@@ -63,8 +65,11 @@ bool GameDriver::Settled() const {
     UIManager* ui = UIManager::Instance();
     MenuItem* m = ui ? ui->GetCurrentMenu() : nullptr;
     Transition* fade = Transition::Instance();
+    // An announcement about to open over this screen: not settled yet.
+    SOHolder* holder = SOHolder::Instance();
+    const bool announcing = holder && holder->AnnouncementWaiting() && StoryHooks::AnnouncementCanShow();
     return ui && m && !ui->IsMenuInTransition() && !m->IsInAnimation() && !ui->GetTopPopup() &&
-           !(fade && (fade->IsInTransition() || fade->QueuedFades() > 0));
+           !(fade && (fade->IsInTransition() || fade->QueuedFades() > 0)) && !announcing;
 }
 
 bool GameDriver::WaitFor(double seconds, const std::function<bool()>& done, int level) {

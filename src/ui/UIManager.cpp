@@ -157,6 +157,12 @@ MenuItem* UIManager::GetTopPopup() {
     return popupStack.empty() ? nullptr : popupStack.back().Get();
 }
 
+bool UIManager::HasPopup(MenuType type) const {
+    for (const auto& popup : popupStack)
+        if (popup && popup->GetMenuType() == type) return true;
+    return false;
+}
+
 engine::Transform* UIManager::GetOverlayTransform() const {
     const size_t i = static_cast<size_t>(MenuPosition::OVERLAY);
     return i < PositionsTransforms.size() ? PositionsTransforms[i].Get() : nullptr;

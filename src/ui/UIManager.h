@@ -94,6 +94,8 @@ public:
     bool HasMenuOnScreen() const { return !menusStack.empty(); }
     MenuItem* GetCurrentMenu();
     MenuItem* GetTopPopup();
+    // Whether a popup of that type is anywhere in the popup stack.
+    bool HasPopup(MenuType type) const;
     engine::Transform* GetOverlayTransform() const;
 
     void Notify(const std::string& content);

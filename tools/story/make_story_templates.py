@@ -258,7 +258,11 @@ write("menus/PopupGift.json", popup_root("PopupGift", "PopupGift", {
 write("menus/SOHolder.json", obj("SOHolder", {"position": [0, 0, 0]}, [{"type": "SOHolder", "fields": {
     "roundInfo": "RoundInfo", "shopData": "ShopData", "MenuFocus": "MenuFocusEvent", "CinematicEvent": "CinematicEvent",
     "SwitchCamera": "SwitchCamera", "SkipCinematic": "SkipCinematic",
-    "EndAnimationSequencesEvent": "EndAnimationSequencesEvent", "EndEntranceAnimationEvent": "EndEntranceAnimationEvent"}}]))
+    "EndAnimationSequencesEvent": "EndAnimationSequencesEvent", "EndEntranceAnimationEvent": "EndEntranceAnimationEvent"}},
+    # Rewards: a colour unlocked by a progress counter opens the unlock popup.
+    {"type": "RewardListener", "fields": {"saveGameData": "SaveGameData", "shopData": "ShopData", "roundInfo": "RoundInfo"}},
+    {"type": "IntEventListener", "fields": {"Event": "UnlockedItemEvent", "Response": [
+        {"target": ".", "component": "RewardListener", "method": "OnUnlockedItem"}]}}]))
 
 write("assets/StoryChannels.json", [
     {"name": n, "type": "BasicEvent"} for n in

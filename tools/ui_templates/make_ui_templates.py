@@ -242,10 +242,13 @@ write("assets/UIAnimators.json", [
 
 write("assets/UIChannels.json", [{"name": n, "type": "MenuTypeEvent"} for n in
                                   ("PushMenuEvent", "PopMenuEvent", "MenuFocusEvent", "MenuDefocusEvent")] +
-      [{"name": "ResultRaise", "type": "BoolEvent"}, {"name": "RateStarEvent", "type": "IntEvent"}] +
+      [{"name": "ResultRaise", "type": "BoolEvent"}, {"name": "RateStarEvent", "type": "IntEvent"},
+       {"name": "UnlockedItemEvent", "type": "IntEvent"}] +
       [{"name": n, "type": "BasicEvent"} for n in ("ShareEvent", "StorageExceptionEvent", "FBLoginEvent")])
 write("assets/UIRecords.json", [
-    {"name": "SaveGameData", "type": "SaveGameData", "fields": {"roundInfo": "RoundInfo", "shopData": "ShopData"}},
+    # A colour unlocked by a counter is announced through UnlockedItemEvent (the story's holder listens).
+    {"name": "SaveGameData", "type": "SaveGameData", "fields": {"roundInfo": "RoundInfo", "shopData": "ShopData",
+                                                                 "UnlockedItemEvent": "UnlockedItemEvent"}},
     {"name": "RoundInfo", "type": "RoundInfo", "fields": {"gameData": "SaveGameData"}},
 ])
 

@@ -10,9 +10,32 @@ namespace Marrowick {
 void SOHolder::Awake() {
     SingletonPersistent<SOHolder>::Awake();
     if (IsDuplicate()) return;
-    // The progress code opens its popups (the unlock announcements) through this hook.
+    // The progress code opens its popups (the unlock announcements) through this hook. An
+    // announcement earned by a win waits for the result screen: over the win sequence it could
+    // not be tapped, and it would cover the cinematic.
     if (!ServiceHooks::Get().showPopup)
-        ServiceHooks::Get().showPopup = [](int type) { StoryHooks::PushMenu(static_cast<MenuType>(type)); };
+        ServiceHooks::Get().showPopup = [](int type) {
+            SOHolder* holder = Instance();
+            if (type != static_cast<int>(MenuType::POPUP_UNLOCKED) || !holder) {
+                StoryHooks::PushMenu(static_cast<MenuType>(type));
+                return;
+            }
+            holder->announcementRequested_ = true;
+            holder->TryAnnounce();
+        };
+}
+
+void SOHolder::Update() { TryAnnounce(); }
+
+void SOHolder::TryAnnounce() {
+    if (!announcementRequested_) return;
+    if (!shopData || !shopData->HasAnnouncement()) {
+        announcementRequested_ = false;
+        return;
+    }
+    if (!StoryHooks::AnnouncementCanShow()) return;
+    announcementRequested_ = false;
+    StoryHooks::PushMenu(MenuType::POPUP_UNLOCKED);
 }
 
 const ColorItem* SOHolder::GetColorFromItemName(const std::string& itemName) const {

@@ -32,6 +32,14 @@ public:
     const ColorItem* GetColorFromItemName(const std::string& itemName) const;
 
     void Awake() override;
+    // Opens the unlock popup for a waiting announcement once nothing is in its way.
+    void Update() override;
+    // An announcement asked for and not yet opened.
+    bool AnnouncementWaiting() const { return announcementRequested_; }
+
+private:
+    void TryAnnounce();
+    bool announcementRequested_ = false;
 };
 
 }  // namespace Marrowick

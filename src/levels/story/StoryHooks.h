@@ -22,6 +22,9 @@ struct StoryHooks {
     std::function<void(int step)> startTutorial;
     // True while a fade or a menu/popup transition runs (taps on level buttons wait).
     std::function<bool()> transitionBusy;
+    // Whether a reward announcement may open now: not over a level being played, its win or a
+    // cinematic, not during a transition, not while one is open.
+    std::function<bool()> announcementCanShow;
     // The drawing screen, now the current menu, refreshes its content (UpdateContent).
     std::function<void()> drawScreenShown;
     // Starts a level from a menu: episode check, fade in, LoadLevel, in-game menu, fade out
@@ -39,6 +42,7 @@ struct StoryHooks {
     static void StartTutorial(int step);
     static void DrawScreenShown();
     static bool TransitionBusy();
+    static bool AnnouncementCanShow();
     static void StartLevel(int levelIndex);
     static bool HasDrawing(const std::string& itemName);
     static std::shared_ptr<engine::Texture2D> DrawingPicture(const std::string& itemName);
