@@ -23,6 +23,7 @@
 #include "levels/GameSettings.h"
 #include "levels/LevelSpawner.h"
 #include "levels/RoundInfo.h"
+#include "levels/story/StoryHooks.h"
 #include "progress/SaveGameData.h"
 #include "services/DeviceInfo.h"
 #include "services/QFHelperCallback.h"
@@ -78,6 +79,14 @@ void Boot::Awake() {
         else if (LevelSpawner* spawner = LevelSpawner::Instance()) spawner->PreloadScene();
     };
     if (!menu.preloadScene) menu.preloadScene = preload;
+    menu.startLevelOfUnloadedEpisode = [] {
+        Boot* boot = Boot::Instance();
+        RoundInfo* round = boot ? boot->roundInfo : nullptr;
+        auto& ready = UIManagerHooks::Get().isEpisodeReady;
+        if (!round || !ready || ready(GameSettings::EpisodeOfLevel(round->CurrentLevel()))) return false;
+        StoryHooks::StartLevel(round->CurrentLevel());
+        return true;
+    };
     IntroScreen::preloadScene = preload;
 }
 

@@ -56,6 +56,16 @@ TEST_F(EpisodeLoadTest, AnEpisodeTheConfigurationDoesNotNameIsExplainedAndLeftFo
     EXPECT_EQ(save->Hearts(), hearts);
     EXPECT_EQ(Count("level_attempts_61"), 0);
     EXPECT_EQ(save->LevelsUnlock(), 60);
+
+    // Play on the main menu asks for the same episode again: the same explanation, not level
+    // 61's item drawn in the scene of the level still loaded.
+    ASSERT_TRUE(driver->TapButton("Play"));
+    ASSERT_TRUE(WaitForErrorPopup()) << "screen " << MenuTypeName(Current());
+    EXPECT_EQ(Current(), MenuType::MENU_LOADING);
+    UIManager::Instance()->PopPopup(false, {});
+    ASSERT_TRUE(WaitMenu(MenuType::MENU_MAIN, 10)) << "stuck on " << MenuTypeName(Current());
+    EXPECT_EQ(save->Hearts(), hearts);
+    EXPECT_EQ(Count("level_attempts_61"), 0);
 }
 
 TEST_F(EpisodeLoadTest, AFailedDownloadOffersToTryAgainOrToGoBack) {
