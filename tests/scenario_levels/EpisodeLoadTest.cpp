@@ -32,6 +32,11 @@ protected:
     PopupNotification* ErrorPopup() {
         return dynamic_cast<PopupNotification*>(UIManager::Instance()->GetTopPopup());
     }
+    void Shot(const std::string& name) {
+        const auto dir = std::filesystem::path(MW_BINARY_DIR) / "screenshots" / "levels";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(app->SaveScreenshot((dir / (name + ".png")).string())) << name;
+    }
     bool WaitForErrorPopup() {
         return driver->WaitFor(30, [&] { return ErrorPopup() && !UIManager::Instance()->IsMenuInTransition(); });
     }
@@ -48,6 +53,8 @@ TEST_F(EpisodeLoadTest, AnEpisodeTheConfigurationDoesNotNameIsExplainedAndLeftFo
     EXPECT_EQ(Current(), MenuType::MENU_LOADING);
     ASSERT_TRUE(ErrorPopup()->Description);
     EXPECT_EQ(ErrorPopup()->Description->text, Localization::GetTextWithID("UI_LEVEL_COMING_SOON"));
+    EXPECT_EQ(AssetBundleMgr::Instance()->Progression(), 0) << "not episode 3's 100 % under the message";
+    Shot("episode_not_out_yet");
     UIManager::Instance()->PopPopup(false, {});
     ASSERT_TRUE(WaitMenu(MenuType::MENU_MAIN, 10)) << "stuck on " << MenuTypeName(Current());
     driver->WaitFor(2, [] { return false; });
@@ -83,6 +90,7 @@ TEST_F(EpisodeLoadTest, AFailedDownloadOffersToTryAgainOrToGoBack) {
     ASSERT_TRUE(waitChoice()) << "screen " << MenuTypeName(Current());
     EXPECT_EQ(Current(), MenuType::MENU_LOADING);
     EXPECT_EQ(choice()->Description->text, Localization::GetTextWithID("UI_CANNOT_CONNECT_TO_SERVER"));
+    Shot("episode_download_failed");
     app->script().Key(driver->Now() + 0.02, engine::KeyCode::Escape);  // the back key tries again, as OK does
     driver->WaitFor(0.5, [] { return false; });
     ASSERT_TRUE(waitChoice()) << "tried again and failed again";
