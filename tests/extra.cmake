@@ -18,6 +18,19 @@ add_test(NAME play_levels_into_episode2
 set_tests_properties(play_levels_into_episode2 PROPERTIES TIMEOUT 900
                      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 
+# Through the reference back end, set up as `scripts/run.sh --online` does: into the downloaded
+# episode 4 from the end of episode 3, then from episode 4 into episode 5.
+if(TARGET marrowick-server)
+  add_test(NAME play_levels_online
+           COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/with-backend.sh --build ${CMAKE_BINARY_DIR}
+                   --data ${CMAKE_BINARY_DIR}/play-online/server --settings ${CMAKE_BINARY_DIR}/play-online/backend.json
+                   --logs ${CMAKE_BINARY_DIR}/play-online --
+                   sh -c "rm -rf \"$1\" \"$2\" && \"$0\" --play-levels 60-61 --hearts 20 --data \"$1\" && exec \"$0\" --play-levels 80-81 --hearts 20 --data \"$2\""
+                   $<TARGET_FILE:marrowick> ${CMAKE_BINARY_DIR}/play-online/ep4 ${CMAKE_BINARY_DIR}/play-online/ep5)
+  set_tests_properties(play_levels_online PROPERTIES TIMEOUT 900
+                       ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+endif()
+
 # The back end's tests use its library, its fuzz entry and its executable.
 if(TARGET tests_server)
   target_link_libraries(tests_server PRIVATE marrowick_server_core)

@@ -245,6 +245,7 @@ engine::Routine AssetBundleMgr::StartLoadingLocalAssetBundle(std::string packNam
 }
 
 engine::Routine AssetBundleMgr::StartDownloadingOnlineAssetBundle(std::string bundleName, Outcome& out) {
+    progression = 0;  // not the previous episode's 100 % under a failure
     auto entry = cachedBundleConfigs.find(bundleName);
     if (entry == cachedBundleConfigs.end()) {
         Logger::Error("Config didn't contain bundle Name : " + bundleName, "[OnlineAssetBundle]");

@@ -23,6 +23,7 @@
 #include "levels/GameSettings.h"
 #include "levels/LevelSpawner.h"
 #include "levels/RoundInfo.h"
+#include "levels/story/StoryHooks.h"
 #include "progress/SaveGameData.h"
 #include "services/DeviceInfo.h"
 #include "services/QFHelperCallback.h"
@@ -78,6 +79,14 @@ void Boot::Awake() {
         else if (LevelSpawner* spawner = LevelSpawner::Instance()) spawner->PreloadScene();
     };
     if (!menu.preloadScene) menu.preloadScene = preload;
+    menu.startLevelOfUnloadedEpisode = [] {
+        Boot* boot = Boot::Instance();
+        RoundInfo* round = boot ? boot->roundInfo : nullptr;
+        auto& ready = UIManagerHooks::Get().isEpisodeReady;
+        if (!round || !ready || ready(GameSettings::EpisodeOfLevel(round->CurrentLevel()))) return false;
+        StoryHooks::StartLevel(round->CurrentLevel());
+        return true;
+    };
     IntroScreen::preloadScene = preload;
 }
 
@@ -172,7 +181,7 @@ engine::Routine Boot::StartLoadingGame() {
     if (!configApplied_) Logger::Error("no configuration could be read: the built-in settings stay", TAG);
     // The ad mediation service starts here once it exists.
 
-    const int levelIndex = ClampedLevel();
+    const int levelIndex = LoadableLevel(ClampedLevel());
     const int episode = GameSettings::EpisodeOfLevel(levelIndex);
     bool episodeReady = false;
     while (!episodeReady) {
@@ -281,6 +290,21 @@ void Boot::OnGameConfigResponse(GameConfig config) {
             if (type == MenuType::MENU_MAIN) ApplyPendingConfig();
         });
     }
+}
+
+int Boot::LoadableLevel(int levelIndex) const {
+    // An episode the configuration does not name (not out yet, or an older copy of the
+    // configuration) can never load: start from the last level of one that can.
+    const AssetBundleMgr* mgr = AssetBundleMgr::Instance();
+    int episode = GameSettings::EpisodeOfLevel(levelIndex);
+    while (mgr && episode > AssetBundleMgr::MAX_LOCAL_EPISODES &&
+           !mgr->cachedBundleConfigs.count(AssetBundleMgr::GetEpisodeName(episode)))
+        --episode;
+    const int last = episode * GameSettings::LEVELS_PER_EPISODE - 1;
+    if (last >= levelIndex) return levelIndex;
+    Logger::Error("episode " + std::to_string(GameSettings::EpisodeOfLevel(levelIndex)) +
+                      " is not in the configuration: starting at level " + std::to_string(last + 1), TAG);
+    return last;
 }
 
 void Boot::ApplyPendingConfig() {

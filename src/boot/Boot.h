@@ -83,6 +83,7 @@ private:
     engine::Routine WaitFor(std::function<bool()> done, double seconds, const char* what);
     void ApplyConfig(const GameConfig& config);
     int ClampedLevel() const;
+    int LoadableLevel(int levelIndex) const;
 
     std::optional<GameConfig> pending_;
     bool configApplied_ = false;

@@ -91,6 +91,11 @@ void MenuLoading::Update() {
 }
 
 void MenuLoading::OnBackPressed() {
+    // Once an attempt has failed, back leaves when there is somewhere to go back to.
+    if (loadingEpisode_ && failed_ && HasWayBack()) {
+        leaveAsked_ = true;
+        return;
+    }
     if (isBackPressed) return;
     isBackPressed = true;
     Quillfen::SDK::QuillfenSDK::ShowToast(Localization::GetTextWithID("UI_CANNOT_GO_BACK"));
@@ -104,7 +109,8 @@ void MenuLoading::StartLoadingProcess(int episode, std::function<void()> callbac
 bool MenuLoading::ErrorPopupOpen() {
     UIManager* ui = UIManager::Instance();
     MenuItem* top = ui ? ui->GetTopPopup() : nullptr;
-    const bool onTop = top && top->GetMenuType() == MenuType::POPUP_NOTIFICATION;
+    const bool onTop = top && (top->GetMenuType() == MenuType::POPUP_NOTIFICATION ||
+                               top->GetMenuType() == MenuType::POPUP_CONFIRMATION);
     if (errorPending_) {
         // Shown: from now on the stack tells. Dropped or never shown: give up waiting after a while.
         const bool stalled = engine::Time::realtimeSinceStartupAsDouble() - errorSince_ > ERROR_POPUP_WAIT;
@@ -114,27 +120,64 @@ bool MenuLoading::ErrorPopupOpen() {
     return onTop;
 }
 
+bool MenuLoading::HasWayBack() {
+    UIManager* ui = UIManager::Instance();
+    return ui && ui->menusStack.size() >= 2 && ui->menusStack.back().Get() == this;
+}
+
+engine::Routine MenuLoading::GoBack() {
+    Logger::Error("episode " + std::to_string(currentEpisode) + " left without its content", "[MenuLoading]");
+    for (;;) {
+        UIManager* ui = UIManager::Instance();
+        if (!ui) co_return;
+        if (!ui->IsMenuInTransition()) {
+            ui->PushMenu(MenuType::MENU_MAIN, {}, true);
+            if (ui->IsMenuInTransition()) co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
 void MenuLoading::ShowError(int episode, const std::string& error) {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     const std::string title = Format(Localization::GetTextWithID("UI_EPISODE_ERROR"), std::to_string(episode));
+    // "missing": the configuration names no such episode, so it is not out yet.
     const std::string description = Localization::GetTextWithID(
-        error == "networking" ? "UI_CANNOT_CONNECT_TO_SERVER" : "UI_EPISODE_STORAGE_ERR_DES");
+        error == "networking" ? "UI_CANNOT_CONNECT_TO_SERVER"
+        : error == "missing"  ? "UI_LEVEL_COMING_SOON"
+                              : "UI_EPISODE_STORAGE_ERR_DES");
     // The popup joins the stack only once shown: until then the retry waits on this mark.
     errorPending_ = true;
     errorSince_ = engine::Time::realtimeSinceStartupAsDouble();
+    if (error != "missing" && HasWayBack()) {
+        // Asked for from a screen: try again (OK, also the back key) or go back (Cancel).
+        engine::Ref<MenuLoading> self(this);
+        ui->ShowPopupConfirmation(title, description, {}, [self] {
+            if (self) self->leaveAsked_ = true;
+        });
+        return;
+    }
     ui->ShowPopupNotification(title, description);
 }
 
 engine::Routine MenuLoading::StartDownloadEpisode(int episode, std::function<void()> callbackDone) {
     loadingEpisode_ = true;
+    failed_ = leaveAsked_ = false;
     SetText(DownloadStatus.Get(), Format(Localization::GetTextWithID("UI_LOADING_EPISODE"), std::to_string(episode)));
     const double start = engine::Time::realtimeSinceStartupAsDouble();
     bool loaded = false;
+    bool retryHelps = true;
     while (!loaded) {
         if (ErrorPopupOpen()) {
             co_await engine::EndOfFrame{};
             continue;
+        }
+        // An episode the configuration does not name cannot come by retrying: back, once told.
+        if (leaveAsked_ || (!retryHelps && HasWayBack())) {
+            loadingEpisode_ = false;
+            co_await GoBack();
+            co_return;
         }
         AssetBundleMgr* mgr = AssetBundleMgr::Instance();
         if (!mgr) {
@@ -148,8 +191,13 @@ engine::Routine MenuLoading::StartDownloadEpisode(int episode, std::function<voi
             ok = success;
             error = std::move(e);
         });
-        if (ok) loaded = true;
-        else ShowError(episode, error);
+        if (ok) {
+            loaded = true;
+        } else {
+            failed_ = true;
+            retryHelps = error != "missing";
+            ShowError(episode, error);
+        }
         co_await engine::EndOfFrame{};
     }
     const double spent = engine::Time::realtimeSinceStartupAsDouble() - start;

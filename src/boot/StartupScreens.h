@@ -57,7 +57,13 @@ private:
     // the next attempt waits until the player has closed it.
     bool ErrorPopupOpen();
     static constexpr double ERROR_POPUP_WAIT = 5;
+    // A menu lies under the loading menu (a level was asked for from a screen, not at boot).
+    bool HasWayBack();
+    // Leaves to the main menu without the episode: nothing is started, no heart is spent.
+    engine::Routine GoBack();
     bool loadingEpisode_ = false;
+    bool failed_ = false;      // an attempt of this episode failed
+    bool leaveAsked_ = false;  // the player asked to go back
     bool errorPending_ = false;
     double errorSince_ = 0;
 };

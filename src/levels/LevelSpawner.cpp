@@ -134,8 +134,14 @@ void LevelSpawner::UnloadScene(const std::string& name) {
 }
 
 void LevelSpawner::PreloadScene() {
-    Logger::Important("Attempt Level " + std::to_string(activeLevelIndex), "[Quillfen]");
-    TrackingManager::SendEvent("level_attempts_" + std::to_string(activeLevelIndex));
+    // The level asked for counts, even while its template is still on its way.
+    const int attempted = AttemptedLevel();
+    if (attempted >= 1) {
+        Logger::Important("Attempt Level " + std::to_string(attempted), "[Quillfen]");
+        TrackingManager::SendEvent("level_attempts_" + std::to_string(attempted));
+    } else {
+        Logger::Error("Attempt without a level", TAG);
+    }
     if (!roundInfo) return;
     bool needsScene = false;
     std::string wanted;

@@ -37,6 +37,8 @@ public:
     std::string currentScene;
     std::map<std::string, TemplatePtr> templateCache;
     int activeLevelIndex = -1;  // level number of the instance that exists
+    // Level number of the instance that exists or is on its way; -1 when none.
+    int AttemptedLevel() const { return pendingLevel_ != -1 ? pendingLevel_ : activeLevelIndex; }
 
     void LoadLevel(int level) { LoadLevelContent(level); }
     void LoadLevelContent(int level);

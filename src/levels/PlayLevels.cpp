@@ -157,6 +157,19 @@ struct Runner {
         return engine::Camera::main() != nullptr;
     }
 
+    bool HeartsPopupOnTop() {
+        MenuItem* top = UI() ? UI()->GetTopPopup() : nullptr;
+        return top && top->GetMenuType() == MenuType::POPUP_HEARTS && !UI()->IsMenuInTransition();
+    }
+    bool CloseHeartsPopup(int level) {
+        MenuItem* top = UI() ? UI()->GetTopPopup() : nullptr;
+        auto* close = top ? dynamic_cast<engine::RectTransform*>(top->transform()->Find("Panel/Close")) : nullptr;
+        if (!close) return false;
+        const engine::Rect r = close->WorldRect();
+        Tap({r.x + r.width / 2, r.y + r.height / 2});
+        return WaitFor(level, 10, [&] { return Current() == MenuType::MENU_RESULT && Settled(); });
+    }
+
     void Line(int level, const std::string& item, bool won, double seconds) {
         char secs[32];
         std::snprintf(secs, sizeof secs, "%.2f", seconds);
@@ -279,9 +292,19 @@ struct Runner {
                 break;
             }
             Tap(*next);
-            const bool entered = WaitFor(level, 20, [&] {
-                return UI() && UI()->GetTopPopup() ? true : Current() == MenuType::MENU_INGAME;
-            });
+            auto enteredOrPopup = [&] {
+                return WaitFor(level, 20, [&] {
+                    return UI() && UI()->GetTopPopup() ? true : Current() == MenuType::MENU_INGAME;
+                });
+            };
+            bool entered = enteredOrPopup();
+            // Out of hearts: wait for one as a player would, close the popup, Next again.
+            for (int waits = 0; entered && opt.waitForHeart && waits < opt.maxHeartWaits && HeartsPopupOnTop(); ++waits) {
+                opt.waitForHeart(level + 1);
+                if (!CloseHeartsPopup(level) || !(next = ButtonCentre("Next"))) break;
+                Tap(*next);
+                entered = enteredOrPopup();
+            }
             if (!entered || Current() != MenuType::MENU_INGAME) {
                 const bool noHearts = save->Hearts() <= 0;
                 out << level + 1 << '\t' << round->GetExactCurrentItemName() << "\tlost\t0\t0.00\t("

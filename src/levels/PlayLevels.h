@@ -29,6 +29,10 @@ struct PlayLevelsOptions {
     std::function<void(int level)> onFrame;
     // Called when a level is on the drawing screen and when it has been won.
     std::function<void(int level, const char* stage)> onStage;
+    // Called when the next level cannot open for lack of hearts: the player waits (a test moves
+    // the wall clock). The hearts popup is then closed and Next tapped again. Empty: stop there.
+    std::function<void(int level)> waitForHeart;
+    int maxHeartWaits = 30;  // per level
 };
 
 // Plays the game as a finger would: waits for screens, taps objects of the current menu, draws.

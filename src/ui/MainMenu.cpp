@@ -57,6 +57,7 @@ void MainMenu::OnPlayButtonPressed() {
         return;
     }
     TrackingManager::SendEvent("press_play_button");
+    if (auto& start = MainMenuHooks::Get().startLevelOfUnloadedEpisode; start && start()) return;
     ui->PushMenu(MenuType::MENU_INGAME, {}, true, false);
     if (auto& preload = MainMenuHooks::Get().preloadScene) preload();
 }

@@ -22,6 +22,9 @@ struct MainMenuHooks {
     std::function<bool()> hasNewVersion;
     std::function<void()> resetVersionChecker;
     std::function<void()> preloadScene;          // LevelSpawner.PreloadScene
+    // When the player's level lies in an episode whose content is not in (home at the end of
+    // an episode, back from the loading menu), starts it through the episode check; true if so.
+    std::function<bool()> startLevelOfUnloadedEpisode;
     static MainMenuHooks& Get();
 };
 

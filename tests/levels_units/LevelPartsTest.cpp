@@ -21,6 +21,7 @@
 #include "levels/PlayLevels.h"
 #include "levels/ResultMenu.h"
 #include "levels/RoundInfo.h"
+#include "services/TrackingManager.h"
 
 using namespace Marrowick;
 namespace fs = std::filesystem;
@@ -121,6 +122,27 @@ TEST_F(SpawnerTest, AMissingTemplateIsReportedAndAskedForAgainNextTime) {
     // Outside the level table: reported at once.
     spawner->LoadLevel(9);
     EXPECT_EQ(missed, 2);
+}
+
+TEST_F(SpawnerTest, AnAttemptCountsTheLevelAskedForEvenBeforeItsTemplateArrives) {
+    // The next-level path loads the level and counts the attempt in the same frame.
+    RoundInfo round;
+    spawner->roundInfo = &round;
+    std::vector<std::string> events;
+    TrackingManager::SetObserver([&](const std::string& name, const std::string&, const std::string&) {
+        if (name.rfind("level_attempts_", 0) == 0) events.push_back(name);
+    });
+    spawner->PreloadScene();  // nothing loaded yet: no attempt of level -1 or 0
+    round.SetLevel(1);
+    spawner->LoadLevel(2);
+    spawner->PreloadScene();
+    source->asked[0].second(HeldSource::Level("Level_02"));
+    spawner->PreloadScene();  // played again from the main menu
+    spawner->LoadLevel(3);
+    spawner->LoadLevel(9);  // outside the table: nothing on its way
+    spawner->PreloadScene();
+    TrackingManager::SetObserver(nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"level_attempts_2", "level_attempts_2"}));
 }
 
 TEST(PackagedContentTest, ReadsTemplatesResultItemsAndDrawingsAndRefusesPathsOutOfItsFolders) {

@@ -305,3 +305,29 @@ TEST_F(LevelFlowTest, APausedPlayerDoesNotWinBehindThePausePopup) {
     ASSERT_TRUE(driver->WaitFor(2, [&] { return draw->IsCountdownShowing(); })) << "the count starts again on return";
     ASSERT_TRUE(driver->WaitFor(8, [] { return GameHandler::Instance()->HasWon(); }));
 }
+
+namespace {
+class EndOfEpisodeTest : public scenario::GameTest {
+protected:
+    void BeforeBoot() override {
+        engine::Preferences::Instance().SetString(
+            "SAVE_GAME_DATA", R"({"Hearts":5,"LevelsUnlocked":19,"CountDownTime":""})");
+    }
+};
+}  // namespace
+
+TEST_F(EndOfEpisodeTest, HomeAfterAnEpisodesLastLevelThenPlayStartsTheNextEpisodesFirstLevelInItsOwnContent) {
+    ASSERT_EQ(round->CurrentLevel(), 19);
+    PlayToDrawingScreen(false);
+    const double end = driver->Draw(scenario::PreparedDrawing("moon"));
+    ASSERT_TRUE(driver->WaitFor(end - driver->Now() + 40, [&] {
+        return Current() == MenuType::MENU_RESULT && driver->Settled();
+    })) << "no result screen";
+    ASSERT_TRUE(driver->TapButton("Row/Home"));
+    ASSERT_TRUE(WaitMenu(MenuType::MENU_MAIN, 20));
+    EXPECT_EQ(round->CurrentLevel(), 20);
+    PlayToDrawingScreen(false);
+    EXPECT_EQ(LevelSpawner::Instance()->AttemptedLevel(), 21) << "level 21's template, not level 20's left over";
+    EXPECT_EQ(Count("level_attempts_21:"), 1);
+    EXPECT_EQ(round->GetExactCurrentItemName(), (*GameSettings::Levels)[20].ItemName);
+}
