@@ -104,6 +104,19 @@ bool GameDriver::TapButton(const std::string& path) {
     return true;
 }
 
+bool GameDriver::CollectAnnouncement() {
+    UIManager* ui = UIManager::Instance();
+    MenuItem* top = ui ? ui->GetTopPopup() : nullptr;
+    if (!top || top->GetMenuType() != MenuType::POPUP_UNLOCKED || ui->IsMenuInTransition()) return false;
+    if (lastCollect_ >= 0 && Now() - lastCollect_ < 0.5) return false;
+    auto* button = dynamic_cast<engine::RectTransform*>(top->transform()->Find("Panel/Collect"));
+    if (!button) return false;
+    const engine::Rect r = button->WorldRect();
+    lastCollect_ = Now();
+    Tap({r.x + r.width / 2, r.y + r.height / 2});
+    return true;
+}
+
 double GameDriver::Draw(const PointsInfo& drawing) {
     engine::Camera* cam = engine::Camera::main();
     engine::GameObject* area = engine::GameObject::Find("DrawingArea");
@@ -264,20 +277,8 @@ struct Runner {
             if (opt.onStage) opt.onStage(level, "won");
             // The countdown, the win sequence, then the result screen.
             // An unlock announced on the way (a colour, a heart milestone) is collected as a player would.
-            double lastCollect = -1;
-            auto collectRewards = [&] {
-                UIManager* ui = UI();
-                MenuItem* top = ui ? ui->GetTopPopup() : nullptr;
-                if (!top || top->GetMenuType() != MenuType::POPUP_UNLOCKED || ui->IsMenuInTransition()) return;
-                if (lastCollect >= 0 && Now() - lastCollect < 0.5) return;
-                auto* button = dynamic_cast<engine::RectTransform*>(top->transform()->Find("Panel/Collect"));
-                if (!button) return;
-                const engine::Rect r = button->WorldRect();
-                lastCollect = Now();
-                Tap({r.x + r.width / 2, r.y + r.height / 2});
-            };
             const bool result = WaitFor(level, 30, [&] {
-                collectRewards();
+                d.CollectAnnouncement();
                 return Current() == MenuType::MENU_RESULT && Settled();
             });
             Line(level, item, result, Now() - start);

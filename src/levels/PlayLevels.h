@@ -55,10 +55,14 @@ public:
     bool TapButton(const std::string& path);
     // Queues the drawing as strokes (world points around the drawing area's centre); the end time.
     double Draw(const PointsInfo& drawing);
+    // Taps Collect on an unlock announcement that is up (as a player would), at most twice a
+    // second; true when it tapped.
+    bool CollectAnnouncement();
     std::function<void(int)> onFrame;
 
 private:
     engine::Application& app_;
+    double lastCollect_ = -1;
 };
 
 // "3-7" or "5"; none for anything else (also A > B or A < 1).

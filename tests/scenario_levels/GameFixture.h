@@ -87,8 +87,12 @@ protected:
     }
 
     Marrowick::MenuType Current() const { return driver->Current(); }
+    // Collects an unlock announcement on the way, as a player would.
     bool WaitMenu(Marrowick::MenuType type, double seconds = 20) {
-        return driver->WaitFor(seconds, [&] { return Current() == type && driver->Settled(); });
+        return driver->WaitFor(seconds, [&] {
+            driver->CollectAnnouncement();
+            return Current() == type && driver->Settled();
+        });
     }
     // From the main menu through the character's line (and the tutorial when it shows).
     void PlayToDrawingScreen(bool throughTutorial = true) {

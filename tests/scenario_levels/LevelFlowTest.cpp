@@ -321,6 +321,7 @@ TEST_F(EndOfEpisodeTest, HomeAfterAnEpisodesLastLevelThenPlayStartsTheNextEpisod
     PlayToDrawingScreen(false);
     const double end = driver->Draw(scenario::PreparedDrawing("moon"));
     ASSERT_TRUE(driver->WaitFor(end - driver->Now() + 40, [&] {
+        driver->CollectAnnouncement();
         return Current() == MenuType::MENU_RESULT && driver->Settled();
     })) << "no result screen";
     ASSERT_TRUE(driver->TapButton("Row/Home"));

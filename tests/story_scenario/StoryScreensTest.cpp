@@ -264,7 +264,12 @@ TEST_F(StoryScreens, EntranceCinematicsPlayInTheirEpisodeScenes) {
         Frames(3);
         holder->SwitchCamera->Raise();
         UI()->PushMenu(MenuType::MENU_MAIN, {}, true);
-        WaitFor(MenuType::MENU_MAIN);
+        // A watched story may reach a colour's goal: its announcement is collected.
+        Until([&] {
+            if (auto* popup = dynamic_cast<PopupUnlocked*>(UI()->GetTopPopup())) popup->OnCollect();
+            return Top() == MenuType::MENU_MAIN && !holder->AnnouncementWaiting();
+        });
+        ASSERT_EQ(Top(), MenuType::MENU_MAIN);
         ++ends;
     }
     EXPECT_EQ(ends, 4);
