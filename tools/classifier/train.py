@@ -89,7 +89,6 @@ def main():
     a = ap.parse_args()
     torch.set_num_threads(a.threads)
     torch.manual_seed(a.seed)
-    rng = np.random.default_rng(a.seed)
     ds = os.path.join(a.data_dir, 'dataset')
     out = a.out or os.path.join(a.data_dir, 'train')
     os.makedirs(out, exist_ok=True)
@@ -143,7 +142,7 @@ def main():
         d = np.load(rounds[epoch % len(rounds)])
         print(f'epoch {epoch}: {os.path.basename(rounds[epoch % len(rounds)])}', flush=True)
         x, y = d['x'], d['y'].astype(np.int64)
-        order = rng.permutation(len(y))
+        order = np.random.default_rng((a.seed, epoch)).permutation(len(y))    # the same after a resume
         model.train()
         seen, loss_sum = 0, 0.0
         for b in range(min(len(y), sizes[0]) // a.batch):
