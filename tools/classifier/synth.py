@@ -228,6 +228,21 @@ def lightning(s):
 
 
 def cloud(s):
+    if s.chance(0.35):      # bumps all the way round
+        k = s.ri(6, 10)
+        w, h = s.u(0.85, 1.0), s.u(0.4, 0.6)
+        a0 = s.u(0, 360)
+        pts = []
+        for i in range(k * 6 + 1):
+            t = math.radians(a0 + 360 * i / (k * 6))
+            bump = 1 + 0.18 * abs(math.sin(math.pi * i / 6))
+            pts.append((w * bump * math.cos(t), h * bump * math.sin(t)))
+        s.add(pts[:-s.ri(1, 4)] if s.chance(0.3) else pts)
+        if s.chance(0.2):   # rain
+            for i in range(s.ri(2, 4)):
+                x = s.u(-0.6, 0.6)
+                s.line((x, -h - 0.2), (x - 0.08, -h - 0.45))
+        return
     k = s.ri(3, 5)
     w = s.u(0.8, 1.0)
     b = s.u(-0.45, -0.25)
@@ -1967,13 +1982,36 @@ def pear(s):
 
 
 def pig(s):
+    if s.chance(0.35):      # the whole pig: round body, snout, short legs, curly tail
+        bw, bh = s.u(0.7, 0.85), s.u(0.45, 0.6)
+        s.ellipse(0, 0, bw, bh)
+        hx = bw * 0.85 * (1 if s.chance(0.5) else -1)
+        sg = 1 if hx > 0 else -1
+        s.ellipse(hx + sg * 0.12, 0.1, 0.14, 0.12)
+        s.dot(hx + sg * 0.08, 0.1, 0.025); s.dot(hx + sg * 0.16, 0.1, 0.025)
+        s.dot(hx - sg * 0.12, 0.28, 0.035)
+        s.poly([(hx - sg * 0.25, bh * 0.85), (hx - sg * 0.15, bh * 1.2), (hx - sg * 0.02, bh * 0.9)])
+        for x in (-0.5, -0.2, 0.2, 0.5):
+            if s.chance(0.9):
+                s.line((x * bw, -bh * 0.9), (x * bw, -bh - 0.25))
+        t = np.linspace(0, 1.6 * TAU, 30)
+        cx = -hx * 1.05 - sg * 0.12
+        s.add(np.stack([cx - sg * 0.08 * t / TAU - sg * 0.06 * np.cos(t), 0.15 + 0.06 * np.sin(t)], 1))
+        return
     r = s.u(0.65, 0.8)
     s.circle(0, 0, r)
-    s.ellipse(0, -0.15, 0.3, 0.2)
-    s.dot(-0.1, -0.15, 0.04); s.dot(0.1, -0.15, 0.04)
+    sw, sh = s.u(0.25, 0.35), s.u(0.16, 0.24)
+    s.ellipse(0, -0.15, sw, sh)
+    s.dot(-sw * 0.35, -0.15, 0.04); s.dot(sw * 0.35, -0.15, 0.04)
     s.dot(-0.25, 0.25, 0.05); s.dot(0.25, 0.25, 0.05)
-    for sg in (-1, 1):
-        s.poly([(sg * r * 0.45, r * 0.85), (sg * r * 0.85, r * 1.2), (sg * r * 0.85, r * 0.5)])
+    fold = s.chance(0.5)
+    for sg in (-1, 1):      # small ears, pointed or folded over
+        if fold:
+            s.curve([(sg * r * 0.35, r * 0.92), (sg * r * 0.75, r * 1.1), (sg * r * 0.8, r * 0.7), (sg * r * 0.7, r * 0.6)])
+        else:
+            s.poly([(sg * r * 0.4, r * 0.9), (sg * r * 0.75, r * 1.12), (sg * r * 0.8, r * 0.62)])
+    if s.chance(0.3):
+        s.arc(0, -0.42, 0.2, 0.1, 200, 340)
 
 
 def spider(s):
