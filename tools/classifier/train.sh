@@ -19,7 +19,7 @@ MIX="${MIX:-500,300,700}"
 OUT_ROOT="${OUT_ROOT:-$ROOT}"
 RENDERER="${RENDERER:-game}"
 # The shipped model: one round of data, EPOCHS epochs in one one-cycle schedule.
-EPOCHS=9
+EPOCHS=7
 ROUNDS=1
 while [ $# -gt 0 ]; do
   case "$1" in
