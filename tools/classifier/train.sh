@@ -57,7 +57,7 @@ if [ "$OUT_ROOT" = "$ROOT" ]; then
   $PY people_eval.py "$DATA_DIR/train/model.pt" "$ROOT/build/app/marrowick" "$DATA_DIR/train/people.json" --icons "$DATA_DIR"
   $PY people_eval.py "$DATA_DIR/train/model.pt" "$ROOT/build/app/marrowick" "$DATA_DIR/train/people_indep.json" \
     --set "$ROOT/tests/data/people_doodles_indep"
-  $PY prepare_drawings.py "$ROOT/build/app/marrowick" --candidates 40 --json "$DATA_DIR/train/prepared.json" || true
+  $PY prepare_drawings.py "$ROOT/build/app/marrowick" --keep --candidates 40 --json "$DATA_DIR/train/prepared.json" || true
   taskset -c 0 "$ROOT/build/bench/bench_guess_inference" --benchmark_min_time=2 \
     --benchmark_out="$DATA_DIR/train/bench.json" --benchmark_out_format=json > /dev/null
 fi
