@@ -70,6 +70,7 @@ public:
     operator T*() const { return Get(); }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     bool operator==(const T* p) const { return Get() == p; }
+    bool operator==(T* p) const { return Get() == p; }
     template <class U>
     bool operator==(const Ref<U>& o) const { return Get() == o.Get(); }
     void Reset() { ptr_ = nullptr; token_.reset(); }

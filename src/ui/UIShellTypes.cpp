@@ -91,10 +91,12 @@ void RegisterUIShellTypes() {
             {"OnComingSoonEventTrigger", &UIManager::OnComingSoonEventTrigger},
             {"OnHintButtonPressed", &UIManager::OnHintButtonPressed},
         };
-        for (const auto& [name, fn] : forwarded)
-            handlers.MethodFn(name, [fn](UIManagerHandlers&) {
-                if (UIManager* ui = UIManager::Instance()) (ui->*fn)();
+        for (const auto& entry : forwarded) {
+            const auto method = entry.second;
+            handlers.MethodFn(entry.first, [method](UIManagerHandlers&) {
+                if (UIManager* ui = UIManager::Instance()) (ui->*method)();
             });
+        }
         handlers
             .MethodFn<int>("PushPopUp",
                            [](UIManagerHandlers&, int type) {

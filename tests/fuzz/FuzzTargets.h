@@ -257,7 +257,13 @@ inline std::string GameConfiguration(Bytes data) {
         }
     }
     (void)config->Problem();
-    if (!(Marrowick::GameConfig::FromJson(nlohmann::json::parse(config->ToJson().dump())) == *config))
+    // A binary configuration may hold strings that are not UTF-8: they have no JSON text form.
+    std::string jsonText;
+    try {
+        jsonText = config->ToJson().dump();
+    } catch (const nlohmann::json::type_error&) {
+    }
+    if (!jsonText.empty() && !(Marrowick::GameConfig::FromJson(nlohmann::json::parse(jsonText)) == *config))
         return "a configuration does not read back from its JSON form";
     if (!(engine::BinaryArchive::FromBytes<Marrowick::GameConfig>(engine::BinaryArchive::ToBytes(*config)) == *config))
         return "a configuration does not read back from its binary form";

@@ -63,12 +63,13 @@ TEST(LevelTable, RowsOfEpisodesTwoToFiveAreDrawableAndSpokenInEveryLanguage) {
 
 TEST(LevelTable, EveryNamedCinematicHasItsClipInTheEpisodeScene) {
     const fs::path content(MW_CONTENT_DIR);
-    std::ifstream in(content / "levels" / "LevelsInfo_21_100.json");
-    const auto rows = nlohmann::json::parse(in);
+    std::ifstream in(content / "config" / "GameConfig.json");
+    const auto rows = nlohmann::json::parse(in)["LevelsInfo"];
+    ASSERT_EQ(rows.size(), 100u);
     for (size_t i = 0; i < rows.size(); ++i) {
         const std::string trigger = rows[i]["Cinematic"];
         if (trigger.empty()) continue;
-        const int episode = static_cast<int>((20 + i) / 20 + 1);
+        const int episode = static_cast<int>(i / 20 + 1);
         std::ifstream scene(content / "scenes" / ("episode" + std::to_string(episode) + ".json"));
         ASSERT_TRUE(scene) << episode;
         const auto j = nlohmann::json::parse(scene);

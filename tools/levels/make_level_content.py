@@ -523,7 +523,8 @@ def game_config(levels):
             data = json.load(f)
     rows = [r for r in data.get("LevelsInfo", []) if not r.get("Prefab", "").startswith("Level_")
             or int(r["Prefab"][6:] or 0) > len(levels)]
-    ours = [{"ItemName": l["item"], "Prefab": "Level_%02d" % (i + 1), "Cinematic": "", "Prefix": l["prefix"]}
+    ours = [{"ItemName": l["item"], "Prefab": "Level_%02d" % (i + 1), "Cinematic": l.get("cinematic", ""),
+             "Prefix": l["prefix"]}
             for i, l in enumerate(levels)]
     data["LevelsInfo"] = ours + rows
     write("config/GameConfig.json", data)

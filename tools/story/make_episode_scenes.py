@@ -2,7 +2,8 @@
 """Writes the five episode scenes (content/scenes/episode<N>.json): the place, its cast, the
 cinematic camera and rig, the entrance of episodes 2 to 5 and the level cinematics that the level
 table names. Every cinematic ends with its animation event (OnEndEntranceAnimation for an
-entrance, OnEndAnimationSequence for the others). Pictures come from content/art/scenes
+entrance, OnEndAnimationSequence for the others) and starts from the scene as written, whatever
+played before it. Pictures come from content/art/scenes
 (tools/art/scenes/make_scene_art.mjs).
 
 World units: the cameras show 13.5 x 24 (orthographic size 12); the pictures are 40 px a unit.
@@ -91,11 +92,133 @@ def prop(place, name, art, pos, scale=1.0, order=12, visible=True):
 
 # ---- the episodes ---------------------------------------------------------------------------
 
+def sawtooth(path, prop, start, end, period, t0, t1, typ="Transform"):
+    """Runs the value from start to end once every period, from t0 to t1 (a repeating fall)."""
+    keys, t = [], t0
+    while t < t1 - 1e-6:
+        keys += [(round(t, 3), start), (round(min(t + period, t1) - 0.001, 3), start + (end - start) * (min(t + period, t1) - t) / period)]
+        t += period
+    return {"path": path, "type": typ, "property": prop, "keys": [list(k) for k in keys], "interpolation": "linear"}
+
+
+def alpha(path, keys):
+    return curve(path, "color.a", keys, "SpriteRenderer")
+
+
+def pop(path, t, size, overshoot=1.15):
+    """Scales an object up from nothing with a small overshoot."""
+    keys = [(t, 0.05), (t + 0.25, size * overshoot), (t + 0.4, size)]
+    return [curve(path, "localScale.x", keys), curve(path, "localScale.y", keys)]
+
+
+def twinkle(path, t0, t1, size):
+    keys, t, up = [], t0, True
+    while t <= t1:
+        keys.append((round(t, 2), size * (1.2 if up else 0.9)))
+        t, up = t + 0.5, not up
+    return [curve(path, "localScale.x", keys), curve(path, "localScale.y", keys)]
+
+
+def layer(place, name, art, order, visible=False, children=()):
+    """A picture of the background's size laid over the whole place."""
+    comps = [sprite(place, art, order, PPU)] if art else []
+    return obj(name, (0, 0), 1.0, comps, children=children, active=visible)
+
+
 def village():
-    cast = [person("village", "Girl", "girl", (-3.2, -6.2)), person("village", "Boy", "boy", (3.0, -6.4), flip=True),
-            person("village", "Grandma", "old-woman", (0.2, -8.6), 1.1), prop("village", "Dog", "dog", (4.6, -9.4), 0.8),
-            prop("village", "Plant", "potted-plant", (-5.4, -4.2), 0.7)]
-    return {"place": "village", "sky": "#8FD3F4", "cast": cast, "clips": {}}
+    v = "village"
+    cast = [person(v, "Girl", "girl", (-3.2, -6.2)), person(v, "Boy", "boy", (3.0, -6.4), flip=True),
+            person(v, "Grandma", "old-woman", (0.2, -8.6), 1.1), prop(v, "Dog", "dog", (4.6, -9.4), 0.8),
+            prop(v, "Plant", "potted-plant", (-5.4, -4.2), 0.7),
+            # Level 13's morning: the night over the village, the moon and stars, the ringing clock, the sun.
+            layer(v, "Night", "night", 16), layer(v, "Windows", "windows", 17),
+            prop(v, "Moon", "crescent-moon", (3.2, 7.4), 1.5, order=18, visible=False)] + [
+            prop(v, f"Star{i + 1}", "glowing-star", pos, 0.45, order=18, visible=False)
+            for i, pos in enumerate([(-4.2, 9.2), (-1.4, 6.6), (1.0, 10.0), (4.9, 10.2)])] + [
+            prop(v, "Zzz", "zzz", (4.8, -3.8), 0.8, order=19, visible=False),
+            prop(v, "Clock", "alarm-clock", (0.6, -3.9), 1.3, order=19, visible=False),
+            prop(v, "Sun", "sun", (-4.0, 1.5), 1.3, order=-30, visible=False),
+            # Level 18's shower that clears: the rain cloud, the rain, the girl's umbrella, the rainbow.
+            layer(v, "Gloom", "night", -50), layer(v, "Rainbow", "rainbow", -45),
+            layer(v, "Rain", None, 0, children=[obj("Tile1", (0, 0), 1.0, [sprite(v, "rain", -40, PPU)]),
+                                                obj("Tile2", (0, 24), 1.0, [sprite(v, "rain", -40, PPU)])]),
+            prop(v, "Cloud", "cloud-with-rain", (-1.0, 6.2), 2.0, order=12, visible=False),
+            prop(v, "ClosedUmbrella", "closed-umbrella", (-3.0, -4.4), 1.0, order=9, visible=False),
+            prop(v, "Umbrella", "umbrella", (-2.4, -3.2), 1.6, order=9, visible=False),
+            # Level 19's party: the player's balloon and four more rising over the roofs.
+            prop(v, "Balloon", "balloon", (4.6, -4.5), 0.9, order=13, visible=False)] + [
+            prop(v, f"Balloon{i + 2}", art, (x, -15.0), 0.8, order=8, visible=False)
+            for i, (art, x) in enumerate([("balloon-blue", -4.6), ("balloon-pink", -1.5), ("balloon-green", 1.4),
+                                          ("balloon-purple", 4.8)])]
+
+    stars = []
+    for i, t in enumerate([2.2, 2.5, 2.8, 3.1]):
+        name = f"Star{i + 1}"
+        stars += [active(name, [(0, "true"), (t, "false")]), alpha(name, [(t - 0.6, 1), (t, 0)])] + twinkle(name, 0, t, 0.45)
+    wiggle = [(1.0 + i * 0.08, 14 if i % 2 else -14) for i in range(21)] + [(2.8, 0)]
+    morning = {"length": 6.0, "curves": [
+        active("Night", [(0, "true"), (4.0, "false")]), alpha("Night", [(1.8, 1), (4.0, 0)]),
+        active("Windows", [(0, "true"), (3.4, "false")]), alpha("Windows", [(2.0, 1), (3.4, 0)]),
+        active("Moon", [(0, "true"), (3.6, "false")]), alpha("Moon", [(1.8, 1), (3.6, 0)]),
+        curve("Moon", "localPosition.y", [(1.8, 7.4), (3.6, 4.0)]),
+        *stars,
+        active("Zzz", [(0, "true"), (1.3, "false")]), curve("Zzz", "localPosition.y", [(0, -4.2), (1.3, -3.0)]),
+        alpha("Zzz", [(0, 1), (0.9, 1), (1.3, 0)]),
+        active("Clock", [(0, "false"), (0.4, "true")]), *pop("Clock", 0.4, 1.3), curve("Clock", "localRotation", wiggle),
+        curve("Boy", "localPosition.y", [(1.4, -6.4), (1.7, -5.2), (2.0, -6.4), (4.2, -6.4), (4.5, -5.8), (4.8, -6.4)]),
+        curve("Boy", "localPosition.x", [(1.6, 3.0), (2.2, 2.0)]),
+        active("Sun", [(0, "false"), (2.0, "true")]), curve("Sun", "localPosition.y", [(2.0, 1.5), (4.6, 8.6)]),
+        curve("Sun", "localRotation", [(2.0, 0), (6.0, 60)]),
+        curve("Girl", "localPosition.y", [(4.0, -6.2), (4.3, -5.6), (4.6, -6.2)]),
+        curve("Grandma", "localPosition.y", [(4.4, -8.6), (4.7, -8.2), (5.0, -8.6)]),
+        curve("Dog", "localPosition.y", [(2.4, -9.4), (2.7, -8.8), (3.0, -9.4), (3.3, -8.8), (3.6, -9.4)]),
+        curve("Camera", "localPosition.y", [(0, 0.5), (4.5, 0)]),
+        curve("Camera", "orthographicSize", [(0, 11), (4.5, 12)], "Camera")],
+        "events": [event(6.0, "OnEndAnimationSequence")]}
+
+    rainbow = {"length": 6.5, "curves": [
+        active("Gloom", [(0, "true"), (3.0, "false")]), alpha("Gloom", [(1.4, 0.45), (3.0, 0)]),
+        active("Rain", [(0, "true"), (2.0, "false")]), sawtooth("Rain", "localPosition.y", 0, -24, 0.5, 0, 2.0),
+        alpha("Rain/Tile1", [(1.0, 1), (2.0, 0)]), alpha("Rain/Tile2", [(1.0, 1), (2.0, 0)]),
+        active("Cloud", [(0, "true"), (3.4, "false")]), curve("Cloud", "localPosition.x", [(1.4, -1.0), (3.4, 9.5)]),
+        active("Umbrella", [(0, "true"), (2.6, "false")]),
+        curve("Umbrella", "localScale.x", [(2.2, 1.6), (2.6, 0.3)]), curve("Umbrella", "localScale.y", [(2.2, 1.6), (2.6, 1.2)]),
+        active("ClosedUmbrella", [(0, "false"), (2.6, "true"), (3.6, "false")]),
+        curve("ClosedUmbrella", "localScale.x", [(3.2, 1.0), (3.6, 0.05)]), curve("ClosedUmbrella", "localScale.y", [(3.2, 1.0), (3.6, 0.05)]),
+        curve("Boy", "localPosition.x", [(0, -1.0), (3.0, -1.0), (4.0, 1.6)]),
+        curve("Boy", "localPosition.y", [(3.0, -6.3), (3.25, -5.8), (3.5, -6.3), (3.75, -5.8), (4.0, -6.4)]),
+        curve("Dog", "localPosition.x", [(0, -3.6), (3.4, -3.6), (4.6, 3.4)]), curve("Dog", "localPosition.y", [(0, -8.9), (3.4, -8.9), (4.6, -9.4)]),
+        active("Rainbow", [(0, "false"), (2.6, "true")]), alpha("Rainbow", [(2.6, 0), (4.0, 1)]),
+        curve("Rainbow", "localScale.x", [(2.6, 0.9), (4.0, 1.0)]), curve("Rainbow", "localScale.y", [(2.6, 0.9), (4.0, 1.0)]),
+        active("Sun", [(0, "false"), (3.0, "true")]), curve("Sun", "localPosition.x", [(0, 4.3)]),
+        curve("Sun", "localPosition.y", [(3.0, 5.0), (4.4, 9.4)]), curve("Sun", "localRotation", [(3.0, 0), (6.5, 50)]),
+        curve("Girl", "localPosition.y", [(4.2, -6.2), (4.5, -5.6), (4.8, -6.2), (5.1, -5.8), (5.4, -6.2)]),
+        curve("Grandma", "localPosition.y", [(4.6, -8.6), (4.9, -8.2), (5.2, -8.6)]),
+        curve("Camera", "localPosition.y", [(0, -0.8), (2.4, -0.8), (4.4, 0)]),
+        curve("Camera", "orthographicSize", [(0, 10.5), (2.4, 10.5), (4.4, 12)], "Camera")],
+        "events": [event(6.5, "OnEndAnimationSequence")]}
+
+    def rise(path, x, t0, t1, sway, top):
+        return [active(path, [(0, "true")]), curve(path, "localPosition.y", [(t0, -15.0), (t1, top)]),
+                curve(path, "localPosition.x", [(t0 + i * (t1 - t0) / 4, x + (sway if i % 2 else 0)) for i in range(5)]),
+                curve(path, "localRotation", [(t0 + i * (t1 - t0) / 4, 8 if i % 2 else -8) for i in range(5)])]
+
+    balloon = {"length": 6.5, "curves": [
+        active("Balloon", [(0, "false"), (0.3, "true")]), *pop("Balloon", 0.3, 0.9),
+        curve("Balloon", "localPosition.y", [(1.6, -4.5), (6.5, 9.6)]),
+        curve("Balloon", "localPosition.x", [(1.8, 4.6), (2.8, 3.6), (3.8, 4.4), (4.8, 3.2), (5.8, 3.9), (6.5, 3.4)]),
+        curve("Balloon", "localRotation", [(1.8, 0), (2.8, 8), (3.8, -6), (4.8, 8), (5.8, -6)]),
+        *rise("Balloon2", -4.6, 0.6, 6.5, 0.8, 10.8), *rise("Balloon3", -1.5, 1.0, 6.5, -0.7, 8.4),
+        *rise("Balloon4", 1.4, 0.3, 6.5, 0.6, 11.2), *rise("Balloon5", 4.8, 1.2, 6.5, -0.8, 7.6),
+        curve("Boy", "localPosition.y", [(1.8, -6.4), (2.1, -5.4), (2.4, -6.4), (2.7, -5.8), (3.0, -6.4)]),
+        curve("Girl", "localPosition.y", [(2.0, -6.2), (2.3, -5.6), (2.6, -6.2), (3.4, -6.2), (3.7, -5.6), (4.0, -6.2)]),
+        curve("Grandma", "localPosition.y", [(2.4, -8.6), (2.7, -8.2), (3.0, -8.6)]),
+        curve("Dog", "localPosition.y", [(2.2, -9.4), (2.5, -8.8), (2.8, -9.4), (3.1, -8.8), (3.4, -9.4)]),
+        curve("Camera", "localPosition.y", [(2.0, 0), (5.0, 0.5)]),
+        curve("Camera", "orthographicSize", [(2.0, 12), (5.0, 11.5)], "Camera")],
+        "events": [event(6.5, "OnEndAnimationSequence")]}
+    clips = {"alarm_ring": morning, "rainbow_shine": rainbow, "balloon_float": balloon}
+    return {"place": v, "sky": "#8FD3F4", "cast": cast, "clips": clips}
 
 
 def harbour():
@@ -218,6 +341,45 @@ def castle():
     return {"place": "castle", "sky": "#2B3A67", "cast": cast, "clips": clips}
 
 
+def find(objects, path):
+    head, _, rest = path.partition("/")
+    for o in objects:
+        if o["name"] == head:
+            return find(o["children"], rest) if rest else o
+    return None
+
+
+def rest_value(cast, path, typ, prop):
+    """The value a property has in the scene as written (what a cinematic starts from)."""
+    if path == "Camera":
+        return 12 if prop == "orthographicSize" else 0
+    o = find(cast, path)
+    assert o is not None, path
+    t = o["transform"]
+    if typ == "GameObject":
+        return 0 if o.get("active") is False else 1
+    if prop.startswith("localPosition."):
+        return t["position"]["xyz".index(prop[-1])]
+    if prop.startswith("localScale."):
+        return t["scale"]["xyz".index(prop[-1])]
+    if prop == "localRotation":
+        return 0
+    if prop == "color.a":
+        return 1
+    raise AssertionError((path, prop))
+
+
+def settle(ep):
+    """Each cinematic starts from the scene as written: what another cinematic of the place moves
+    and this one does not is held at its first value (a replayed level shows no leftovers)."""
+    touched = {(c["path"], c["type"], c["property"]) for clip in ep["clips"].values() for c in clip["curves"]}
+    for clip in ep["clips"].values():
+        own = {(c["path"], c["type"], c["property"]) for c in clip["curves"]}
+        for key in sorted(touched - own):
+            clip["curves"].append({"path": key[0], "type": key[1], "property": key[2],
+                                   "keys": [[0, rest_value(ep["cast"], *key)]], "interpolation": "linear"})
+
+
 EPISODES = {1: village, 2: harbour, 3: forest, 4: party, 5: castle}
 
 
@@ -255,11 +417,13 @@ def check(scene, ep, number):
 
 
 def main():
-    table = json.load(open(os.path.join(ROOT, "content", "levels", "LevelsInfo_21_100.json")))
+    # The whole table: episode 1's rows (tools/levels/episode1.json) and episodes 2 to 5's.
+    table = json.load(open(os.path.join(ROOT, "content", "config", "GameConfig.json")))["LevelsInfo"]
     for number, make in EPISODES.items():
         ep = make()
+        settle(ep)
         for i, row in enumerate(table):
-            if (20 + i) // 20 + 1 == number and row["Cinematic"]:
+            if i // 20 + 1 == number and row["Cinematic"]:
                 assert row["Cinematic"] in ep["clips"], (row["Cinematic"], number)
         scene = {"name": f"episode{number}", "objects": [rig(ep)]}
         check(scene, ep, number)

@@ -167,10 +167,71 @@ function winterCastle() {  // episode 5: the snowy mountain castle
   return s;
 }
 
+// Episode 1's cinematic layers, our own SVG at the background's size: a rain tile that repeats
+// top to bottom, the night sky laid over the day, and the houses' windows lit at night.
+function villageRain() {
+  const r = rng(11);
+  let s = "";
+  for (let i = 0; i < 150; i++) {
+    const x = r() * (W + 200), y = r() * H, len = 70 + r() * 60;
+    // A streak that runs over the bottom edge is drawn again at the top, so the tile wraps.
+    for (const dy of [0, -H]) s += `<line x1="${x.toFixed(0)}" y1="${(y + dy).toFixed(0)}" x2="${(x - len * 0.3).toFixed(0)}" ` +
+      `y2="${(y + dy + len).toFixed(0)}" stroke="#E4F1FB" stroke-width="${(4 + r() * 3).toFixed(1)}" stroke-linecap="round" opacity="0.8"/>`;
+  }
+  return s;
+}
+
+function villageNight() {
+  return `<defs><linearGradient id="night" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#10163A" stop-opacity="0.94"/>` +
+    `<stop offset="0.45" stop-color="#1B2252" stop-opacity="0.82"/><stop offset="1" stop-color="#1B2147" stop-opacity="0.58"/></linearGradient></defs>` +
+    `<rect width="${W}" height="${H}" fill="url(#night)"/>`;
+}
+
+function villageWindows() {  // the window places of village()'s three houses
+  let s = `<defs><filter id="glow" x="-60%" y="-60%" width="220%" height="220%"><feGaussianBlur stdDeviation="14"/></filter></defs>`;
+  for (const [x, y, w, h] of [[40, 900, 300, 330], [380, 820, 330, 410], [750, 930, 290, 300]]) {
+    const cols = Math.max(1, Math.floor(w / 90));
+    for (let c = 0; c < cols; c++) {
+      const wx = x + (c + 0.5) * (w / cols) - 24, wy = y + h * 0.18;
+      s += `<rect x="${wx - 10}" y="${wy - 10}" width="68" height="76" rx="12" fill="#FFD25E" opacity="0.8" filter="url(#glow)"/>`;
+      s += `<rect x="${wx}" y="${wy}" width="48" height="56" rx="6" fill="#FFE27A" stroke="#5B4636" stroke-width="4"/>`;
+      s += `<line x1="${wx + 24}" y1="${wy}" x2="${wx + 24}" y2="${wy + 56}" stroke="#5B4636" stroke-width="3"/>`;
+    }
+  }
+  return s;
+}
+
+function villageRainbow() {  // an arc over the roofs that fades out before its feet reach them
+  const bands = ["#E84A4A", "#F59A3A", "#F7D64A", "#5CC36A", "#4A9BE0", "#8A63D2"];
+  let s = `<defs><linearGradient id="feet" x1="0" y1="0" x2="0" y2="${H}" gradientUnits="userSpaceOnUse">` +
+    `<stop offset="0.30" stop-color="#FFFFFF"/><stop offset="0.40" stop-color="#000000"/></linearGradient>` +
+    `<mask id="fade"><rect width="${W}" height="${H}" fill="url(#feet)"/></mask></defs><g mask="url(#fade)" opacity="0.88">`;
+  bands.forEach((c, i) => {
+    const r = 600 - i * 34;
+    s += `<path d="M${540 - r} 900 A${r} ${r} 0 0 1 ${540 + r} 900" stroke="${c}" stroke-width="36" fill="none"/>`;
+  });
+  return s + "</g>";
+}
+
+// A fluent emoji with its hue turned (the party's balloons in other colours).
+function hueSvg(name, degrees) {
+  const icon = emoji.icons[name];
+  const w = icon.width ?? emoji.width ?? 32, h = icon.height ?? emoji.height ?? 32;
+  const inner = emojiSvg(name).replace(/^<svg[^>]*>/, "").replace(/<\/svg>$/, "");
+  return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${w} ${h}" width="${w}" height="${h}"><defs>` +
+    `<filter id="hue" color-interpolation-filters="sRGB"><feColorMatrix type="hueRotate" values="${degrees}"/></filter></defs>` +
+    `<g filter="url(#hue)">${inner}</g></svg>`;
+}
+
 // ---- cast and props per place ------------------------------------------------------------
 
 export const places = {
-  village: { draw: village, emoji: ["girl", "boy", "old-woman", "dog", "house", "potted-plant"] },
+  village: { draw: village, emoji: ["girl", "boy", "old-woman", "dog", "house", "potted-plant",
+                                    "cloud-with-rain", "closed-umbrella", "umbrella", "sun", "balloon", "crescent-moon", "glowing-star",
+                                    "alarm-clock", "zzz"],
+             layers: { rain: villageRain, night: villageNight, windows: villageWindows, rainbow: villageRainbow },
+             tinted: { "balloon-blue": ["balloon", 215], "balloon-pink": ["balloon", 330], "balloon-green": ["balloon", 120],
+                       "balloon-purple": ["balloon", 280] } },
   harbour: { draw: harbour, emoji: ["man-white-hair", "woman-red-hair", "crab", "bird", "sailboat", "airplane", "kite", "ship", "fishing-pole"] },
   forest: { draw: forest, emoji: ["old-man", "boy", "rabbit", "owl", "mushroom", "deciduous-tree", "bridge-at-night", "fox"] },
   party: { draw: party, emoji: ["girl", "woman-dancing", "man-dancing", "man-pouting", "birthday-cake", "bottle-with-popping-cork", "balloon", "party-popper", "wrapped-gift", "wine-glass"] },
@@ -216,6 +277,12 @@ export function main() {
     const svg = `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${W} ${H}" width="${W}" height="${H}">${def.draw()}</svg>`;
     fs.writeFileSync(path.join(dir, "background.png"), render(svg, W / 2));
     for (const name of def.emoji) fs.writeFileSync(path.join(dir, `${name}.png`), render(emojiSvg(name), 256));
+    for (const [name, draw] of Object.entries(def.layers ?? {})) {
+      const layer = `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${W} ${H}" width="${W}" height="${H}">${draw()}</svg>`;
+      fs.writeFileSync(path.join(dir, `${name}.png`), render(layer, W / 2));
+    }
+    for (const [name, [art, hue]] of Object.entries(def.tinted ?? {}))
+      fs.writeFileSync(path.join(dir, `${name}.png`), render(hueSvg(art, hue), 256));
     console.log(`${place}: background + ${def.emoji.length} figures`);
   }
 }
