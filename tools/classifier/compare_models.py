@@ -41,18 +41,24 @@ def main():
     labels = meta['labels']
     test = np.load(os.path.join(data, 'dataset', 'test.npz'))
     icons_x, icons_y = unpack(test['x']).numpy(), test['y'].astype(np.int64)
-    items = people_eval.load_set(os.path.join(people_eval.ROOT, 'tests', 'data', 'people_doodles'))
     index = {people_eval.first_name(l): i for i, l in enumerate(labels)}
-    reds = build_dataset.render_with_game([s for _, _, s in items])
-    ppl_x = np.stack([render_ref.model_input(r) for r in reds])[:, None]
-    ppl_y = np.array([index[l] for _, l, _ in items])
+    people = {}     # result key prefix -> (images, classes) of a people-like set's finished drawings
+    for key, folder in (('people', 'people_doodles'), ('indep', 'people_doodles_indep')):
+        path = os.path.join(people_eval.ROOT, 'tests', 'data', folder)
+        if not os.path.isdir(path):
+            continue
+        items = people_eval.load_set(path)
+        reds = build_dataset.render_with_game([s for _, _, s in items])
+        people[key] = (np.stack([render_ref.model_input(r) for r in reds])[:, None],
+                       np.array([index[l] for _, l, _ in items]))
     res = {}
     for name, path in models.items():
         i1, i3 = topk(scores(path, icons_x), icons_y)
-        p1, p3 = topk(scores(path, ppl_x), ppl_y)
         res[name] = {'model': os.path.basename(path), 'bytes': os.path.getsize(path), 'icons_top1': i1, 'icons_top3': i3,
-                     'icons_samples': int(len(icons_y)), 'people_top1': p1, 'people_top3': p3,
-                     'people_drawings': int(len(ppl_y))}
+                     'icons_samples': int(len(icons_y))}
+        for key, (px, py) in people.items():
+            p1, p3 = topk(scores(path, px), py)
+            res[name].update({f'{key}_top1': p1, f'{key}_top3': p3, f'{key}_drawings': int(len(py))})
         print(name, json.dumps(res[name]))
     json.dump(res, open(out, 'w'), indent=1)
 

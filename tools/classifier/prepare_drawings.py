@@ -3,10 +3,11 @@ made-up player's drawing (`content/drawings/prepared/<item key>.points`) that
 the shipped model, run through the game (`marrowick --classify`), recognises
 as that label.
 
-    python3 prepare_drawings.py <marrowick-binary> [--candidates N] [--out DIR]
+    python3 prepare_drawings.py <marrowick-binary> [--candidates N] [--out DIR] [--keep] [--json FILE]
 
 Candidates come from the doodle synthesiser with fixed seeds; of those the
 game recognises as their own label, the one with the highest score is kept.
+With --keep, a label's drawing the game still recognises stays as it is.
 Prints the labels with no recognised candidate (their best try is written
 anyway) and exits 1 when there are any.
 """
@@ -63,12 +64,21 @@ def main():
     ap.add_argument('--candidates', type=int, default=12)
     ap.add_argument('--out', default=os.path.join(ROOT, 'content', 'drawings', 'prepared'))
     ap.add_argument('--json', default=None, help='also write the counts here (for the report)')
+    ap.add_argument('--keep', action='store_true',
+                    help='keep the drawings the game still recognises as their label; redraw only the others')
     a = ap.parse_args()
     lines = [l.strip() for l in open(os.path.join(ROOT, 'content', 'vocabulary.txt'), encoding='utf-8') if l.strip()]
     os.makedirs(a.out, exist_ok=True)
+    kept = set()
+    if a.keep:
+        old = {line: os.path.join(a.out, item_key(line) + '.points') for line in lines}
+        answers = classify(a.binary, [p for p in old.values() if os.path.exists(p)])
+        kept = {line for line, p in old.items() if answers.get(p, ('', 0))[0] == line}
     with tempfile.TemporaryDirectory() as tmp:
         files, owner = [], {}
         for n, line in enumerate(lines):
+            if line in kept:
+                continue
             for c in range(a.candidates):
                 path = os.path.join(tmp, f'{item_key(line)}_{c}.points')
                 with open(path, 'w') as f:
@@ -78,6 +88,8 @@ def main():
         answers = classify(a.binary, files)
         missing = []
         for line in lines:
+            if line in kept:
+                continue
             mine = [p for p in files if owner[p] == line]
             good = [p for p in mine if answers.get(p, ('', 0))[0] == line]
             # the surest recognised candidate; without one, the surest try
@@ -86,9 +98,10 @@ def main():
                 g.write(f.read())
             if not good:
                 missing.append(f'{line} (best try: {answers.get(best, ("?", 0))[0]})')
-    print(f'{len(lines) - len(missing)} of {len(lines)} labels recognised')
+    print(f'{len(lines) - len(missing)} of {len(lines)} labels recognised ({len(kept)} drawings kept as they were)')
     if a.json:
-        json.dump({'labels': len(lines), 'recognised': len(lines) - len(missing), 'missing': missing}, open(a.json, 'w'))
+        json.dump({'labels': len(lines), 'recognised': len(lines) - len(missing), 'missing': missing,
+                   'kept': len(kept)}, open(a.json, 'w'))
     for m in missing:
         print('not recognised:', m)
     return 1 if missing else 0

@@ -57,6 +57,7 @@ def main():
     hist = met['history']
     opt = lambda name: json.load(open(os.path.join(train_dir, name))) if os.path.exists(os.path.join(train_dir, name)) else None
     ppl, verify, bench, prep = opt('people.json'), opt('verify.json'), opt('bench.json'), opt('prepared.json')
+    indep = opt('people_indep.json')
     pct = lambda v: f'{v * 100:.1f} %'
     rep = ['# Doodle classifier report', '',
            f"Model: `assets/Resources/models/model_middle.tflite`, {size} bytes, "
@@ -66,11 +67,13 @@ def main():
     if mix:
         mix = 'per label and round {} icons, {} simplified icons, {} synthesised doodles'.format(*mix.split(','))
     two = (' The first epoch belongs to an 8-epoch one-cycle schedule; the model was then trained on from that '
-           'checkpoint with a fresh 3-epoch schedule (`train.sh`; the shared machine was too busy to finish the 8).'
-           if met.get('init') else '')
+           'checkpoint with a fresh 3-epoch schedule.' if met.get('init') else
+           f" One one-cycle schedule over all {len(hist)} epochs" + (
+               f", the epochs taking the {met['rounds']} rounds in turn." if met.get('rounds', 1) > 1 else
+               ', every epoch on the same round in a fresh order.'))
     rep += [f"Training: from scratch, {len(hist)} epochs of {met['train_samples_per_epoch'][0]} samples "
-            f"(a fresh augmentation per round{', ' + mix if mix else ''}), all rendered through the game's own canvas "
-            f"code, {met['train_seconds'] / 60:.1f} min on {met['threads']} threads." + two, '']
+            f"({mix + ', ' if mix else ''}all rendered through the game's own canvas "
+            f"code), {met['train_seconds'] / 60:.1f} min on {met['threads']} threads." + two, '']
     # targets
     rows = []
     if ppl:
@@ -78,6 +81,11 @@ def main():
         rows += [('people-like set, top-1 (through `marrowick --classify`)', '>= 92 %', pct(ppl['top1'])),
                  ('people-like set, top-3', '>= 97 %', pct(ppl['top3'])),
                  ('people-like set, lowest label top-1', '>= 70 %', f"{pct(low[1]['top1'])} ({low[0]})")]
+    if indep:
+        low = min(indep['per_label'].items(), key=lambda kv: kv[1]['top1'])
+        rows += [('independent people-like set, top-1 (through `marrowick --classify`)', '>= 92 %', pct(indep['top1'])),
+                 ('independent people-like set, top-3', '>= 97 %', pct(indep['top3'])),
+                 ('independent people-like set, lowest label top-1', '>= 70 %', f"{pct(low[1]['top1'])} ({low[0]})")]
     rows.append(('held-out icon sets, top-1', '>= 90 %', pct(met['top1'])))
     if bench:
         b = next(b for b in bench['benchmarks'] if b['name'].startswith('BM_GuessInference'))
@@ -89,36 +97,54 @@ def main():
     if verify:
         rows.append(('TensorFlow Lite against PyTorch (held-out samples)', 'same answers',
                      f"{verify['samples']} samples, max difference {verify['max_diff']:.1e}, same best class {pct(verify['agree'])}"))
-    rep += ['## Targets', '', '| Figure | Target | Reached |', '|---|---|---|']
-    rep += [f'| {a} | {b} | {c} |' for a, b, c in rows]
+    def met_(target, value):
+        # the figure against its target: 'yes' or 'no'
+        want = float(target.split()[1])
+        got = float(value.split()[0])
+        return 'yes' if (got >= want if target.startswith('>=') else got <= want) else 'no'
+
+    rep += ['## Targets', '', '| Figure | Target | Reached | Met |', '|---|---|---|---|']
+    rep += [f"| {a} | {b} | {c} | {met_(b, c) if b[:2] in ('>=', '<=') else ''} |" for a, b, c in rows]
     cmp_ = opt('compare.json')
     if cmp_:
+        get = lambda v, k: pct(v[k]) if k in v else '-'
         rep += ['', '## Against the model shipped before', '',
                 'Both models run through TensorFlow Lite itself on the same images (`compare_models.py`): the held-out '
-                "icon samples and the people-like drawings, both drawn by the game's canvas code.", '',
-                '| Model | Bytes | Icons top-1 | Icons top-3 | People-like top-1 | People-like top-3 |',
-                '|---|---|---|---|---|---|']
+                "icon samples and the drawings of both people-like sets, all drawn by the game's canvas code.", '',
+                '| Model | Bytes | Icons top-1 | Icons top-3 | People-like top-1 | People-like top-3 '
+                '| Independent top-1 | Independent top-3 |',
+                '|---|---|---|---|---|---|---|---|']
         for name, v in cmp_.items():
             rep.append(f"| {name} | {v['bytes']} | {pct(v['icons_top1'])} | {pct(v['icons_top3'])} | "
-                       f"{pct(v['people_top1'])} | {pct(v['people_top3'])} |")
+                       f"{get(v, 'people_top1')} | {get(v, 'people_top3')} | {get(v, 'indep_top1')} | {get(v, 'indep_top3')} |")
+    def people_section(res, title, about):
+        out = ['', f'## {title}', '', about + ' Top-1 is the game\'s answer (`marrowick --classify`); top-3 '
+               f"from the game's 64 x 64 images and the PyTorch model (their best answers agree on "
+               f"{pct(res['game_and_torch_agree'])} of the drawings).", '',
+               f"- top-1 {pct(res['top1'])}, top-3 {pct(res['top3'])}",
+               f"- guessing after every stroke: the right label is first on top after "
+               f"{res['strokes_to_first_right_median']:g} strokes (median; the drawings have "
+               f"{res['strokes_median']:g} strokes, median); never on top: {pct(res['never_right_share'])} of the drawings",
+               '', 'Worst confusions (drawn -> answered, count):', '']
+        out += [f'- {k}: {v}' for k, v in res['confusions'][:12]] or ['- none']
+        out += ['', '| Label | Drawings | Top-1 | Top-3 |', '|---|---|---|---|']
+        for lab, v in sorted(res['per_label'].items(), key=lambda kv: (kv[1]['top1'], kv[1]['top3'], kv[0])):
+            out.append(f"| {lab} | {v['n']} | {pct(v['top1'])} | {pct(v['top3'])} |")
+        return out
+
     if ppl:
-        rep += ['', '## People-like test set', '',
-                f"`tests/data/people_doodles`: {ppl['drawings']} drawings of {ppl['labels']} labels, written by hand as "
-                'stroke lists from how people draw each object and drawn by their own generator (no code shared with '
-                'the synthesiser; never trained on). Top-1 is the game\'s answer (`marrowick --classify`); top-3 '
-                f"from the game's 64 x 64 images and the PyTorch model (their best answers agree on "
-                f"{pct(ppl['game_and_torch_agree'])} of the drawings). Caveat: the stroke lists were written by the "
-                'same engineer who wrote the synthesiser, in the same session, so the set is independent in code and '
-                'method but not in its author; an unseen set drawn by other people remains the real check.', '',
-                f"- top-1 {pct(ppl['top1'])}, top-3 {pct(ppl['top3'])}",
-                f"- guessing after every stroke: the right label is first on top after "
-                f"{ppl['strokes_to_first_right_median']:g} strokes (median; the drawings have "
-                f"{ppl['strokes_median']:g} strokes, median); never on top: {pct(ppl['never_right_share'])} of the drawings",
-                '', 'Worst confusions (drawn -> answered, count):', '']
-        rep += [f'- {k}: {v}' for k, v in ppl['confusions'][:12]] or ['- none']
-        rep += ['', '| Label | Drawings | Top-1 | Top-3 |', '|---|---|---|---|']
-        for lab, v in sorted(ppl['per_label'].items(), key=lambda kv: (kv[1]['top1'], kv[1]['top3'], kv[0])):
-            rep.append(f"| {lab} | {v['n']} | {pct(v['top1'])} | {pct(v['top3'])} |")
+        rep += people_section(ppl, 'People-like test set', (
+            f"`tests/data/people_doodles`: {ppl['drawings']} drawings of {ppl['labels']} labels, written by hand as "
+            'stroke lists from how people draw each object and drawn by their own generator (no code shared with '
+            'the synthesiser; never trained on). Caveat: the stroke lists were written by the '
+            'same engineer who wrote the first synthesiser, in the same session, so the set is independent in code and '
+            'method but not in its author.'))
+    if indep:
+        rep += people_section(indep, 'Independent people-like test set', (
+            f"`tests/data/people_doodles_indep`: {indep['drawings']} drawings of {indep['labels']} labels, written "
+            'by someone who had not seen the synthesiser or the other set (its own generator, `make_set.py`); '
+            'never trained on, and its drawings and generator were not opened by whoever changed the synthesiser '
+            '(only these scores were read).'))
     rep += ['', '## Held-out icon sets', '',
             f"Whole icon sets held out from training: {', '.join(sorted(test_sets))}. "
             f"{met['test_samples']} samples (game renders) from "

@@ -165,6 +165,12 @@ class Sketch:
     def dot(self, x, y, r=0.03):
         return self.add(self.ell_pts(x, y, r, r, 0, 360, n=8))
 
+    def turn(self, i0, deg):
+        """Rotates the strokes from index i0 on about the origin."""
+        c, s = math.cos(math.radians(deg)), math.sin(math.radians(deg))
+        R = np.array([[c, -s], [s, c]])
+        self.strokes[i0:] = [p @ R.T for p in self.strokes[i0:]]
+
     def star_pts(self, cx, cy, r1, r2, k=5, rot=90.0):
         pts = []
         for i in range(2 * k):
@@ -222,6 +228,21 @@ def lightning(s):
 
 
 def cloud(s):
+    if s.chance(0.35):      # bumps all the way round
+        k = s.ri(6, 10)
+        w, h = s.u(0.85, 1.0), s.u(0.4, 0.6)
+        a0 = s.u(0, 360)
+        pts = []
+        for i in range(k * 6 + 1):
+            t = math.radians(a0 + 360 * i / (k * 6))
+            bump = 1 + 0.18 * abs(math.sin(math.pi * i / 6))
+            pts.append((w * bump * math.cos(t), h * bump * math.sin(t)))
+        s.add(pts[:-s.ri(1, 4)] if s.chance(0.3) else pts)
+        if s.chance(0.2):   # rain
+            for i in range(s.ri(2, 4)):
+                x = s.u(-0.6, 0.6)
+                s.line((x, -h - 0.2), (x - 0.08, -h - 0.45))
+        return
     k = s.ri(3, 5)
     w = s.u(0.8, 1.0)
     b = s.u(-0.45, -0.25)
@@ -504,6 +525,24 @@ def suitcase(s):
 
 
 def cake(s):
+    if s.chance(0.35):      # a round cake seen from the side: top ellipse, sides, candles
+        w = s.u(0.7, 0.95)
+        b, h = -0.85, s.u(0.5, 0.85)
+        e = w * s.u(0.2, 0.32)
+        s.ellipse(0, b + h, w, e)
+        s.line((-w, b + h), (-w, b)); s.line((w, b + h), (w, b))
+        s.arc(0, b, w, e, 180, 360)
+        if s.chance(0.5):
+            s.wave((-w, b + h * 0.55), (w, b + h * 0.55), s.ri(3, 5), 0.06)
+        if s.chance(0.3):   # the plate
+            s.ellipse(0, b - 0.02, w * 1.25, e * 1.3)
+        n = s.ri(1, 5)
+        for i in range(n):
+            x = (i - (n - 1) / 2) * min(0.3, 1.5 * w / n)
+            y = b + h + s.n(0, 0.03)
+            s.line((x, y), (x, y + 0.3)) if s.chance(0.5) else s.rect(x - 0.04, y, x + 0.04, y + 0.3)
+            s.curve([(x, y + 0.34), (x - 0.06, y + 0.44), (x, y + 0.56), (x + 0.06, y + 0.44), (x, y + 0.34)])
+        return
     w = s.u(0.75, 0.95)
     layers = s.ri(1, 2)
     b = -0.9
@@ -614,38 +653,108 @@ def headphones(s):
 
 
 def pencil(s):
-    w = s.u(0.16, 0.24)
-    L = s.u(0.7, 0.9)
-    tip = -L - s.u(0.25, 0.4)
-    s.poly([(-w, L), (-w, -L), (0, tip), (w, -L), (w, L)], closed=True)
-    if s.chance(0.6):
-        s.line((-w, L - 0.22), (w, L - 0.22))
-    if s.chance(0.5):
-        s.line((-w, -L), (w, -L))
-    if s.chance(0.3):
-        s.fill_ellipse(0, tip + 0.08, 0.05, 0.08)
+    i0 = len(s.strokes)
+    L = s.u(0.75, 0.95)                 # half the body's length
+    w = L * s.u(0.14, 0.26)             # half its width
+    tip = s.u(0.22, 0.4)
+    v = s.pick(3)
+    if v == 0:      # the outline in one go
+        s.poly([(-L, w), (L, w), (L + tip, 0), (L, -w), (-L, -w)], closed=True)
+    elif v == 1:    # body, then the tip as its own stroke
+        s.rect(-L, -w, L, w, round_=w * 0.6 if s.chance(0.3) else 0)
+        s.poly([(L, w), (L + tip, 0), (L, -w)])
+    else:           # two long sides, a rounded eraser end, the tip
+        s.line((-L, w), (L, w)); s.line((-L, -w), (L, -w))
+        s.arc(-L, 0, w * s.u(0.6, 1.0), w, 90, 270)
+        s.poly([(L, w), (L + tip, 0), (L, -w)])
+    if s.chance(0.6):       # the lead
+        lead = tip * s.u(0.3, 0.45)
+        if s.chance(0.5):
+            s.line((L + tip - lead, w * lead / tip), (L + tip - lead, -w * lead / tip))
+        else:
+            s.scribble(lambda x, y: x > L + tip - lead and abs(y) < (L + tip - x) * w / tip,
+                       (L + tip - lead, -w, L + tip, w), k=3)
+    if s.chance(0.6):       # the eraser band
+        e = -L + s.u(0.18, 0.35)
+        s.line((e, w), (e, -w))
+        if s.chance(0.4):
+            s.line((e + 0.07, w), (e + 0.07, -w))
+    if s.chance(0.3):       # the ferrule's stripes along the body
+        s.line((-L + 0.4, w * 0.35), (L, w * 0.35))
+    # lying flat, slanted, upright: any angle
+    s.turn(i0, s.u(0, 360) if s.chance(0.6) else s.n(-45, 20) + (180 if s.chance(0.5) else 0))
 
 
 def tree(s):
-    tw = s.u(0.1, 0.2)
+    v = s.pick(5)
+    tw = s.u(0.1, 0.22)
     tb = -1
-    th = s.u(0.5, 0.8)
-    s.poly([(-tw, tb), (-tw, tb + th)]); s.poly([(tw, tb), (tw, tb + th)])
-    v = s.pick(3)
-    if v == 0:  # round crown
-        s.curve([(-tw, tb + th), (-0.7, tb + th + 0.1), (-0.8, 0.4), (-0.4, 0.9), (0.2, 0.95), (0.75, 0.5), (0.65, tb + th + 0.1), (tw, tb + th)])
-    elif v == 1:  # cloud crown of bumps
+    th = s.u(0.45, 0.8)
+    ty = tb + th
+    if v == 4:      # fir: triangles on a short trunk
+        th = s.u(0.2, 0.35)
+        ty = tb + th
+        s.rect(-tw * 0.8, tb, tw * 0.8, ty) if s.chance(0.6) else \
+            (s.line((-tw * 0.8, tb), (-tw * 0.8, ty)), s.line((tw * 0.8, tb), (tw * 0.8, ty)))
+        tiers = s.ri(1, 3)
+        top = 1.0
+        ww = s.u(0.55, 0.8)
+        if tiers == 1 or s.chance(0.3):
+            if s.chance(0.5):
+                s.poly([(-ww, ty), (0, top), (ww, ty)], closed=True)
+            else:           # zigzag sides
+                k = s.ri(2, 4)
+                left = [(-ww * (k - i) / k, ty + (top - ty) * i / k) for i in range(k)]
+                pts = []
+                for i, (x, y) in enumerate(left):
+                    pts += [(x, y), (x * 0.45, y + 0.02)] if i else [(x, y)]
+                pts = pts + [(0, top)] + [(-x, y) for x, y in pts[::-1]]
+                s.poly(pts, closed=True)
+        else:
+            h = (top - ty) / (tiers * 0.8 + 0.2)
+            for k in range(tiers):
+                y = ty + k * h * 0.8
+                wk = ww * (1 - 0.22 * k)
+                s.poly([(-wk, y), (0, y + h * 1.1), (wk, y)], closed=True)
+        return
+    if v in (0, 1):     # trunk lines open into the crown
+        s.line((-tw, tb), (-tw, ty)); s.line((tw, tb), (tw, ty))
+        if s.chance(0.4):
+            s.line((-tw * 1.6, tb), (tw * 1.6, tb)) if s.chance(0.5) else s.line((-0.7, tb), (0.7, tb))
+    else:               # a trunk, closed or open, under a closed crown
+        if s.chance(0.5):
+            s.rect(-tw, tb, tw, ty + 0.1)
+        else:
+            s.line((-tw, tb), (-tw * 0.8, ty + 0.1)); s.line((tw, tb), (tw * 0.8, ty + 0.1))
+    cw, ch = s.u(0.6, 0.9), s.u(0.5, 0.75)
+    cy = ty + ch * s.u(0.75, 0.9)
+    if v in (0, 2):     # a bumpy cloud crown
+        k = s.ri(5, 9)
+        a0 = -90 + s.u(-10, 10)
         pts = []
-        k = s.ri(5, 7)
-        for i in range(k + 1):
-            a = math.radians(-60 + i * 300 / k)
-            pts.append((0.65 * math.cos(a + math.pi / 2) * 1.0, 0.25 + 0.7 * math.sin(a + math.pi / 2)))
-        s.curve([(-tw, tb + th)] + pts + [(tw, tb + th)])
-    else:  # pine
-        for k in range(s.ri(2, 3)):
-            y = tb + th + k * 0.45
-            ww = 0.8 - k * 0.2
-            s.poly([(-ww, y), (0, y + 0.7 - 0.1 * k), (ww, y)], closed=True)
+        for i in range(k * 6 + 1):
+            t = math.radians(a0 + 360 * i / (k * 6))
+            bump = 1 + 0.14 * abs(math.sin(math.pi * i / 6))
+            pts.append((cw * bump * math.cos(t), cy + ch * bump * math.sin(t)))
+        if v == 0:      # open at the trunk
+            cut = max(1, int(k * 6 * math.degrees(math.asin(min(0.9, tw / cw))) / 360))
+            pts = pts[cut:-cut]
+            pts = [(-tw, ty)] + pts[::-1] + [(tw, ty)] if s.chance(0.5) else [(tw, ty)] + pts + [(-tw, ty)]
+        s.add(pts)
+    else:               # a round or oval crown
+        if v == 1:
+            s.curve([(-tw, ty), (-cw * 0.9, ty + 0.05), (-cw, cy + ch * 0.3), (-cw * 0.5, cy + ch), (cw * 0.3, cy + ch * 1.02),
+                     (cw, cy + ch * 0.2), (cw * 0.85, ty + 0.05), (tw, ty)])
+        else:
+            s.ellipse(0, cy, cw, ch)
+    if s.chance(0.3):   # scribbled leaves
+        s.scribble(lambda x, y: (x / cw) ** 2 + ((y - cy) / ch) ** 2 <= 0.7, (-cw, cy - ch, cw, cy + ch))
+    elif s.chance(0.35):    # apples or leaf marks
+        for _ in range(s.ri(2, 5)):
+            x, y = s.u(-cw * 0.6, cw * 0.6), cy + s.u(-ch * 0.5, ch * 0.5)
+            s.circle(x, y, 0.06) if s.chance(0.5) else s.arc(x, y, 0.1, 0.07, 200, 340)
+    if s.chance(0.3):   # a branch in the trunk
+        s.line((0, ty - 0.1), (s.u(0.12, 0.3) * (1 if s.chance(0.5) else -1), ty + 0.25))
 
 
 def skull(s):
@@ -698,15 +807,39 @@ def hand(s):
 
 
 def leaf(s):
-    w = s.u(0.35, 0.6)
-    rot = s.n(45, 15)
-    c, sn = math.cos(math.radians(rot)), math.sin(math.radians(rot))
-    R = lambda x, y: (c * x - sn * y, sn * x + c * y)
-    s.curve([R(-0.9, 0), R(-0.3, w), R(0.4, w * 0.8), R(0.9, 0), R(0.4, -w * 0.8), R(-0.3, -w), R(-0.9, 0)])
-    s.line(R(-1.1, 0), R(0.7, 0))
-    if s.chance(0.6):
-        for x in (-0.4, 0, 0.35):
-            s.line(R(x, 0), R(x + 0.25, w * 0.55)); s.line(R(x, 0), R(x + 0.25, -w * 0.55))
+    i0 = len(s.strokes)
+    w = s.u(0.3, 0.55)
+    tipx, basex = 0.95, -0.75
+    v = s.pick(3)
+    if v == 0:      # almond: two arcs meeting at both ends
+        s.curve([(basex, 0), (-0.3, w), (0.45, w * 0.75), (tipx, 0)])
+        s.curve([(basex, 0), (-0.3, -w), (0.45, -w * 0.75), (tipx, 0)])
+    elif v == 1:    # one closed loop, pointed tip, round base
+        s.curve([(tipx, 0), (0.3, w * 0.95), (-0.45, w * 0.85), (basex, 0), (-0.45, -w * 0.85), (0.3, -w * 0.95), (tipx, 0)])
+    else:           # a lopsided almond
+        b = s.u(0.7, 1.2)
+        s.curve([(tipx, 0), (0.2, w * b), (-0.5, w * 0.6 * b), (basex, 0), (-0.3, -w * 0.7), (0.4, -w * 0.6), (tipx, 0)])
+    stem = s.u(0.12, 0.35)
+    bend = s.n(0, 0.06)
+    rib_end = tipx - s.u(0.05, 0.3)
+    if s.chance(0.85):      # midrib, usually running on into the stem
+        if s.chance(0.7):
+            s.curve([(basex - stem, bend), (basex, 0), (0.1, w * 0.06), (rib_end, 0)])
+        else:
+            s.line((basex, 0), (rib_end, 0))
+            s.line((basex, 0), (basex - stem, bend))
+    else:
+        s.line((basex, 0), (basex - stem, bend))
+    if s.chance(0.75):      # veins: slanted pairs towards the tip
+        k = s.ri(2, 5)
+        for i in range(k):
+            x = basex + 0.25 + i * (rib_end - basex - 0.35) / max(k - 1, 1)
+            reach = w * s.u(0.5, 0.75) * (1 - abs(x) * 0.4)
+            sl = s.u(0.15, 0.3)
+            s.line((x, 0), (x + sl, reach))
+            if s.chance(0.9):
+                s.line((x, 0), (x + sl, -reach))
+    s.turn(i0, s.n(45, 35) if s.chance(0.6) else s.u(0, 360))
 
 
 def paintbrush(s):
@@ -775,6 +908,17 @@ def car(s):
 
 
 def flower(s):
+    if s.chance(0.25):      # a tulip: a cup of three points on a stem with leaves
+        w = s.u(0.3, 0.45)
+        b, t = s.u(0.05, 0.25), s.u(0.8, 1.0)
+        m = s.u(0.15, 0.3)
+        s.curve([(-w, t), (-w * 0.95, b + 0.15), (0, b), (w * 0.95, b + 0.15), (w, t)])
+        s.poly([(-w, t), (-w * 0.4, t - m), (0, t), (w * 0.4, t - m), (w, t)])
+        s.curve([(0, b), (s.n(0, 0.06), -0.3), (0, -1)])
+        for sg in ((-1, 1) if s.chance(0.5) else ((1,) if s.chance(0.5) else (-1,))):
+            y0 = s.u(-0.85, -0.5)
+            s.curve([(0, y0), (sg * 0.2, y0 + 0.15), (sg * 0.4, y0 + 0.45), (sg * 0.15, y0 + 0.25), (0, y0)])
+        return
     r = s.u(0.18, 0.28)
     cy = s.u(0.2, 0.4)
     s.circle(0, cy, r)
@@ -1086,23 +1230,58 @@ def bread(s):
 
 
 def cat(s):
-    r = s.u(0.6, 0.75)
-    cy = 0.1
-    ear = s.u(0.3, 0.45)
-    pts = s.ell_pts(0, cy, r, r * 0.85, 160, 380).tolist()
-    pts = [(-r * 0.9, cy + r * 0.35), (-r * 0.7, cy + r * 0.8 + ear), (-r * 0.25, cy + r * 0.8)] + \
-          [(r * 0.25, cy + r * 0.8), (r * 0.7, cy + r * 0.8 + ear), (r * 0.9, cy + r * 0.35)] + \
-          s.ell_pts(0, cy, r, r * 0.85, 20, -200).tolist()[1:-1]
-    s.poly(pts, closed=True)
-    for x in (-0.25, 0.25):
-        s.dot(x, cy + 0.12, 0.05) if s.chance(0.5) else s.circle(x, cy + 0.12, 0.08)
-    s.poly([(-0.06, cy - 0.05), (0.06, cy - 0.05), (0, cy - 0.13)], closed=True)
-    for sg in (-1, 1):
-        for dy in (0.0, -0.12):
+    v = s.pick(3)
+    r = s.u(0.55, 0.75)
+    if v == 2:      # sitting body with a tail, head on top
+        hr = s.u(0.28, 0.36)
+        hy = 0.55
+        ear = s.u(0.18, 0.28)
+        s.poly([(-hr * 0.9, hy + hr * 0.4), (-hr * 0.7, hy + hr + ear), (-hr * 0.2, hy + hr * 0.9),
+                (hr * 0.2, hy + hr * 0.9), (hr * 0.7, hy + hr + ear), (hr * 0.9, hy + hr * 0.4)])
+        s.arc(0, hy, hr, hr * 0.9, 20, -200)
+        bw = s.u(0.4, 0.55)
+        s.curve([(-hr * 0.6, hy - hr * 0.8), (-bw, -0.2), (-bw * 0.9, -0.85), (0, -0.95), (bw * 0.9, -0.85), (bw, -0.2), (hr * 0.6, hy - hr * 0.8)])
+        sg = 1 if s.chance(0.5) else -1
+        s.curve([(sg * bw * 0.9, -0.8), (sg * (bw + 0.35), -0.7), (sg * (bw + 0.4), -0.2), (sg * (bw + 0.25), 0.1)])
+        for x in (-0.11, 0.11):
+            s.dot(x, hy + 0.05, 0.035)
+        for sg2 in (-1, 1):
             if s.chance(0.8):
-                s.line((sg * 0.2, cy - 0.12 + dy / 2), (sg * 0.85, cy - 0.05 + dy))
-    if s.chance(0.4):
-        s.arc(-0.08, cy - 0.2, 0.08, 0.06, 180, 360); s.arc(0.08, cy - 0.2, 0.08, 0.06, 180, 360)
+                s.line((sg2 * 0.1, hy - 0.08), (sg2 * 0.45, hy - 0.02))
+                s.line((sg2 * 0.1, hy - 0.12), (sg2 * 0.45, hy - 0.16))
+        return
+    cy = 0.0
+    ear = s.u(0.3, 0.5)
+    if v == 0:      # head with the ears in one outline
+        pts = [(-r * 0.9, cy + r * 0.35), (-r * 0.7, cy + r * 0.8 + ear), (-r * 0.25, cy + r * 0.8)] + \
+              [(r * 0.25, cy + r * 0.8), (r * 0.7, cy + r * 0.8 + ear), (r * 0.9, cy + r * 0.35)] + \
+              s.ell_pts(0, cy, r, r * 0.85, 20, -200).tolist()[1:-1]
+        s.poly(pts, closed=True)
+    else:           # a round head, then two pointed ears on top
+        s.ellipse(0, cy, r, r * s.u(0.8, 0.95))
+        for sg in (-1, 1):
+            s.poly([(sg * r * 0.85, cy + r * 0.45), (sg * r * 0.75, cy + r * 0.75 + ear), (sg * r * 0.25, cy + r * 0.8)])
+    ey = cy + r * 0.2
+    for x in (-r * 0.35, r * 0.35):
+        r_ = s.r.random()
+        if r_ < 0.4:
+            s.dot(x, ey, 0.05)
+        elif r_ < 0.75:
+            s.circle(x, ey, 0.08)
+        else:       # slit eyes
+            s.line((x, ey + 0.1), (x, ey - 0.1))
+    ny = cy - r * 0.1
+    if s.chance(0.7):
+        s.poly([(-0.06, ny), (0.06, ny), (0, ny - 0.08)], closed=True)
+    else:
+        s.dot(0, ny, 0.035)
+    for sg in (-1, 1):      # whiskers out past the face
+        k = s.ri(2, 3)
+        for i in range(k):
+            if s.chance(0.9):
+                s.line((sg * r * 0.25, ny - 0.05 - 0.03 * i), (sg * (r + s.u(0.1, 0.3)), ny + 0.12 - 0.12 * i))
+    if s.chance(0.6):       # the w mouth
+        s.poly([(-0.16, ny - 0.1), (-0.08, ny - 0.18), (0, ny - 0.08), (0.08, ny - 0.18), (0.16, ny - 0.1)])
 
 
 def chair(s):
@@ -1197,20 +1376,49 @@ def basketball(s):
 
 
 def bone(s):
-    L = s.u(0.55, 0.7)
-    w = s.u(0.12, 0.18)
-    rr = s.u(0.17, 0.23)
-    right = np.concatenate([s.ell_pts(L + rr * 0.6, w + rr * 0.5, rr, rr, 200, 360, n=8), s.ell_pts(L + rr * 0.6, -w - rr * 0.5, rr, rr, 0, 160, n=8)])
-    # left end: bottom lobe then top lobe, going round the outside
-    left = np.concatenate([s.ell_pts(-L - rr * 0.6, -w - rr * 0.5, rr, rr, 20, -180, n=8), s.ell_pts(-L - rr * 0.6, w + rr * 0.5, rr, rr, 180, -20, n=8)])
-    s.add(np.concatenate([[(-L, w)], [(L, w)], right, [(L, -w), (-L, -w)], left, [(-L, w)]]))
+    i0 = len(s.strokes)
+    L = s.u(0.5, 0.7)
+    w = s.u(0.1, 0.17)
+    rr = s.u(0.16, 0.24)
+    off = w + rr * s.u(0.55, 0.9)
+    v = s.pick(3)
+    # the knobs, each round its outside (clockwise, y up)
+    cr, cl = L + rr * 0.6, -L - rr * 0.6
+    right = np.concatenate([s.ell_pts(cr, off, rr, rr, 200, -20, n=10), s.ell_pts(cr, -off, rr, rr, 20, -200, n=10)])
+    left = np.concatenate([s.ell_pts(cl, -off, rr, rr, 20, -200, n=10), s.ell_pts(cl, off, rr, rr, 200, -20, n=10)])
+    if v == 0:      # the outline in one go
+        s.add(np.concatenate([[(-L, w)], [(L, w)], right, [(L, -w), (-L, -w)], left, [(-L, w)]]))
+    elif v == 1:    # four overlapping knobs as circles, then the bar's two sides
+        k_off = rr * s.u(0.6, 0.8)
+        w = min(w, k_off * 0.8)
+        for sx in (-1, 1):
+            for sy in (-1, 1):
+                s.circle(sx * (L + rr * 0.3), sy * k_off, rr)
+        s.line((-L, w), (L, w)); s.line((-L, -w), (L, -w))
+    else:           # each end a double bump of its own, then the bar's two sides
+        s.add(np.concatenate([[(L, w)], right, [(L, -w)]]))
+        s.add(np.concatenate([[(-L, -w)], left, [(-L, w)]]))
+        s.line((-L, w), (L, w)); s.line((-L, -w), (L, -w))
+    s.turn(i0, s.n(0, 25) if s.chance(0.55) else s.u(0, 360))
 
 
 def egg(s):
-    w = s.u(0.55, 0.7)
-    s.curve([(0, -0.9), (w, -0.55), (w * 0.8, 0.4), (0, 0.95), (-w * 0.8, 0.4), (-w, -0.55), (0, -0.9)])
-    if s.chance(0.3):
-        s.zigzag((-w * 0.9, 0), (w * 0.9, 0), 4, 0.08)
+    w = s.u(0.55, 0.75)
+    top = s.u(0.85, 1.0)
+    pt = s.u(0.78, 0.98)    # how narrow the top is
+    pts = [(0, -0.9), (w, -0.55), (w * pt, 0.35), (0, top), (-w * pt, 0.35), (-w, -0.55), (0, -0.9)]
+    k = s.pick(len(pts) - 1)
+    pts = pts[k:-1] + pts[:k + 1]
+    s.curve(pts)
+    r = s.r.random()
+    if r < 0.2:     # a crack
+        s.zigzag((-w * 0.95, s.n(0, 0.1)), (w * 0.95, s.n(0, 0.1)), s.ri(3, 5), 0.08)
+    elif r < 0.3:   # spots
+        for _ in range(s.ri(2, 4)):
+            s.circle(s.u(-w * 0.5, w * 0.5), s.u(-0.5, 0.4), s.u(0.05, 0.1))
+    elif r < 0.4:   # a shine
+        s.arc(0, -0.1, w * 0.7, 0.7, 120, 160)
+    s.turn(0, s.n(0, 15))
 
 
 def soccer(s):
@@ -1363,21 +1571,67 @@ def dog(s):
 
 
 def balloon(s):
-    r = s.u(0.5, 0.6)
-    cy = 0.4
-    s.curve([(0, cy - r * 1.2), (-r * 0.8, cy - r * 0.3), (-r, cy + r * 0.3), (-r * 0.5, cy + r), (0, cy + r * 1.05), (r * 0.5, cy + r),
-             (r, cy + r * 0.3), (r * 0.8, cy - r * 0.3), (0, cy - r * 1.2)])
-    s.poly([(0, cy - r * 1.2), (-0.08, cy - r * 1.35), (0.08, cy - r * 1.35)], closed=True) if s.chance(0.6) else None
-    s.curve([(0, cy - r * 1.3), (0.15, -0.3), (-0.1, -0.6), (0.1, -1)])
+    rx = s.u(0.4, 0.55)
+    ry = rx * s.u(1.1, 1.35)
+    cy = 1.0 - ry
+    bot = cy - ry
+    if s.chance(0.5):   # egg-like: narrower at the knot
+        s.curve([(0, bot), (-rx * 0.7, cy - ry * 0.55), (-rx, cy + ry * 0.1), (-rx * 0.65, cy + ry * 0.8), (0, cy + ry),
+                 (rx * 0.65, cy + ry * 0.8), (rx, cy + ry * 0.1), (rx * 0.7, cy - ry * 0.55), (0, bot)])
+    else:
+        s.ellipse(0, cy, rx, ry, s.n(0, 5))
+    kn = s.u(0.06, 0.12)
+    if s.chance(0.8):   # the knot
+        s.poly([(0, bot), (-kn, bot - kn * 1.2), (kn, bot - kn * 1.2)], closed=True)
+        bot -= kn * 1.2
+    end = -1.0
+    v = s.pick(4)
+    if v == 0:          # a straight string
+        s.line((0, bot), (s.n(0, 0.1), end))
+    elif v == 1:        # a loop in the string
+        y = (bot + end) / 2
+        s.curve([(0, bot), (0.05, y + 0.15), (0.18, y), (0.05, y - 0.12), (-0.08, y), (0.03, y + 0.05), (0.05, y - 0.2), (-0.05, end)])
+    else:               # a wavy string
+        s.wave((0, bot), (s.n(0, 0.12), end), s.ri(2, 4), s.u(0.05, 0.12))
+    if s.chance(0.35):  # a shine
+        s.arc(0, cy, rx * 0.65, ry * 0.65, 110, 160)
 
 
 def banana(s):
-    a = s.u(0.6, 0.8)
-    outer = s.ell_pts(0, 0.6, 1.0, 1.4, 200, 340)
-    inner = s.ell_pts(0, 0.6 + 0.15, 0.85, 1.4 * a + 0.25, 340 - 5, 200 + 5)
-    s.add(np.concatenate([outer, inner, outer[:1]]))
+    i0 = len(s.strokes)
+    R = s.u(0.95, 1.15)
+    span = s.u(65, 95)          # half the angle the banana covers
+    th = s.u(0.22, 0.38)        # thickness in the middle
+    cy = R - 0.35
+    t = np.radians(np.linspace(-90 - span, -90 + span, 30))
+    prof = np.sin(np.linspace(0, math.pi, 30)) ** 0.7
+    outer = np.stack([R * np.cos(t), cy + R * np.sin(t)], 1)
+    r_in = R - th * prof - 0.02
+    inner = np.stack([r_in * np.cos(t), cy + r_in * np.sin(t)], 1)[::-1]
     if s.chance(0.6):
-        s.line(tuple(outer[-1]), (outer[-1][0] + 0.1, outer[-1][1] + 0.15))
+        s.add(np.concatenate([outer, inner, outer[:1]]))
+    else:
+        s.add(outer)
+        s.add(inner)
+    a = t[-1]
+    end = outer[-1]
+    d = np.array([-math.sin(a), math.cos(a)])
+    if s.chance(0.8):       # the stem
+        stem = s.u(0.12, 0.22)
+        q = end + d * stem
+        if s.chance(0.5):
+            s.line(tuple(end - d * 0.02), tuple(q))
+        else:
+            n_ = np.array([math.cos(a), math.sin(a)]) * 0.05
+            s.poly([tuple(end + n_), tuple(q + n_), tuple(q - n_), tuple(end - n_)])
+    if s.chance(0.4):       # the ridge along the middle
+        r_m = R - th * 0.45
+        tm = t[4:-4]
+        s.add(np.stack([r_m * np.cos(tm), cy + r_m * np.sin(tm)], 1))
+    if s.chance(0.3):       # the dark tip
+        s.dot(*outer[0], 0.04)
+    ang = s.n(0, 30) if s.chance(0.7) else s.u(0, 360)
+    s.turn(i0, ang)
 
 
 def bird(s):
@@ -1563,12 +1817,15 @@ def rabbit(s):
 
 
 def sword(s):
+    i0 = len(s.strokes)
     w = s.u(0.1, 0.14)
     s.poly([(-w, -0.4), (-w, 0.8), (0, 1), (w, 0.8), (w, -0.4)])
     s.line((-0.38, -0.4), (0.38, -0.4)) if s.chance(0.4) else s.rect(-0.38, -0.48, 0.38, -0.38)
     s.line((-0.05, -0.48), (-0.05, -0.9)); s.line((0.05, -0.48), (0.05, -0.9))
     if s.chance(0.5):
         s.circle(0, -0.97, 0.07)
+    # upright, slanted or lying: people draw swords at any angle
+    s.turn(i0, s.n(0, 20) if s.chance(0.5) else s.n(45, 20) * (1 if s.chance(0.5) else -1) if s.chance(0.7) else s.u(0, 360))
 
 
 def bridge(s):
@@ -1630,14 +1887,33 @@ def axe(s):
 
 
 def lollipop(s):
-    r = s.u(0.45, 0.6)
-    cy = 0.4
+    r = s.u(0.4, 0.6)
+    cy = 1.0 - r
+    v = s.pick(3)
     s.circle(0, cy, r)
-    if s.chance(0.7):
-        t = np.linspace(0, 3 * TAU, 60)
-        rr = r * 0.9 * (1 - t / (3 * TAU))
-        s.add(np.stack([rr * np.cos(t), cy + rr * np.sin(t)], 1)[::-1])
-    s.line((0, cy - r), (0, -1)) if s.chance(0.5) else s.rect(-0.04, -1, 0.04, cy - r)
+    if v == 0:          # the spiral
+        turns = s.u(2, 3.2)
+        t = np.linspace(0, turns * TAU, 70)
+        rr = r * 0.88 * (1 - t / (turns * TAU))
+        a0 = s.u(0, TAU)
+        s.add(np.stack([rr * np.cos(t + a0), cy + rr * np.sin(t + a0)], 1)[::-1])
+    elif v == 1:        # swirl arcs
+        for k in range(s.ri(2, 4)):
+            a = s.u(0, 360)
+            s.arc(r * 0.25 * math.cos(math.radians(a)), cy + r * 0.25 * math.sin(math.radians(a)), r * 0.6, r * 0.6, a, a + 140)
+    else:               # stripes across
+        for k in range(s.ri(2, 4)):
+            y = cy - r * 0.6 + k * r * 0.5
+            x = math.sqrt(max(r * r - (y - cy) ** 2, 0.01)) * 0.95
+            s.curve([(-x, y - 0.05), (0, y + 0.08), (x, y - 0.05)])
+    sw = s.u(0.03, 0.07)
+    end = s.u(-1.0, -0.7)
+    # a straight, stiff stick
+    s.line((0, cy - r), (0, end)) if s.chance(0.45) else s.rect(-sw, end, sw, cy - r)
+    if s.chance(0.25):  # a bow on the stick
+        y = cy - r - 0.12
+        s.poly([(0, y), (-0.22, y + 0.1), (-0.22, y - 0.1)], closed=True)
+        s.poly([(0, y), (0.22, y + 0.1), (0.22, y - 0.1)], closed=True)
 
 
 def shoe(s):
@@ -1706,13 +1982,36 @@ def pear(s):
 
 
 def pig(s):
+    if s.chance(0.35):      # the whole pig: round body, snout, short legs, curly tail
+        bw, bh = s.u(0.7, 0.85), s.u(0.45, 0.6)
+        s.ellipse(0, 0, bw, bh)
+        hx = bw * 0.85 * (1 if s.chance(0.5) else -1)
+        sg = 1 if hx > 0 else -1
+        s.ellipse(hx + sg * 0.12, 0.1, 0.14, 0.12)
+        s.dot(hx + sg * 0.08, 0.1, 0.025); s.dot(hx + sg * 0.16, 0.1, 0.025)
+        s.dot(hx - sg * 0.12, 0.28, 0.035)
+        s.poly([(hx - sg * 0.25, bh * 0.85), (hx - sg * 0.15, bh * 1.2), (hx - sg * 0.02, bh * 0.9)])
+        for x in (-0.5, -0.2, 0.2, 0.5):
+            if s.chance(0.9):
+                s.line((x * bw, -bh * 0.9), (x * bw, -bh - 0.25))
+        t = np.linspace(0, 1.6 * TAU, 30)
+        cx = -hx * 1.05 - sg * 0.12
+        s.add(np.stack([cx - sg * 0.08 * t / TAU - sg * 0.06 * np.cos(t), 0.15 + 0.06 * np.sin(t)], 1))
+        return
     r = s.u(0.65, 0.8)
     s.circle(0, 0, r)
-    s.ellipse(0, -0.15, 0.3, 0.2)
-    s.dot(-0.1, -0.15, 0.04); s.dot(0.1, -0.15, 0.04)
+    sw, sh = s.u(0.25, 0.35), s.u(0.16, 0.24)
+    s.ellipse(0, -0.15, sw, sh)
+    s.dot(-sw * 0.35, -0.15, 0.04); s.dot(sw * 0.35, -0.15, 0.04)
     s.dot(-0.25, 0.25, 0.05); s.dot(0.25, 0.25, 0.05)
-    for sg in (-1, 1):
-        s.poly([(sg * r * 0.45, r * 0.85), (sg * r * 0.85, r * 1.2), (sg * r * 0.85, r * 0.5)])
+    fold = s.chance(0.5)
+    for sg in (-1, 1):      # small ears, pointed or folded over
+        if fold:
+            s.curve([(sg * r * 0.35, r * 0.92), (sg * r * 0.75, r * 1.1), (sg * r * 0.8, r * 0.7), (sg * r * 0.7, r * 0.6)])
+        else:
+            s.poly([(sg * r * 0.4, r * 0.9), (sg * r * 0.75, r * 1.12), (sg * r * 0.8, r * 0.62)])
+    if s.chance(0.3):
+        s.arc(0, -0.42, 0.2, 0.1, 200, 340)
 
 
 def spider(s):

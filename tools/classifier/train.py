@@ -89,7 +89,6 @@ def main():
     a = ap.parse_args()
     torch.set_num_threads(a.threads)
     torch.manual_seed(a.seed)
-    rng = np.random.default_rng(a.seed)
     ds = os.path.join(a.data_dir, 'dataset')
     out = a.out or os.path.join(a.data_dir, 'train')
     os.makedirs(out, exist_ok=True)
@@ -133,6 +132,8 @@ def main():
             sched.load_state_dict(state['sched'])
             start_epoch = state['epoch'] + 1
             history = state['history']
+            if 'torch_rng' in state:        # dropout goes on as it would have
+                torch.set_rng_state(state['torch_rng'])
             print(f'resuming after epoch {start_epoch}', flush=True)
     params = sum(p.numel() for p in model.parameters())
     print(f'{n} classes, {params} parameters, rounds {len(rounds)}, test {len(ty)}', flush=True)
@@ -143,7 +144,7 @@ def main():
         d = np.load(rounds[epoch % len(rounds)])
         print(f'epoch {epoch}: {os.path.basename(rounds[epoch % len(rounds)])}', flush=True)
         x, y = d['x'], d['y'].astype(np.int64)
-        order = rng.permutation(len(y))
+        order = np.random.default_rng((a.seed, epoch)).permutation(len(y))    # the same after a resume
         model.train()
         seen, loss_sum = 0, 0.0
         for b in range(min(len(y), sizes[0]) // a.batch):
@@ -169,7 +170,7 @@ def main():
               f'synthesised top1 {h.get("synth_top1", float("nan")):.4f} ({h["seconds"]:.0f} s)', flush=True)
         torch.save({'model': model.state_dict(), 'opt': opt.state_dict(), 'sched': sched.state_dict(),
                     'epoch': epoch, 'epochs': a.epochs, 'labels': labels, 'history': history,
-                    'channels': channels},
+                    'channels': channels, 'torch_rng': torch.get_rng_state()},
                    ck + '.tmp')
         os.replace(ck + '.tmp', ck)
         if a.stop_after is not None and epoch + 1 >= a.stop_after:
@@ -185,7 +186,8 @@ def main():
                'history': init_history + history,
                'train_seconds': time.time() - t_start + sum(h['seconds'] for h in init_history),
                'init': a.init, 'init_history': init_history,
-               'train_samples_per_epoch': sizes, 'threads': a.threads},
+               'train_samples_per_epoch': sizes, 'threads': a.threads,
+               'rounds': len(glob.glob(os.path.join(ds, 'train_*.npz')))},
               open(os.path.join(out, 'metrics.json'), 'w'), indent=1)
     print(f'done: held-out top1 {top1:.4f} top3 {top3:.4f}', flush=True)
 

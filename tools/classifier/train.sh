@@ -2,28 +2,28 @@
 # Rebuilds the doodle data set from the icon packages, trains the classifier
 # and ships the model: assets/Resources/models/{model_middle.tflite,labels.txt},
 # assets/models/{REPORT.md,ATTRIBUTION.md}.
-#   tools/classifier/train.sh [--plain EPOCHS] [--rounds R]
-# Environment: DATA_DIR (default <repo>/data), THREADS (default 6), MIX
+#   tools/classifier/train.sh [--epochs E] [--rounds R]
+# Environment: DATA_DIR (default <repo>/data), THREADS (default 8), MIX
 # (training samples per label and round from icons, simplified icons and the
 # doodle synthesiser, default 500,300,700), OUT_ROOT (where assets/
 # is written, default the repository), RENDERER (game: every sample drawn through
 # the game's own canvas code, built first; ref: the CPU copy; default game).
+# A stopped training goes on from its last epoch when train.py is run again
+# with the same arguments (data/train/last.pt).
 set -euo pipefail
 HERE="$(cd "$(dirname "$0")" && pwd)"
 ROOT="$(cd "$HERE/../.." && pwd)"
 DATA_DIR="${DATA_DIR:-$ROOT/data}"
-THREADS="${THREADS:-6}"
+THREADS="${THREADS:-8}"
 MIX="${MIX:-500,300,700}"
 OUT_ROOT="${OUT_ROOT:-$ROOT}"
 RENDERER="${RENDERER:-game}"
-# The shipped model: one round of data; the first epoch of an 8-epoch schedule,
-# then a fresh 3-epoch schedule from that checkpoint (the machine was too busy
-# to finish the 8). --plain E trains E epochs in one schedule instead.
+# The shipped model: one round of data, EPOCHS epochs in one one-cycle schedule.
+EPOCHS=7
 ROUNDS=1
-PLAIN=
 while [ $# -gt 0 ]; do
   case "$1" in
-    --plain) PLAIN="$2"; shift 2 ;;
+    --epochs|--plain) EPOCHS="$2"; shift 2 ;;
     --rounds) ROUNDS="$2"; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
@@ -34,19 +34,14 @@ VOCAB="$ROOT/content/vocabulary.txt"
 
 cd "$HERE"
 [ -d node_modules/@iconify-json/tabler ] || npm ci --no-audit --no-fund
-rm -rf "$DATA_DIR/icons" "$DATA_DIR/dataset" "$DATA_DIR/train" "$DATA_DIR/train_epoch1"
+rm -rf "$DATA_DIR/icons" "$DATA_DIR/dataset" "$DATA_DIR/train"
 node icons/extract.js "$VOCAB" "$DATA_DIR"
 if [ "$RENDERER" = game ]; then
   # The game's renderer is a tool of the normal build.
   bash "$ROOT/scripts/build.sh" > /dev/null
 fi
 $PY build_dataset.py "$DATA_DIR" --rounds "$ROUNDS" --mix "$MIX" --renderer "$RENDERER"
-if [ -n "$PLAIN" ]; then
-  $PY train.py "$DATA_DIR" --epochs "$PLAIN" --threads "$THREADS"
-else
-  $PY train.py "$DATA_DIR" --epochs 8 --stop-after 1 --threads "$THREADS" --out "$DATA_DIR/train_epoch1"
-  $PY train.py "$DATA_DIR" --init "$DATA_DIR/train_epoch1/last.pt" --epochs 3 --threads "$THREADS"
-fi
+$PY train.py "$DATA_DIR" --epochs "$EPOCHS" --threads "$THREADS"
 MODEL="$OUT_ROOT/assets/Resources/models/model_middle.tflite"
 mkdir -p "$(dirname "$MODEL")"
 [ -f "$MODEL" ] && cp "$MODEL" "$DATA_DIR/previous_model.tflite"
@@ -60,7 +55,9 @@ fi
 if [ "$OUT_ROOT" = "$ROOT" ]; then
   bash "$ROOT/scripts/build.sh" > /dev/null
   $PY people_eval.py "$DATA_DIR/train/model.pt" "$ROOT/build/app/marrowick" "$DATA_DIR/train/people.json" --icons "$DATA_DIR"
-  $PY prepare_drawings.py "$ROOT/build/app/marrowick" --candidates 40 --json "$DATA_DIR/train/prepared.json" || true
+  $PY people_eval.py "$DATA_DIR/train/model.pt" "$ROOT/build/app/marrowick" "$DATA_DIR/train/people_indep.json" \
+    --set "$ROOT/tests/data/people_doodles_indep"
+  $PY prepare_drawings.py "$ROOT/build/app/marrowick" --keep --candidates 40 --json "$DATA_DIR/train/prepared.json" || true
   taskset -c 0 "$ROOT/build/bench/bench_guess_inference" --benchmark_min_time=2 \
     --benchmark_out="$DATA_DIR/train/bench.json" --benchmark_out_format=json > /dev/null
 fi
