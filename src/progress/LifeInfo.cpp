@@ -97,7 +97,9 @@ engine::Routine LifeInfo::Ticker() {
     }
     if (Description) Description->SetText("");
     ticker_ = {};
-    if (gameData) gameData->RefreshHeart();
+    // Credits the heart and starts the next countdown; also when the refill moment is still a
+    // fraction of a second away (the change event would not come then).
+    Refresh();
 }
 
 void LifeInfo::OnRewardedCallback(bool isSuccess) {

@@ -1,6 +1,9 @@
 #include "progress/ProgressTypes.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/ui/UIGraphics.h"
+#include "progress/HeartHUD.h"
 #include "levels/RoundInfo.h"
 #include "progress/SaveGameData.h"
 #include "progress/ShopData.h"
@@ -38,6 +41,13 @@ void RegisterProgressTypes() {
         .Method("LoadLocal", &ShopData::LoadLocal)
         .MethodFn("SaveLocal", std::function<void(ShopData&)>([](ShopData& s) { s.SaveLocal(); }))
         .Method("ResetNewItem", &ShopData::ResetNewItem);
+    reg.Register<HeartHUD>("HeartHUD")
+        .Field("gameData", &HeartHUD::gameData)
+        .Field("HeartInfo", &HeartHUD::HeartInfo)
+        .Field("DescriptionGroup", &HeartHUD::DescriptionGroup)
+        .Field("Description", &HeartHUD::Description)
+        .Method("Refresh", &HeartHUD::Refresh)
+        .Base<engine::Behaviour>();
     reg.Register<RoundInfo>("RoundInfo")
         .Field("gameData", &RoundInfo::gameData)
         .Field("catalogs", &RoundInfo::catalogs)

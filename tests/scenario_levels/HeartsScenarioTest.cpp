@@ -8,7 +8,10 @@
 #include "GameFixture.h"
 #include "core/events/Channels.h"
 #include "engine/core/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/UIGraphics.h"
 #include "levels/story/MenuLevel.h"
+#include "progress/HeartHUD.h"
 
 using namespace Marrowick;
 using namespace std::chrono_literals;
@@ -144,4 +147,41 @@ TEST_F(HeartsScenario, HeartsRunOutAndComeBackAsTheWallClockMovesButNotWhenItIsS
     ASSERT_TRUE(WaitMenu(MenuType::MENU_INGAME, 20)) << "on " << MenuTypeName(Current());
     EXPECT_EQ(save->Hearts(), 0);
     EXPECT_EQ(Count("level_attempts_"), attempts + 1);
+}
+
+TEST_F(HeartsScenario, TheHeaderCounterFollowsTheCountAndCountsDownToTheNextHeart) {
+    ASSERT_TRUE(WaitMenu(MenuType::MENU_MAIN));
+    engine::Transform* hearts = UIManager::Instance()->GetCurrentMenu()->transform()->Find("Header/Hearts");
+    HeartHUD* hud = hearts ? hearts->gameObject()->GetComponent<HeartHUD>() : nullptr;
+    ASSERT_TRUE(hud && hud->HeartInfo && hud->DescriptionGroup && hud->Description);
+    const auto shows = [&](int count) {
+        driver->WaitFor(0.1, [] { return false; });
+        return hud->HeartInfo->GetText() == HeartHUD::GetHeartInfoText(count);
+    };
+    save->LocalData().Hearts = 5;
+    save->LocalData().CountDownTime = "";
+    hud->Refresh();
+    ASSERT_TRUE(shows(5)) << hud->HeartInfo->GetText();
+    EXPECT_EQ(hud->HeartInfo->GetText(), "<color=#000000>5</color>/" + std::to_string(GameSettings::HeartCap()));
+    EXPECT_FALSE(hud->DescriptionGroup->activeSelf()) << "no refill running";
+
+    // A heart spent: the count drops and the countdown to the next heart shows and runs.
+    save->AddHearts(-1);
+    EXPECT_TRUE(shows(4)) << hud->HeartInfo->GetText();
+    EXPECT_TRUE(hud->DescriptionGroup->activeSelf());
+    EXPECT_EQ(hud->Description->GetText(), "Next heart in 5:00");
+    driver->WaitFor(2.5, [] { return false; });
+    EXPECT_NE(hud->Description->GetText().find("4:5"), std::string::npos) << "the countdown ticks: "
+                                                                        << hud->Description->GetText();
+
+    // Away for one refill interval: the heart is back when the game returns; none runs at the cap.
+    Away(std::chrono::seconds(GameSettings::BonusHeartTime));
+    EXPECT_TRUE(shows(5)) << hud->HeartInfo->GetText();
+    save->AddHearts(GameSettings::HeartCap());
+    EXPECT_TRUE(shows(5 + GameSettings::HeartCap()));
+    EXPECT_EQ(hud->HeartInfo->GetText().rfind("<color=#1FB315>", 0), 0u) << "green above the cap";
+    EXPECT_FALSE(hud->DescriptionGroup->activeSelf());
+    save->AddHearts(-(5 + GameSettings::HeartCap()));
+    EXPECT_TRUE(shows(0));
+    EXPECT_EQ(hud->HeartInfo->GetText().rfind("<color=#FF7A7A>", 0), 0u) << "red at 0";
 }

@@ -181,6 +181,8 @@ function header() {
 function smallPieces() {
     // Counter pill (hearts, coins) for the header.
     save("pill", svg(320, 110, rrect(6, 6, 308, 98, 49, `fill="${INK}" opacity="0.55" stroke="#ffffff" stroke-opacity="0.25" stroke-width="5"`)), 320);
+    // A light pill for dark counter text (the heart counter).
+    save("pill_light", svg(320, 110, rrect(6, 6, 308, 98, 49, `fill="${CREAM}" stroke="${INK}" stroke-width="6"`)), 320);
     // Toast and notification banner.
     save("toast", svg(900, 150, rrect(8, 8, 884, 134, 67, `fill="${INK}" opacity="0.88" stroke="#ffffff" stroke-opacity="0.3" stroke-width="5"`)), 900);
     // Dimmed backdrop under popups (stretched; uniform).

@@ -243,27 +243,35 @@ write("assets/UIAnimators.json", [
 write("assets/UIChannels.json", [{"name": n, "type": "MenuTypeEvent"} for n in
                                   ("PushMenuEvent", "PopMenuEvent", "MenuFocusEvent", "MenuDefocusEvent")] +
       [{"name": "ResultRaise", "type": "BoolEvent"}, {"name": "RateStarEvent", "type": "IntEvent"},
-       {"name": "UnlockedItemEvent", "type": "IntEvent"}] +
+       {"name": "UnlockedItemEvent", "type": "IntEvent"}, {"name": "HeartChangedEvent", "type": "BasicEvent"}] +
       [{"name": n, "type": "BasicEvent"} for n in ("ShareEvent", "StorageExceptionEvent", "FBLoginEvent")])
 write("assets/UIRecords.json", [
     # A colour unlocked by a counter is announced through UnlockedItemEvent (the story's holder listens).
     {"name": "SaveGameData", "type": "SaveGameData", "fields": {"roundInfo": "RoundInfo", "shopData": "ShopData",
-                                                                 "UnlockedItemEvent": "UnlockedItemEvent"}},
+                                                                 "UnlockedItemEvent": "UnlockedItemEvent",
+                                                                 "HeartChangedEvent": "HeartChangedEvent"}},
     {"name": "RoundInfo", "type": "RoundInfo", "fields": {"gameData": "SaveGameData"}},
 ])
 
 # ---------------------------------------------------------------- header
 
 def header(in_game=False):
-    hearts = obj("Hearts", rt((0, 0.5), pivot=(0, 0.5), pos=(40, 6), size=(320, 110)),
-                 [image(raycast=True, sprite="pill"),
+    # The counter reads "count/cap" in dark text (the count red at 0, green above the cap) on a
+    # light pill; the countdown to the next heart shows beside it while the refill runs.
+    hearts = obj("Hearts", rt((0, 0.5), pivot=(0, 0.5), pos=(40, 6), size=(330, 110)),
+                 [image(raycast=True, sprite="pill_light"),
                   {"type": "Button", "fields": {"onClick": [ui_call("OnHeartButtonPressed")],
-                                                "pressedColor": [0.85, 0.85, 0.85, 1]}}],
-                 [sprite_obj("Heart", "emoji_heart", pos=(-115, 4), size=(120, 120)),
-                  label("Count", rt(pos=(10, 0), size=(120, 96)), literal="5", size=64, color=WHITE, bold=True,
-                        outline=True, oid="heartCount", follow_font=False),
-                  button("Plus", "btn_round", "green", [ui_call("PushPopUp", 103)], pos=(120, 0), literal="+",
-                         text_size=72, scale=0.56)])
+                                                "pressedColor": [0.85, 0.85, 0.85, 1]}},
+                  {"type": "HeartHUD", "fields": {"gameData": "SaveGameData", "HeartInfo": "#heartCount",
+                                                  "DescriptionGroup": "#heartTimer", "Description": "#heartTimerText"}}],
+                 [sprite_obj("Heart", "emoji_heart", pos=(-120, 4), size=(120, 120)),
+                  label("Count", rt(pos=(5, 0), size=(150, 96)), literal="5/10", size=54, color=INK, bold=True,
+                        oid="heartCount", follow_font=False),
+                  button("Plus", "btn_round", "green", [ui_call("PushPopUp", 103)], pos=(125, 0), literal="+",
+                         text_size=72, scale=0.56),
+                  obj("Timer", rt((1, 0.5), pivot=(0, 0.5), pos=(24, 0), size=(380, 90)), [], [
+                      label("Text", STRETCH, literal="", size=40, color=WHITE, bold=True, outline=True, align=3,
+                            oid="heartTimerText")], oid="heartTimer", active=False)])
     if in_game:
         right = button("Pause", "btn_round", "blue", [ui_call("PushPopUp", 101)], pos=(-30, 6), icon="pause",
                        scale=0.8, anchor=(1, 0.5), pivot=(1, 0.5))
