@@ -104,16 +104,21 @@ bool GameDriver::TapButton(const std::string& path) {
     return true;
 }
 
-bool GameDriver::CollectAnnouncement() {
+bool GameDriver::TapPopupButton(MenuType popup, const std::string& path) {
     UIManager* ui = UIManager::Instance();
     MenuItem* top = ui ? ui->GetTopPopup() : nullptr;
-    if (!top || top->GetMenuType() != MenuType::POPUP_UNLOCKED || ui->IsMenuInTransition()) return false;
-    if (lastCollect_ >= 0 && Now() - lastCollect_ < 0.5) return false;
-    auto* button = dynamic_cast<engine::RectTransform*>(top->transform()->Find("Panel/Collect"));
+    if (!top || top->GetMenuType() != popup || ui->IsMenuInTransition()) return false;
+    auto* button = dynamic_cast<engine::RectTransform*>(top->transform()->Find(path));
     if (!button) return false;
     const engine::Rect r = button->WorldRect();
-    lastCollect_ = Now();
     Tap({r.x + r.width / 2, r.y + r.height / 2});
+    return true;
+}
+
+bool GameDriver::CollectAnnouncement() {
+    if (lastCollect_ >= 0 && Now() - lastCollect_ < 0.5) return false;
+    if (!TapPopupButton(MenuType::POPUP_UNLOCKED, "Panel/Collect")) return false;
+    lastCollect_ = Now();
     return true;
 }
 
@@ -175,11 +180,7 @@ struct Runner {
         return top && top->GetMenuType() == MenuType::POPUP_HEARTS && !UI()->IsMenuInTransition();
     }
     bool CloseHeartsPopup(int level) {
-        MenuItem* top = UI() ? UI()->GetTopPopup() : nullptr;
-        auto* close = top ? dynamic_cast<engine::RectTransform*>(top->transform()->Find("Panel/Close")) : nullptr;
-        if (!close) return false;
-        const engine::Rect r = close->WorldRect();
-        Tap({r.x + r.width / 2, r.y + r.height / 2});
+        if (!d.TapPopupButton(MenuType::POPUP_HEARTS, "Panel/Close")) return false;
         return WaitFor(level, 10, [&] { return Current() == MenuType::MENU_RESULT && Settled(); });
     }
 

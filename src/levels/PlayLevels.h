@@ -55,6 +55,8 @@ public:
     bool TapButton(const std::string& path);
     // Queues the drawing as strokes (world points around the drawing area's centre); the end time.
     double Draw(const PointsInfo& drawing);
+    // Taps the object at `path` under the top popup when it is of that type and shown.
+    bool TapPopupButton(MenuType popup, const std::string& path);
     // Taps Collect on an unlock announcement that is up (as a player would), at most twice a
     // second; true when it tapped.
     bool CollectAnnouncement();

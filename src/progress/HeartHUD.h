@@ -3,49 +3,30 @@
 // the next heart while the refill runs.
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/core/Routine.h"
+#include "progress/HeartDisplay.h"
 
 namespace engine {
 class GameObject;
-class Text;
-}  // namespace engine
+}
 
 namespace Marrowick {
 
-class SaveGameData;
-
-class HeartHUD : public engine::Behaviour {
+class HeartHUD : public HeartDisplay {
 public:
-    SaveGameData* gameData = nullptr;
     engine::Text* HeartInfo = nullptr;
     engine::Ref<engine::GameObject> DescriptionGroup;
-    engine::Text* Description = nullptr;
-    double remainSeconds = 0;
 
     // The count wrapped in a colour tag: red at 0, green above the cap, black otherwise.
     static std::string GetHeartColorString(int heart);
     // "{count}/{cap}" with the coloured count.
     static std::string GetHeartInfoText(int hearts);
 
-    // Credits the refill, redraws, restarts the countdown.
-    void Refresh();
     void UpdateHeartInfo();
-    bool TickerRunning() const { return static_cast<bool>(ticker_); }
 
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnApplicationPause(bool paused) override;
-
-private:
-    void StopTicker();
-    void ShowCountdown(bool show);
-    engine::Routine Ticker();
-
-    engine::RoutineHandle ticker_;
-    bool refreshing_ = false;
+protected:
+    void Redraw() override { UpdateHeartInfo(); }
+    void ShowCountdown(bool show) override;
 };
 
 }  // namespace Marrowick

@@ -1,32 +1,22 @@
 #include "progress/LifeInfo.h"
 
-#include "core/Logger.h"
 #include "core/OfflineData.h"
-#include "core/Utils.h"
-#include "core/events/GameEvent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIGraphics.h"
 #include "levels/GameSettings.h"
-#include "progress/LocalClock.h"
 #include "progress/SaveGameData.h"
 #include "progress/ServiceHooks.h"
 #include "services/TrackingManager.h"
 
 namespace Marrowick {
-using Quillfen::Utilities::Logger;
 using Quillfen::Utilities::OfflineData;
-using Quillfen::Utilities::Utils;
 
 void LifeInfo::Awake() {
     BuildRow();
-    // The row follows every change of the count (a heart spent, a reward, the refill).
-    if (gameData && gameData->HeartChangedEvent)
-        ListenAtRunTime<BasicEventListener>(this, gameData->HeartChangedEvent, [this] {
-            if (isActiveAndEnabled() && !refreshing_) Refresh();
-        });
+    HeartDisplay::Awake();
 }
 
 void LifeInfo::BuildRow() {
@@ -46,31 +36,6 @@ void LifeInfo::BuildRow() {
     }
 }
 
-void LifeInfo::OnEnable() { Refresh(); }
-void LifeInfo::OnDisable() { StopTicker(); }
-
-void LifeInfo::OnApplicationPause(bool paused) {
-    if (paused) StopTicker();
-    else if (isActiveAndEnabled()) Refresh();
-}
-
-void LifeInfo::Refresh() {
-    if (!gameData) return;
-    refreshing_ = true;
-    gameData->RefreshHeart();
-    refreshing_ = false;
-    RefreshHearts();
-    StopTicker();
-    remainSeconds = 0;
-    const std::string& moment = gameData->CountDownTime();
-    if (moment.find_first_not_of(" \t\r\n") != std::string::npos) {
-        DateTime m;
-        if (TryParseLongDate(moment, m)) remainSeconds = SecondsBetween(LocalNow(), m);
-    }
-    if (remainSeconds > 0 && gameObject()->activeInHierarchy()) ticker_ = StartRoutine(Ticker());
-    else if (Description) Description->SetText("");
-}
-
 void LifeInfo::RefreshHearts() {
     const int have = gameData ? gameData->Hearts() : 0;
     for (size_t i = 0; i < hearts.size(); ++i) {
@@ -81,25 +46,9 @@ void LifeInfo::RefreshHearts() {
     }
 }
 
-void LifeInfo::StopTicker() {
-    if (ticker_) StopRoutine(ticker_);
-    ticker_ = {};
-}
-
-engine::Routine LifeInfo::Ticker() {
-    while (remainSeconds > 0) {
-        std::string text = ServiceHooks::Localize("NEXT_HEART");
-        const std::string time = Utils::GetTimeString(remainSeconds);
-        if (size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, time);
-        if (Description) Description->SetText(text);
-        remainSeconds -= 1;
-        co_await engine::WaitForSeconds{1};
-    }
-    if (Description) Description->SetText("");
-    ticker_ = {};
-    // Credits the heart and starts the next countdown; also when the refill moment is still a
-    // fraction of a second away (the change event would not come then).
-    Refresh();
+void LifeInfo::ShowCountdown(bool show) {
+    // Shown: the ticker writes the text.
+    if (!show && Description) Description->SetText("");
 }
 
 void LifeInfo::OnRewardedCallback(bool isSuccess) {

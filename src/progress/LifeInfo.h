@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "progress/HeartDisplay.h"
 #include "ui/MenuItem.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ namespace Marrowick {
 class SaveGameData;
 class BasicEvent;
 
-class LifeInfo : public engine::Behaviour {
+class LifeInfo : public HeartDisplay {
 public:
     static constexpr int FILL = 0;
     static constexpr int EMPTY = 1;
@@ -28,29 +29,20 @@ public:
     engine::Ref<engine::GameObject> HeartPref;
     engine::Transform* HeartsContainer = nullptr;
     std::vector<std::shared_ptr<engine::Sprite>> HeartSprites;
-    engine::Text* Description = nullptr;
-    SaveGameData* gameData = nullptr;
     std::vector<engine::UIImage*> hearts;
-    double remainSeconds = 0;
 
-    void Refresh();
     void RefreshHearts();
     // The rewarded-video button's result (the ads issue wires its button to this).
     void OnRewardedCallback(bool isSuccess);
-    bool TickerRunning() const { return static_cast<bool>(ticker_); }
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnApplicationPause(bool paused) override;
+
+protected:
+    void Redraw() override { RefreshHearts(); }
+    void ShowCountdown(bool show) override;
 
 private:
     void BuildRow();
-    void StopTicker();
-    engine::Routine Ticker();
-
-    engine::RoutineHandle ticker_;
-    bool refreshing_ = false;
 };
 
 class PopupHeart : public PopupItem {

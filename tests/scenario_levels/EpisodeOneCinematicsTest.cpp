@@ -25,21 +25,7 @@ class EpisodeOneCinematics : public scenario::GameTest {
 protected:
     // The result screen settled, an unlock announced on the way (a colour, a heart milestone, a
     // story goal) collected as a player would.
-    bool SettleOnResult(double seconds) {
-        double lastCollect = -1;
-        return driver->WaitFor(seconds, [&] {
-            UIManager* ui = UIManager::Instance();
-            MenuItem* top = ui->GetTopPopup();
-            if (top && top->GetMenuType() == MenuType::POPUP_UNLOCKED && !ui->IsMenuInTransition() &&
-                driver->Now() - lastCollect > 0.5)
-                if (auto* button = dynamic_cast<engine::RectTransform*>(top->transform()->Find("Panel/Collect"))) {
-                    const engine::Rect r = button->WorldRect();
-                    lastCollect = driver->Now();
-                    driver->Tap({r.x + r.width / 2, r.y + r.height / 2});
-                }
-            return Current() == MenuType::MENU_RESULT && driver->Settled();
-        });
-    }
+    bool SettleOnResult(double seconds) { return WaitMenu(MenuType::MENU_RESULT, seconds); }
 };
 
 TEST_F(EpisodeOneCinematics, EachPlaysAfterItsWinAndEndsOnTheResultScreenOnceWatchedOrSkipped) {
