@@ -61,7 +61,8 @@ def main():
     pct = lambda v: f'{v * 100:.1f} %'
     rep = ['# Doodle classifier report', '',
            f"Model: `assets/Resources/models/model_middle.tflite`, {size} bytes, "
-           f"{met['params']} parameters, float32, input [1, 64, 64, 1] (-1 white, 0 ink), "
+           f"{met['params']} parameters (3x3 convolutions of {'/'.join(map(str, met['channels']))} channels, "
+           f"each with a 2x2 max pool, fully connected 256), float32, input [1, 64, 64, 1] (-1 white, 0 ink), "
            f"output [1, {len(labels)}] softmax scores in the order of `labels.txt`.", '']
     mix = meta.get('mix')
     if mix:

@@ -228,7 +228,16 @@ def lightning(s):
 
 
 def cloud(s):
-    if s.chance(0.35):      # bumps all the way round
+    if s.chance(0.2):       # the cartoon cloud: a small, a big and a small puff on a rounded base
+        w = s.u(0.8, 1.0)
+        b = s.u(-0.4, -0.2)
+        r1, r2, r3 = s.u(0.28, 0.38), s.u(0.42, 0.55), s.u(0.25, 0.36)
+        pts = s.ell_pts(-w + r1, b + r1 * 0.6, r1, r1, 270, 100, n=14).tolist()
+        pts += s.ell_pts(-0.05, b + r2 * 0.9, r2, r2, 160, 20, n=16).tolist()
+        pts += s.ell_pts(w - r3, b + r3 * 0.6, r3, r3, 80, -90, n=14).tolist()
+        s.poly(pts, closed=True)
+        return
+    if s.chance(0.45):      # bumps all the way round
         k = s.ri(6, 10)
         w, h = s.u(0.85, 1.0), s.u(0.4, 0.6)
         a0 = s.u(0, 360)
@@ -254,7 +263,11 @@ def cloud(s):
         hump = s.ell_pts(cx, b + r * s.u(0.4, 1.2) + (0.2 if 0 < i < k - 1 else 0), r, r, 0 if i == 0 else 10, 170 if i == k - 1 else 180, n=10)
         pts += hump.tolist()
     pts.append((-w, b))
-    s.poly(pts + [(w, b)] if s.chance(0.7) else pts)
+    if s.chance(0.5):       # a rounded base
+        pts += s.ell_pts(0, b, w, s.u(0.08, 0.2), 180, 360, n=12).tolist()
+        s.poly(pts)
+    else:
+        s.poly(pts + [(w, b)] if s.chance(0.85) else pts)
 
 
 def star(s):
@@ -524,7 +537,48 @@ def suitcase(s):
         s.line((-w * 0.5, -h), (-w * 0.5, h * 0.8)); s.line((w * 0.5, -h), (w * 0.5, h * 0.8))
 
 
+def cake_candles(s, x0, x1, top):
+    n = s.ri(1, 5)
+    for i in range(n):
+        x = x0 + (x1 - x0) * (i + 0.5) / n + s.n(0, 0.02)
+        y = top + s.n(0, 0.02)
+        hh = s.u(0.2, 0.35)
+        s.line((x, y), (x, y + hh)) if s.chance(0.5) else s.rect(x - 0.04, y, x + 0.04, y + hh)
+        fy = y + hh + 0.03
+        s.curve([(x, fy), (x - 0.07, fy + 0.1), (x, fy + 0.24), (x + 0.07, fy + 0.1), (x, fy)])
+
+
 def cake(s):
+    v = s.pick(20)
+    if v < 3:           # a slice seen from the side: the tip on one side, the layers level
+        w, h = s.u(0.6, 0.85), s.u(0.7, 1.0)
+        tip = s.u(0.08, 0.25)
+        b = -0.5
+        s.poly([(-w, b), (w, b), (w, b + h), (-w, b + tip)], closed=True) if s.chance(0.5) else \
+            s.poly([(-w, b + tip), (w, b + h), (w, b), (-w, b), (-w, b + tip)])
+        for f in (0.35, 0.65)[:s.ri(1, 2)]:
+            y = b + f * h
+            x = -w + 2 * w * max(0.0, (y - b - tip) / (h - tip))
+            s.line((x, y), (w, y)) if s.chance(0.5) else s.wave((x, y), (w, y), s.ri(2, 4), 0.03)
+        if s.chance(0.6):
+            s.circle(w * 0.5, b + h * 0.8 + 0.15, 0.12)
+        return
+    if v < 8:           # a tall cake on a plate, candles with flames
+        w = s.u(0.6, 0.85)
+        b, h = -0.85, s.u(0.6, 0.95)
+        s.rect(-w, b, w, b + h, s.u(0, 0.06))
+        if s.chance(0.7):   # icing drips at the top
+            k = s.ri(3, 6)
+            xs = np.linspace(-w, w, k + 1)
+            pts = []
+            for i in range(k):
+                pts += [(xs[i], b + h - 0.05), ((xs[i] + xs[i + 1]) / 2, b + h - s.u(0.15, 0.3))]
+            pts.append((w, b + h - 0.05))
+            s.curve(pts)
+        if s.chance(0.5):
+            s.line((-w * 1.3, b), (w * 1.3, b))
+        cake_candles(s, -w * 0.8, w * 0.8, b + h)
+        return
     if s.chance(0.35):      # a round cake seen from the side: top ellipse, sides, candles
         w = s.u(0.7, 0.95)
         b, h = -0.85, s.u(0.5, 0.85)
@@ -553,11 +607,7 @@ def cake(s):
         if s.chance(0.5):
             s.wave((-ww, b + h * 0.6), (ww, b + h * 0.6), 4, 0.06)
         b += h
-    n = s.ri(1, 4)
-    for i in range(n):
-        x = (i - (n - 1) / 2) * 0.3
-        s.rect(x - 0.05, b, x + 0.05, b + 0.35)
-        s.curve([(x, b + 0.4), (x - 0.06, b + 0.5), (x, b + 0.62), (x + 0.06, b + 0.5), (x, b + 0.4)])
+    cake_candles(s, -w * (1 - 0.25 * (layers - 1)) * 0.8, w * (1 - 0.25 * (layers - 1)) * 0.8, b)
 
 
 def light(s):
@@ -743,8 +793,8 @@ def tree(s):
         s.add(pts)
     else:               # a round or oval crown
         if v == 1:
-            s.curve([(-tw, ty), (-cw * 0.9, ty + 0.05), (-cw, cy + ch * 0.3), (-cw * 0.5, cy + ch), (cw * 0.3, cy + ch * 1.02),
-                     (cw, cy + ch * 0.2), (cw * 0.85, ty + 0.05), (tw, ty)])
+            s.curve([(-tw, ty), (-cw * 0.7, cy - ch * 0.85), (-cw, cy), (-cw * 0.6, cy + ch * 0.85), (0, cy + ch),
+                     (cw * 0.6, cy + ch * 0.85), (cw, cy), (cw * 0.7, cy - ch * 0.85), (tw, ty)])
         else:
             s.ellipse(0, cy, cw, ch)
     if s.chance(0.3):   # scribbled leaves
@@ -907,7 +957,26 @@ def car(s):
             s.poly([(-rw + 0.05, b + h + 0.05), (-rw + 0.1, b + h + roof - 0.07), (-0.07, b + h + roof - 0.07), (-0.07, b + h + 0.05)], closed=True)
 
 
+def flower_leaves(s, lo=-0.85, hi=-0.35):
+    for sg in ((-1, 1) if s.chance(0.5) else ((1,) if s.chance(0.5) else (-1,))):
+        y0 = s.u(lo, hi)
+        L = s.u(0.3, 0.45)
+        s.curve([(0, y0), (sg * L * 0.5, y0 + 0.15), (sg * L, y0 + 0.3), (sg * L * 0.45, y0 + 0.05), (0, y0)])
+
+
 def flower(s):
+    if s.chance(0.15):      # a rose: a spiral in a cup, a stem with leaves
+        r = s.u(0.3, 0.42)
+        cy = s.u(0.45, 0.6)
+        turns = s.u(1.5, 2.5)
+        tt = np.linspace(0, turns * TAU, 50)
+        rr = r * 0.75 * tt / (turns * TAU)
+        a0 = s.u(0, TAU)
+        s.add(np.stack([rr * np.cos(tt + a0), cy + rr * np.sin(tt + a0)], 1))
+        s.curve([(-r, cy + r * 0.3), (-r * 0.9, cy - r * 0.6), (0, cy - r), (r * 0.9, cy - r * 0.6), (r, cy + r * 0.3)])
+        s.curve([(0, cy - r), (s.n(0, 0.06), -0.3), (0, -1)])
+        flower_leaves(s)
+        return
     if s.chance(0.25):      # a tulip: a cup of three points on a stem with leaves
         w = s.u(0.3, 0.45)
         b, t = s.u(0.05, 0.25), s.u(0.8, 1.0)
@@ -915,9 +984,7 @@ def flower(s):
         s.curve([(-w, t), (-w * 0.95, b + 0.15), (0, b), (w * 0.95, b + 0.15), (w, t)])
         s.poly([(-w, t), (-w * 0.4, t - m), (0, t), (w * 0.4, t - m), (w, t)])
         s.curve([(0, b), (s.n(0, 0.06), -0.3), (0, -1)])
-        for sg in ((-1, 1) if s.chance(0.5) else ((1,) if s.chance(0.5) else (-1,))):
-            y0 = s.u(-0.85, -0.5)
-            s.curve([(0, y0), (sg * 0.2, y0 + 0.15), (sg * 0.4, y0 + 0.45), (sg * 0.15, y0 + 0.25), (0, y0)])
+        flower_leaves(s, -0.85, -0.5)
         return
     r = s.u(0.18, 0.28)
     cy = s.u(0.2, 0.4)
@@ -938,9 +1005,8 @@ def flower(s):
     if one:
         s.add(pts + pts[:1])
     s.curve([(0, cy - r), (s.n(0, 0.08), -0.3), (0, -1)])
-    if s.chance(0.6):
-        sg = 1 if s.chance(0.5) else -1
-        s.curve([(0, -0.6), (sg * 0.3, -0.4), (sg * 0.45, -0.35), (sg * 0.3, -0.55), (0, -0.6)])
+    if s.chance(0.8):
+        flower_leaves(s, -0.75, -0.35)
 
 
 def hourglass(s):
@@ -988,12 +1054,17 @@ def crown(s):
     if s.chance(0.5):
         pts = pts[:1] + [(pts[i][0], pts[i][1] - (0.25 if i % 2 == 0 else 0)) for i in range(1, len(pts) - 1)] + pts[-1:]
     s.poly(pts + [(w, b), (-w, b)], closed=True)
-    if s.chance(0.5):
+    if s.chance(0.5):       # balls on the points
         for i in range(k):
             x = -w + (i + 0.5) * 2 * w / k
-            s.dot(x, b + h + 0.55, 0.06)
-    if s.chance(0.4):
-        s.line((-w, b + 0.15), (w, b + 0.15))
+            s.circle(x, b + h + 0.58, s.u(0.05, 0.09))
+    if s.chance(0.6):       # the band
+        s.line((-w, b + h * 0.45), (w, b + h * 0.45))
+        if s.chance(0.6):   # jewels on it
+            for i in range(s.ri(1, 3)):
+                x = (i - 1) * w * 0.6 if k > 1 else 0
+                s.circle(x, b + h * 0.22, s.u(0.05, 0.09)) if s.chance(0.6) else \
+                    s.poly([(x, b + h * 0.05), (x - 0.08, b + h * 0.22), (x, b + h * 0.4), (x + 0.08, b + h * 0.22)], closed=True)
 
 
 def fork(s):
@@ -1581,14 +1652,14 @@ def balloon(s):
     else:
         s.ellipse(0, cy, rx, ry, s.n(0, 5))
     kn = s.u(0.06, 0.12)
-    if s.chance(0.8):   # the knot
+    if s.chance(0.95):  # the knot
         s.poly([(0, bot), (-kn, bot - kn * 1.2), (kn, bot - kn * 1.2)], closed=True)
         bot -= kn * 1.2
     end = -1.0
-    v = s.pick(4)
-    if v == 0:          # a straight string
+    v = s.pick(10)
+    if v == 0:          # a straight string, seldom
         s.line((0, bot), (s.n(0, 0.1), end))
-    elif v == 1:        # a loop in the string
+    elif v < 4:         # a loop in the string
         y = (bot + end) / 2
         s.curve([(0, bot), (0.05, y + 0.15), (0.18, y), (0.05, y - 0.12), (-0.08, y), (0.03, y + 0.05), (0.05, y - 0.2), (-0.05, end)])
     else:               # a wavy string
