@@ -21,7 +21,7 @@ OUT_ROOT="${OUT_ROOT:-$ROOT}"
 RENDERER="${RENDERER:-game}"
 CHANNELS="${CHANNELS:-16,32,64,128}"
 # The shipped model: one round of data, EPOCHS epochs in one one-cycle schedule.
-EPOCHS=7
+EPOCHS=10
 ROUNDS=1
 while [ $# -gt 0 ]; do
   case "$1" in
