@@ -607,7 +607,7 @@ def cake(s):
         if s.chance(0.5):
             s.wave((-ww, b + h * 0.6), (ww, b + h * 0.6), 4, 0.06)
         b += h
-    cake_candles(s, -w * (1 - 0.25 * (layers - 1)) * 0.8, w * (1 - 0.25 * (layers - 1)) * 0.8, b)
+    cake_candles(s, -ww * 0.8, ww * 0.8, b)    # on the top layer
 
 
 def light(s):
@@ -1062,7 +1062,7 @@ def crown(s):
         s.line((-w, b + h * 0.45), (w, b + h * 0.45))
         if s.chance(0.6):   # jewels on it
             for i in range(s.ri(1, 3)):
-                x = (i - 1) * w * 0.6 if k > 1 else 0
+                x = (i - 1) * w * 0.6
                 s.circle(x, b + h * 0.22, s.u(0.05, 0.09)) if s.chance(0.6) else \
                     s.poly([(x, b + h * 0.05), (x - 0.08, b + h * 0.22), (x, b + h * 0.4), (x + 0.08, b + h * 0.22)], closed=True)
 

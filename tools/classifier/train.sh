@@ -8,7 +8,7 @@
 # doodle synthesiser, default 500,300,700), OUT_ROOT (where assets/
 # is written, default the repository), RENDERER (game: every sample drawn through
 # the game's own canvas code, built first; ref: the CPU copy; default game),
-# CHANNELS (the convolutions' widths, default the shipped model's).
+# CHANNELS (the convolutions' widths, e.g. 20,40,80,160; default train.py's).
 # A stopped training goes on from its last epoch when train.py is run again
 # with the same arguments (data/train/last.pt).
 set -euo pipefail
@@ -19,7 +19,7 @@ THREADS="${THREADS:-8}"
 MIX="${MIX:-500,300,700}"
 OUT_ROOT="${OUT_ROOT:-$ROOT}"
 RENDERER="${RENDERER:-game}"
-CHANNELS="${CHANNELS:-16,32,64,128}"
+CHANNELS="${CHANNELS:-}"
 # The shipped model: one round of data, EPOCHS epochs in one one-cycle schedule.
 EPOCHS=10
 ROUNDS=1
@@ -43,7 +43,7 @@ if [ "$RENDERER" = game ]; then
   bash "$ROOT/scripts/build.sh" > /dev/null
 fi
 $PY build_dataset.py "$DATA_DIR" --rounds "$ROUNDS" --mix "$MIX" --renderer "$RENDERER"
-$PY train.py "$DATA_DIR" --epochs "$EPOCHS" --threads "$THREADS" --channels "$CHANNELS"
+$PY train.py "$DATA_DIR" --epochs "$EPOCHS" --threads "$THREADS" ${CHANNELS:+--channels "$CHANNELS"}
 MODEL="$OUT_ROOT/assets/Resources/models/model_middle.tflite"
 mkdir -p "$(dirname "$MODEL")"
 [ -f "$MODEL" ] && cp "$MODEL" "$DATA_DIR/previous_model.tflite"
