@@ -35,11 +35,8 @@ VOCAB="$ROOT/content/vocabulary.txt"
 [ -f "$VOCAB" ] || VOCAB="$HERE/vocabulary_fallback.txt"
 
 cd "$HERE"
-# (re)install when a package of package.json is missing, e.g. one added since the last install
-node -e 'const p = require("./package.json"), fs = require("fs");
-  const all = Object.keys(Object.assign({}, p.dependencies, p.devDependencies));
-  process.exit(all.every((d) => fs.existsSync(`node_modules/${d}/package.json`)) ? 0 : 1);' ||
-  npm ci --no-audit --no-fund
+# (re)install when node_modules lacks a package of package.json or holds another version
+npm ls --depth=0 > /dev/null 2>&1 || npm ci --no-audit --no-fund
 rm -rf "$DATA_DIR/icons" "$DATA_DIR/dataset" "$DATA_DIR/train"
 node icons/extract.js "$VOCAB" "$DATA_DIR"
 if [ "$RENDERER" = game ]; then
