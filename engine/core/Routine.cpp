@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Component.h"
 #include "engine/core/CoreLog.h"
 #include "engine/core/Time.h"
 
@@ -114,6 +115,7 @@ RoutineHandle RoutineScheduler::Start(Routine r, Behaviour* owner) {
     e->id = nextId_++;
     e->scheduler = this;
     e->owner = owner;
+    e->owned = owner != nullptr;
     Routine::Handle h = r.Release();
     h.promise().entry = e.get();
     e->stack.push_back(h);
@@ -185,7 +187,7 @@ void RoutineScheduler::StopOwner(const Behaviour* owner) {
     if (!owner) return;
     for (size_t i = 0; i < entries_.size(); ++i) {
         RoutineEntry* e = entries_[i].get();
-        if (e->owner != owner || e->stopped || e->finished) continue;
+        if (e->owner.Get() != owner || e->stopped || e->finished) continue;
         e->stopped = true;
         if (!e->running) DestroyFrames(*e);
     }
@@ -236,6 +238,11 @@ void RoutineScheduler::RunPhase(bool endOfFrame) {
     for (size_t i = 0; i < n; ++i) {
         RoutineEntry* e = entries_[i].get();
         if (e->stopped || e->finished || e->running || e->stack.empty()) continue;
+        if (e->owned && !e->owner) {
+            e->stopped = true;
+            DestroyFrames(*e);
+            continue;
+        }
         if (!Satisfied(e->stack.back().promise().wait, endOfFrame)) continue;
         Drive(*e);
     }

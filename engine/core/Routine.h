@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Object.h"
+
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Object.h"
 
@@ -144,7 +146,8 @@ namespace detail {
 struct RoutineEntry {
     uint64_t id = 0;
     RoutineScheduler* scheduler = nullptr;
-    Behaviour* owner = nullptr;
+    Ref<Behaviour> owner;  // weak: a routine whose owner is gone never resumes
+    bool owned = false;
     std::vector<Routine::Handle> stack;     // bottom = started routine, top = innermost
     bool running = false;
     bool stopped = false;

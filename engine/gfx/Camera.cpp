@@ -8,8 +8,10 @@
 namespace engine {
 
 namespace {
-std::vector<Camera*>& Cameras() {
-    static std::vector<Camera*> list;
+// Weak: a camera that goes without its OnDisable (a torn-down engine) reads as gone.
+std::vector<Ref<Camera>>& Cameras() {
+    static std::vector<Ref<Camera>> list;
+    std::erase_if(list, [](const Ref<Camera>& c) { return !c; });
     return list;
 }
 }  // namespace
@@ -21,7 +23,7 @@ void Camera::OnEnable() {
 
 void Camera::OnDisable() {
     auto& l = Cameras();
-    l.erase(std::remove(l.begin(), l.end(), this), l.end());
+    std::erase_if(l, [this](const Ref<Camera>& c) { return c == this; });
 }
 
 void Camera::Sync() const {
@@ -35,12 +37,17 @@ void Camera::Render() {
     dev->GetRenderSystem().RenderCamera(*this);
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return Cameras(); }
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> out;
+    for (const auto& c : Cameras()) out.push_back(c.Get());
+    return out;
+}
 
 Camera* Camera::main() {
-    for (Camera* c : Cameras())
+    auto cams = allCameras();
+    for (Camera* c : cams)
         if (c->gameObject() && c->gameObject()->CompareTag("MainCamera")) return c;
-    return Cameras().empty() ? nullptr : Cameras().front();
+    return cams.empty() ? nullptr : cams.front();
 }
 
 }  // namespace engine

@@ -26,7 +26,8 @@ public:
     void Render();
 
     // Enabled cameras on active objects, in enabling order.
-    static const std::vector<Camera*>& allCameras();
+    // The enabled cameras, in the order they were enabled.
+    static std::vector<Camera*> allCameras();
     // The first of them tagged "MainCamera", else the first of them; null when none.
     static Camera* main();
 

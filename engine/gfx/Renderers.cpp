@@ -8,8 +8,10 @@
 namespace engine {
 
 namespace {
-std::vector<Renderer*>& Active() {
-    static std::vector<Renderer*> list;
+// Weak: a renderer that goes without its OnDisable reads as gone.
+std::vector<Ref<Renderer>>& Active() {
+    static std::vector<Ref<Renderer>> list;
+    std::erase_if(list, [](const Ref<Renderer>& r) { return !r; });
     return list;
 }
 }  // namespace
@@ -38,11 +40,14 @@ void Renderer::OnEnable() {
 }
 
 void Renderer::OnDisable() {
-    auto& l = Active();
-    l.erase(std::remove(l.begin(), l.end(), this), l.end());
+    std::erase_if(Active(), [this](const Ref<Renderer>& r) { return r == this; });
 }
 
-const std::vector<Renderer*>& Renderer::ActiveRenderers() { return Active(); }
+std::vector<Renderer*> Renderer::ActiveRenderers() {
+    std::vector<Renderer*> out;
+    for (const auto& r : Active()) out.push_back(r.Get());
+    return out;
+}
 
 DrawItem Renderer::BaseItem(std::shared_ptr<Mesh> mesh) const {
     DrawItem it;

@@ -33,7 +33,7 @@ public:
     virtual void CollectDrawItems(std::vector<DrawItem>& out) = 0;
 
     // Enabled renderers on active objects.
-    static const std::vector<Renderer*>& ActiveRenderers();
+    static std::vector<Renderer*> ActiveRenderers();
 
 protected:
     DrawItem BaseItem(std::shared_ptr<Mesh> mesh) const;

@@ -13,8 +13,10 @@
 namespace engine {
 namespace {
 
-std::vector<Canvas*>& Registered() {
-    static std::vector<Canvas*> list;
+// Weak: a canvas that goes without its OnDisable reads as gone.
+std::vector<Ref<Canvas>>& Registered() {
+    static std::vector<Ref<Canvas>> list;
+    std::erase_if(list, [](const Ref<Canvas>& c) { return !c; });
     return list;
 }
 
@@ -30,12 +32,14 @@ void Collect(GameObject* go, std::vector<Graphic*>& out) {
 RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
 void Canvas::OnEnable() { Registered().push_back(this); }
-void Canvas::OnDisable() { std::erase(Registered(), this); }
+void Canvas::OnDisable() {
+    std::erase_if(Registered(), [this](const Ref<Canvas>& c) { return c == this; });
+}
 
 std::vector<Canvas*> Canvas::AllCanvases() {
     std::vector<Canvas*> out;
-    for (Canvas* c : Registered())
-        if (engine::IsAlive(c) && c->isActiveAndEnabled()) out.push_back(c);
+    for (const auto& c : Registered())
+        if (c && c->isActiveAndEnabled()) out.push_back(c.Get());
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }

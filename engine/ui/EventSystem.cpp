@@ -10,8 +10,8 @@
 namespace engine {
 namespace {
 
-EventSystem*& Current() {
-    static EventSystem* c = nullptr;
+Ref<EventSystem>& Current() {
+    static Ref<EventSystem> c;
     return c;
 }
 
@@ -86,14 +86,11 @@ bool CircleCollider2D::OverlapPoint(Vector2 world) const {
     return dx * dx + dy * dy <= radius * radius;
 }
 
-EventSystem* EventSystem::current() {
-    EventSystem* c = Current();
-    return engine::IsAlive(c) ? c : nullptr;
-}
+EventSystem* EventSystem::current() { return Current().Get(); }
 
 void EventSystem::OnEnable() { Current() = this; }
 void EventSystem::OnDisable() {
-    if (Current() == this) Current() = nullptr;
+    if (Current() == this) Current().Reset();
 }
 
 int EventSystem::AddWorldRaycaster(WorldRaycaster r) {
@@ -144,34 +141,41 @@ const PointerEventData* EventSystem::GetPointer(int pointerId) const {
 
 bool EventSystem::IsPointerOverUIObject(int pointerId) const {
     const PointerEventData* p = GetPointer(pointerId);
-    return p && p->pointerCurrentRaycast.isValid() && p->pointerCurrentRaycast.isUI &&
-           engine::IsAlive(p->pointerCurrentRaycast.gameObject);
+    return p && p->pointerCurrentRaycast.isValid() && p->pointerCurrentRaycast.isUI;
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     const PointerEventData* p = GetPointer(pointerId);
-    return p && p->pointerCurrentRaycast.isValid() && engine::IsAlive(p->pointerCurrentRaycast.gameObject);
+    return p && p->pointerCurrentRaycast.isValid();
 }
 
 void EventSystem::HandleEnterExit(PointerEventData& p, GameObject* target) {
-    if (p.pointerEnter && !engine::IsAlive(p.pointerEnter)) {
-        p.pointerEnter = nullptr;
-        std::erase_if(p.hovered, [](GameObject* g) { return !engine::IsAlive(g); });
+    std::erase_if(p.hovered, [](const Ref<GameObject>& g) { return !g; });
+    // The entered object was destroyed: what the finger is still over is the deepest of
+    // the hovered objects that live on (its ancestors), which stay entered.
+    if (!p.pointerEnter && !p.hovered.empty()) {
+        GameObject* deepest = nullptr;
+        size_t depth = 0;
+        for (const auto& g : p.hovered)
+            if (size_t d = Ancestors(g.Get()).size(); d > depth) depth = d, deepest = g.Get();
+        p.pointerEnter = deepest;
     }
-    if (target == p.pointerEnter) return;
+    GameObject* entered = p.pointerEnter.Get();
+    if (target == entered) return;
     auto newChain = target ? Ancestors(target) : std::vector<GameObject*>{};
-    // Exit from the old chain up to the common ancestor, then enter the new one.
-    for (GameObject* g : Ancestors(p.pointerEnter ? p.pointerEnter : nullptr)) {
+    auto oldChain = entered ? Ancestors(entered) : std::vector<GameObject*>{};
+    // Exit from the old chain up to the common ancestor, then enter the new one. Handlers
+    // may destroy objects of either chain; Execute skips the dead ones.
+    for (GameObject* g : oldChain) {
         if (std::find(newChain.begin(), newChain.end(), g) != newChain.end()) break;
-        Execute<IPointerExitHandler>(g, p, &IPointerExitHandler::OnPointerExit);
         std::erase(p.hovered, g);
+        Execute<IPointerExitHandler>(g, p, &IPointerExitHandler::OnPointerExit);
     }
-    auto oldChain = p.pointerEnter ? Ancestors(p.pointerEnter) : std::vector<GameObject*>{};
     p.pointerEnter = target;
     for (GameObject* g : newChain) {
         if (std::find(oldChain.begin(), oldChain.end(), g) != oldChain.end()) break;
-        Execute<IPointerEnterHandler>(g, p, &IPointerEnterHandler::OnPointerEnter);
         p.hovered.push_back(g);
+        Execute<IPointerEnterHandler>(g, p, &IPointerEnterHandler::OnPointerEnter);
     }
 }
 
@@ -183,7 +187,7 @@ void EventSystem::ProcessPress(PointerEventData& p, const Touch& t) {
     p.pressPosition = p.position;
     p.pointerPressRaycast = p.pointerCurrentRaycast;
     p.pressure = t.pressure;
-    GameObject* hit = p.pointerCurrentRaycast.gameObject;
+    GameObject* hit = p.pointerCurrentRaycast.gameObject.Get();
     HandleEnterExit(p, hit);
     GameObject* press = hit ? ExecuteHierarchy<IPointerDownHandler>(hit, p, &IPointerDownHandler::OnPointerDown) : nullptr;
     if (!press && hit) press = GetEventHandlerClick(hit);
@@ -196,7 +200,7 @@ void EventSystem::ProcessPress(PointerEventData& p, const Touch& t) {
 }
 
 void EventSystem::ProcessMove(PointerEventData& p) {
-    if (!p.pointerDrag || !engine::IsAlive(p.pointerDrag)) return;
+    if (!p.pointerDrag) return;
     if (!p.dragging) {
         Vector2 d = p.position - p.pressPosition;
         if (!p.useDragThreshold || d.Magnitude() >= pixelDragThreshold) {
@@ -217,14 +221,13 @@ void EventSystem::ProcessMove(PointerEventData& p) {
 }
 
 void EventSystem::ProcessRelease(PointerEventData& p) {
-    GameObject* hit = p.pointerCurrentRaycast.gameObject;
-    if (p.pointerPress && engine::IsAlive(p.pointerPress))
-        Execute<IPointerUpHandler>(p.pointerPress, p, &IPointerUpHandler::OnPointerUp);
+    if (p.pointerPress) Execute<IPointerUpHandler>(p.pointerPress, p, &IPointerUpHandler::OnPointerUp);
+    // An up handler may destroy what the finger is over: read the hit after it.
+    GameObject* hit = p.pointerCurrentRaycast.gameObject.Get();
     GameObject* clickHandler = hit ? GetEventHandlerClick(hit) : nullptr;
     if (p.pointerPress && p.pointerPress == clickHandler && p.eligibleForClick)
         Execute<IPointerClickHandler>(p.pointerPress, p, &IPointerClickHandler::OnPointerClick);
-    if (p.pointerDrag && p.dragging && engine::IsAlive(p.pointerDrag))
-        Execute<IEndDragHandler>(p.pointerDrag, p, &IEndDragHandler::OnEndDrag);
+    if (p.pointerDrag && p.dragging) Execute<IEndDragHandler>(p.pointerDrag, p, &IEndDragHandler::OnEndDrag);
     p.eligibleForClick = false;
     p.pointerPress = nullptr;
     p.rawPointerPress = nullptr;
@@ -253,12 +256,12 @@ void EventSystem::Process() {
                 break;
             case TouchPhase::Moved:
             case TouchPhase::Stationary:
-                HandleEnterExit(p, p.pointerCurrentRaycast.gameObject);
+                HandleEnterExit(p, p.pointerCurrentRaycast.gameObject.Get());
                 ProcessMove(p);
                 break;
             case TouchPhase::Ended:
             case TouchPhase::Canceled:
-                HandleEnterExit(p, p.pointerCurrentRaycast.gameObject);
+                HandleEnterExit(p, p.pointerCurrentRaycast.gameObject.Get());
                 ProcessMove(p);
                 ProcessRelease(p);
                 break;

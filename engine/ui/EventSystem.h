@@ -10,14 +10,17 @@
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/input/Input.h"
 
 namespace engine {
 
 class GameObject;
 
+// Pointer data outlives frames, so every object in it is a weak reference: it reads as
+// null once its object is destroyed.
 struct RaycastResult {
-    GameObject* gameObject = nullptr;
+    Ref<GameObject> gameObject;
     Vector3 worldPosition;   // canvas space for UI hits, world space for colliders
     Vector2 screenPosition;
     bool isUI = false;
@@ -46,11 +49,11 @@ public:
     bool useDragThreshold = true;
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
-    GameObject* pointerEnter = nullptr;
-    GameObject* pointerPress = nullptr;
-    GameObject* pointerDrag = nullptr;
-    GameObject* rawPointerPress = nullptr;
-    std::vector<GameObject*> hovered;
+    Ref<GameObject> pointerEnter;
+    Ref<GameObject> pointerPress;
+    Ref<GameObject> pointerDrag;
+    Ref<GameObject> rawPointerPress;
+    std::vector<Ref<GameObject>> hovered;
 };
 
 struct IPointerDownHandler { virtual ~IPointerDownHandler() = default; virtual void OnPointerDown(PointerEventData&) = 0; };

@@ -104,7 +104,8 @@ engine::Bitmap Picture(const TextImage& img) {
 class UIPainter {
 public:
     TextRenderer text{16u << 20};
-    std::unordered_map<const Text*, TextCacheEntry> textCache;
+    // By instance id: an address can be reused by the next label once one is freed.
+    std::unordered_map<uint64_t, TextCacheEntry> textCache;
     std::shared_ptr<Texture2D> white;
 
     std::shared_ptr<Texture2D> White() {
@@ -115,7 +116,7 @@ public:
     std::shared_ptr<Texture2D> TextTexture(const Text& t, int w, int h) {
         TextStyle s = StyleOf(t, t.wrap ? w : 0, h);
         auto img = text.Render(t.text, s);
-        TextCacheEntry& e = textCache[&t];
+        TextCacheEntry& e = textCache[t.GetInstanceID()];
         if (e.image != img) {
             e.image = img;
             e.texture.reset();
@@ -277,7 +278,7 @@ void ReleaseUIResources() {
     ui::Painter().white.reset();
 }
 
-void Text::OnDestroy() { ui::Painter().textCache.erase(this); }
+void Text::OnDestroy() { ui::Painter().textCache.erase(GetInstanceID()); }
 
 void RenderCanvases(RenderSystem& rs) {
     Canvas::UpdateAll();

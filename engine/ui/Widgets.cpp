@@ -12,7 +12,7 @@
 
 namespace engine {
 
-Graphic* Button::Target() const { return targetGraphic ? targetGraphic : GetComponent<Graphic>(); }
+Graphic* Button::Target() const { return targetGraphic ? targetGraphic.Get() : GetComponent<Graphic>(); }
 
 bool Button::IsInteractable() const { return interactable && ui::GroupInteractable(gameObject()); }
 
@@ -52,7 +52,7 @@ void Button::OnPointerExit(PointerEventData&) {
 void Button::OnPointerClick(PointerEventData&) { Press(); }
 
 RectTransform* ScrollRect::View() const {
-    return viewport ? viewport : dynamic_cast<RectTransform*>(transform());
+    return viewport ? viewport.Get() : dynamic_cast<RectTransform*>(transform());
 }
 
 Vector2 ScrollRect::Range() const {
@@ -149,7 +149,7 @@ void ScrollRect::LateUpdate() {
 
 namespace {
 
-InputField* g_focusedField = nullptr;
+Ref<InputField> g_focusedField;
 
 // Appends the characters of `in` that are well-formed UTF-8 and not control characters,
 // while `room` (characters) lasts (negative: no limit).
@@ -218,7 +218,7 @@ void InputField::ActivateInputField() {
 }
 
 void InputField::DeactivateInputField() {
-    if (g_focusedField == this) g_focusedField = nullptr;
+    if (g_focusedField == this) g_focusedField.Reset();
     if (!focused_) return;
     focused_ = false;
     Refresh();
@@ -232,7 +232,7 @@ void InputField::OnPointerClick(PointerEventData&) {
 void InputField::OnDisable() { DeactivateInputField(); }
 
 void InputField::OnDestroy() {
-    if (g_focusedField == this) g_focusedField = nullptr;
+    if (g_focusedField == this) g_focusedField.Reset();
 }
 
 void InputField::Update() {

@@ -17,7 +17,7 @@ class Button : public Behaviour,
                public IPointerExitHandler {
 public:
     bool interactable = true;
-    Graphic* targetGraphic = nullptr;  // defaults to a graphic on the same object
+    Ref<Graphic> targetGraphic;  // defaults to a graphic on the same object
     Color normalColor = Color::White();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
@@ -50,8 +50,8 @@ class ScrollRect : public Behaviour,
                    public IDragHandler,
                    public IEndDragHandler {
 public:
-    RectTransform* content = nullptr;
-    RectTransform* viewport = nullptr;  // defaults to this object's rect
+    Ref<RectTransform> content;
+    Ref<RectTransform> viewport;  // defaults to this object's rect
     bool horizontal = true;
     bool vertical = false;
     bool inertia = true;
@@ -91,8 +91,8 @@ class Text;
 // caret while focused; `placeholder` shows while the text is empty and the field unfocused.
 class InputField : public Behaviour, public IPointerClickHandler {
 public:
-    Text* textComponent = nullptr;
-    GameObject* placeholder = nullptr;
+    Ref<Text> textComponent;
+    Ref<GameObject> placeholder;
     std::string text;
     int characterLimit = 0;
     bool interactable = true;

@@ -262,6 +262,80 @@ TEST_F(UiTest, LayoutGroupsPlaceChildrenAndFitterFollowsContent) {
     EXPECT_NEAR(local.y, grt->rect().yMax() - 100, 1e-3);
 }
 
+// Objects destroyed under a held finger: the event system lets go of them. A new object
+// made right after (often at the freed address) must not inherit the dead one's gesture.
+TEST_F(UiTest, ObjectsDestroyedUnderAHeldFingerGetNoMoreEvents) {
+    struct Case {
+        const char* name;
+        int destroyAtFrame;  // frames after the press
+    };
+    for (const Case& c : {Case{"right after the press", 1}, Case{"during the drag", 4}}) {
+        SCOPED_TRACE(c.name);
+        auto* canvas = MakeCanvas();
+        auto* panel = Box("Panel", canvas, {0, 0}, {800, 800});
+        auto* button = Box("Button", panel, {0, 0}, {200, 200});
+        auto* panelProbe = panel->AddComponent<PointerProbe>();
+        auto* panelTrigger = panel->AddComponent<EventTrigger>();
+        panelTrigger->PointerEnter.AddListener([panelProbe](BaseEventData* d) { panelProbe->OnEnter(d); });
+        panelTrigger->PointerExit.AddListener([panelProbe](BaseEventData* d) { panelProbe->OnExit(d); });
+        int clicks = 0, callsAfterDeath = 0;
+        bool dead = false;
+        auto* b = button->AddComponent<Button>();
+        b->onClick.AddListener([&] { ++clicks; });
+        auto* trigger = button->AddComponent<EventTrigger>();
+        for (auto* list : {&trigger->PointerUp, &trigger->PointerExit, &trigger->Drag, &trigger->EndDrag})
+            list->AddListener([&](BaseEventData*) { callsAfterDeath += dead; });
+
+        // Press on the button, drag across it and off the panel's centre, lift inside the panel.
+        InputScript s;
+        const double t0 = engine_->time().time + 0.02;
+        s.Stroke(t0, {{270, 480}, {275, 485}, {290, 500}, {300, 510}, {320, 520}, {330, 530}, {340, 540}}, 1.0 / 60);
+        Run(s, 1 + c.destroyAtFrame);
+        Object::Destroy(button);
+        Run(s, 1);  // freed at the end of this frame
+        dead = true;
+        // A fresh object (the allocator may hand it the button's memory) under no finger.
+        auto* other = Box("Other", canvas, {-300, 300}, {100, 100});
+        auto* otherProbe = other->AddComponent<PointerProbe>();
+        auto* otherTrigger = other->AddComponent<EventTrigger>();
+        for (auto* list : {&otherTrigger->PointerUp, &otherTrigger->PointerExit, &otherTrigger->Drag,
+                           &otherTrigger->EndDrag, &otherTrigger->PointerClick})
+            list->AddListener([otherProbe](BaseEventData* d) { otherProbe->Record("event", d); });
+        auto* otherButton = other->AddComponent<Button>();
+        int otherClicks = 0;
+        otherButton->onClick.AddListener([&] { ++otherClicks; });
+        Run(s, 20);
+
+        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(callsAfterDeath, 0);
+        EXPECT_TRUE(otherProbe->events.empty()) << otherProbe->events.size() << " events for an object never touched";
+        EXPECT_EQ(otherClicks, 0);
+        // The panel stays hovered through the button's death: entered once, left once at the lift.
+        EXPECT_EQ(panelProbe->events, (std::vector<std::string>{"enter", "exit"}));
+        Object::Destroy(canvas);
+        engine_->Step(1.0f / 60);
+    }
+}
+
+// The last raycast of a lifted finger is kept for queries; its object may die meanwhile.
+TEST_F(UiTest, PointerQueriesAfterTheObjectUnderALiftedFingerIsDestroyed) {
+    auto* canvas = MakeCanvas();
+    auto* box = Box("Box", canvas, {0, 0}, {200, 200});
+    InputScript s;
+    s.Tap(engine_->time().time + 0.02, {270, 480});
+    Run(s, 5);
+    auto* es = EventSystem::current();
+    ASSERT_TRUE(es);
+    EXPECT_TRUE(es->IsPointerOverUIObject(0));
+    Object::Destroy(box);
+    engine_->Step(1.0f / 60);
+    EXPECT_FALSE(es->IsPointerOverUIObject(0));
+    EXPECT_FALSE(es->IsPointerOverGameObject(0));
+    const PointerEventData* p = es->GetPointer(0);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->pointerCurrentRaycast.gameObject, nullptr);
+}
+
 // A second transform component replaces the first, which is destroyed: the fields meant
 // for the first land on its replacement, not on the destroyed object.
 TEST_F(UiTest, ReplacedTransformGetsTheFieldsMeantForIt) {
