@@ -1,0 +1,87 @@
+// A new player's first launch through the real boot: an empty data folder, no "FIRST_PLAY",
+// the intro story to its end, then "Touch to continue" with a tap or a drag. The touch's
+// first frame destroys the intro while the finger is still down over it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "boot/Boot.h"
+#include "boot/GameRuntime.h"
+#include "boot/StartupScreens.h"
+#include "core/OfflineData.h"
+#include "engine/app/Application.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Preferences.h"
+#include "engine/ui/Screen.h"
+#include "levels/GameSettings.h"
+#include "levels/LevelContent.h"
+#include "levels/PlayLevels.h"
+#include "ui/ScriptedInput.h"
+
+namespace fs = std::filesystem;
+using namespace Marrowick;
+
+namespace {
+
+IntroScreen* Intro() {
+    for (auto* c : engine::AllComponents())
+        if (auto* i = dynamic_cast<IntroScreen*>(c); i && i->IsAlive() && !i->IsDestroyPending()) return i;
+    return nullptr;
+}
+
+TEST(FirstLaunch, TouchToContinueAtTheIntrosEndOpensTheFirstLevel) {
+    struct Case {
+        const char* gesture;
+        const char* script;  // seconds from the intro's end; the form of `marrowick --input`
+    };
+    const Case cases[] = {
+        {"tap", "0.0 tap 270 860\n"},
+        {"drag", "0.0 drag 0.5 270 860 300 700 200 500\n"},
+        {"tap, then a second tap", "0.0 tap 270 860\n0.05 tap 270 860\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("MARROWICK_OFFLINE", "1", 1);
+        engine::ScopedDataRoots roots;
+        ASSERT_TRUE(fs::is_empty(roots.Persistent()));
+        engine::Paths::SetPackagedDataPath(fs::path(MW_SOURCE_DIR) / "assets" / "StreamingAssets");
+        GameSettings::ResetToDefaults();
+        RegisterGameTypes();
+        {
+            engine::ApplicationOptions o;
+            o.headless = true;
+            engine::Application app(o);
+            ASSERT_TRUE(app.ok()) << app.error();
+            AddContentFolders(app, MW_SOURCE_DIR);
+            CreateGameInfo(app, roots.Persistent() / "no-backend.json");
+            CreateGameServices(app, MW_SOURCE_DIR);
+            WaitForTexts(app);
+            ASSERT_FALSE(Quillfen::Utilities::OfflineData::ContainsKey("FIRST_PLAY")) << "a new player";
+            engine::SceneManager::LoadScene("Shell");
+            ASSERT_TRUE(LoadGameStage());
+            GameDriver driver(app);
+
+            ASSERT_TRUE(driver.WaitFor(60, [] { return Intro() && Intro()->isIntroFinish && Boot::IsReadyToPlay(); }))
+                << "the intro did not play to its end";
+            std::string error;
+            ASSERT_TRUE(ScriptedInput::Parse(c.script, engine::Screen::width(), engine::Screen::height(), app.script(),
+                                             error, app.engine().time().time))
+                << error;
+            ASSERT_TRUE(driver.WaitFor(20, [&] { return Intro() == nullptr; })) << "the intro stayed";
+            // Through the rest of the gesture and into the first level.
+            ASSERT_TRUE(driver.WaitFor(30, [&] {
+                return driver.Current() == MenuType::MENU_INGAME && app.script().EndTime() < driver.Now();
+            })) << "menu " << static_cast<int>(driver.Current());
+            for (int i = 0; i < 60; ++i) driver.Frame();
+            EXPECT_TRUE(Quillfen::Utilities::OfflineData::ContainsKey("FIRST_PLAY"));
+        }
+        GameSettings::Levels.reset();
+        engine::Preferences::CloseInstance();
+    }
+}
+
+}  // namespace
