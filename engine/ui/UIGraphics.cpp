@@ -31,7 +31,9 @@ TextStyle StyleOf(const Text& t, int boxWidth, int boxHeight) {
     TextStyle s;
     s.font = t.EffectiveFont();
     s.size = t.fontSize;
-    s.color = {255, 255, 255, 255};  // the tint carries the colour
+    // The label's colour goes into the image, so a colour tag's run replaces it rather
+    // than being multiplied by it; the label's alpha (and its groups') is the tint's.
+    s.color = Color32::From({t.color.r, t.color.g, t.color.b, 1});
     s.bold = t.bold;
     s.boxWidth = boxWidth;
     s.boxHeight = boxHeight;
@@ -263,6 +265,7 @@ void CollectUIDrawItems(Canvas& canvas, int layer, int& order, std::vector<DrawI
                       1.0f - static_cast<float>(static_cast<int>(text->alignment) / 3) * 0.5f};
             Rect r{local.x + (local.width - tw) * f.x, local.y + (local.height - th) * f.y, tw, th};
             item.mainTexture = tex;
+            item.tint = {1, 1, 1, c.a};
             item.mesh = QuadMesh(*rt, r, {0, 0, 1, 1});
         } else {
             continue;  // a bare Graphic only receives raycasts
