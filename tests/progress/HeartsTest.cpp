@@ -1,9 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 
 #include "ProgressFixture.h"
+#include "engine/app/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+#include "engine/gfx/Bitmap.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIGraphics.h"
 #include "engine/platform/Culture.h"
 #include "progress/HeartHUD.h"
 #include "progress/SaveGameData.h"
@@ -261,15 +271,74 @@ TEST_F(HeartsTest, ConfiguredValuesSetCapIntervalAndTolerance) {
     EXPECT_EQ(save.CountDownTime(), "");
 }
 
+// The count's colour as markup and on screen: drawn in the header's count label (its colour
+// and size from the template), the tag's colour is what the player sees, not a darkened one.
 TEST(HeartHUDTest, CountColourDependsOnZeroAndTheCap) {
     GameSettings::ResetToDefaults();
-    const std::vector<std::pair<int, std::string>> cases = {
-        {0, "<color=#FF7A7A>0</color>"},   {-1, "<color=#000000>-1</color>"},
-        {5, "<color=#000000>5</color>"},   {10, "<color=#000000>10</color>"},
-        {11, "<color=#1FB315>11</color>"}, {13, "<color=#1FB315>13</color>"},
+    struct Case {
+        int hearts;
+        const char* markup;
+        engine::Color32 seen;
     };
-    for (const auto& [hearts, text] : cases) EXPECT_EQ(HeartHUD::GetHeartColorString(hearts), text) << hearts;
+    const Case cases[] = {
+        {0, "<color=#FF7A7A>0</color>", {255, 122, 122, 255}},  {-1, "<color=#000000>-1</color>", {0, 0, 0, 255}},
+        {5, "<color=#000000>5</color>", {0, 0, 0, 255}},        {10, "<color=#000000>10</color>", {0, 0, 0, 255}},
+        {11, "<color=#1FB315>11</color>", {31, 179, 21, 255}}, {13, "<color=#1FB315>13</color>", {31, 179, 21, 255}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HeartHUD::GetHeartColorString(c.hearts), c.markup) << c.hearts;
     EXPECT_EQ(HeartHUD::GetHeartInfoText(13), "<color=#1FB315>13</color>/10");
+
+    // The header's count label.
+    nlohmann::json label;
+    std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& o) {
+        if (o.value("name", "") == "Count")
+            for (const auto& comp : o.value("components", nlohmann::json::array()))
+                if (comp.value("type", "") == "Text") label = comp.at("fields");
+        for (const auto& ch : o.value("children", nlohmann::json::array())) find(ch);
+    };
+    std::ifstream in(std::filesystem::path(MW_CONTENT_DIR) / "ui" / "menus" / "Header.json");
+    find(nlohmann::json::parse(in));
+    ASSERT_TRUE(label.is_object()) << "no Count label in the header";
+    engine::Color labelColour;
+    engine::LoadContext ctx;
+    ASSERT_TRUE(engine::ReadField(labelColour, label.at("color"), ctx));
+    ASSERT_LT(labelColour.r + labelColour.g + labelColour.b, 1.0f) << "a dark label: the case that hid the colours";
+
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::ApplicationOptions o;
+    o.headless = true;
+    engine::Application app(o);
+    ASSERT_TRUE(app.ok()) << app.error();
+    auto* canvasGo = engine::GameObject::Create("Canvas");
+    canvasGo->AddComponent<engine::RectTransform>();
+    canvasGo->AddComponent<engine::Canvas>()->referenceResolution = {540, 960};
+    canvasGo->AddComponent<engine::UIImage>()->color = engine::Color::White();
+    std::vector<engine::Text*> texts;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto* go = engine::GameObject::Create("Count", canvasGo->transform());
+        auto* rt = go->AddComponent<engine::RectTransform>();
+        rt->SetAnchoredPosition({0, 400 - 140.0f * static_cast<float>(i)});
+        rt->SetSizeDelta({500, 130});
+        auto* t = go->AddComponent<engine::Text>();
+        t->color = labelColour;
+        t->bold = label.value("bold", false);
+        t->fontSize = 2 * label.value("fontSize", 54);  // large enough for whole pixels inside the strokes
+        t->text = HeartHUD::GetHeartInfoText(cases[i].hearts);
+        texts.push_back(t);
+    }
+    for (int i = 0; i < 3; ++i) app.Frame();
+    const engine::Bitmap shot = app.device()->CaptureScreen();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const engine::Rect r = texts[i]->rectTransform()->WorldRect();
+        int count = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) {
+                const engine::Color32 p = shot.GetPixel(x, y), w = cases[i].seen;
+                count += std::abs(p.r - w.r) <= 6 && std::abs(p.g - w.g) <= 6 && std::abs(p.b - w.b) <= 6;
+            }
+        EXPECT_GT(count, 100) << cases[i].hearts << " hearts: the count is not drawn in " << cases[i].markup;
+    }
 }
 
 }  // namespace
