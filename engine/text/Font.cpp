@@ -84,6 +84,12 @@ TTF_Font* FontFace::At(int pixelSize, bool syntheticBold, int outline) const {
     return font;
 }
 
+std::string FontFace::FamilyName() const {
+    TTF_Font* font = At(kProbeSize);
+    const char* family = font ? TTF_FontFaceFamilyName(font) : nullptr;
+    return family ? family : "";
+}
+
 bool FontFace::HasGlyph(char32_t cp) const {
     TTF_Font* font = At(kProbeSize);
     return font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp)) != 0;

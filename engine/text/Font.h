@@ -30,6 +30,9 @@ public:
     FontFace& operator=(const FontFace&) = delete;
 
     const std::string& Name() const { return name_; }
+    // The family the font file names itself ("Noto Sans", "WenQuanYi Micro Hei"); "" when
+    // the file has none.
+    std::string FamilyName() const;
     // True when the face has a real glyph (not the missing-glyph box) for cp.
     bool HasGlyph(char32_t cp) const;
     // The code points of `utf8` without a glyph here; whitespace and control

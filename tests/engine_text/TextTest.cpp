@@ -63,9 +63,11 @@ TEST(Font, LoadsFromMemoryAndRefusesDamagedBytes) {
     std::ifstream in(FontLocator::LatinRegular(), std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 1000u);
-    auto face = FontFace::FromMemory(bytes, "bundle/NotoSans.ttf");
+    auto face = FontFace::FromMemory(bytes, "bundle/SomeOtherFont.ttf");
     ASSERT_TRUE(face);
     EXPECT_TRUE(face->HasGlyph(U'é'));
+    // The family comes from the file, whatever name it was stored under.
+    EXPECT_TRUE(face->FamilyName() == "Noto Sans" || face->FamilyName() == "DejaVu Sans") << face->FamilyName();
     auto rendered = TextRenderer::RenderLayout(LayoutText("Abc", {.font = Font::Single(face)}), *Font::Single(face));
     EXPECT_FALSE(OpaqueBounds(rendered).Empty());
 

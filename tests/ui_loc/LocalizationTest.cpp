@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LocFixture.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/UIGraphics.h"
 #include "ui/Localization.h"
 
@@ -289,31 +290,44 @@ TEST_F(LocalizationTest, DamagedFontBundleIsLoggedAndTheTextsStillLoad) {
     EXPECT_EQ(Errors("[Localization]Cannot load font bundle Fonts/font_jp.bundle"), 1u) << "a missing bundle";
 }
 
-// Japanese, Korean and Chinese each draw with a face of their own script, cut to their texts.
-TEST_F(LocalizationTest, JapaneseKoreanAndChineseHaveFacesOfTheirOwn) {
+// Each language draws a character of its script with a face of the right family (the family
+// the font file names itself, not the name it is stored under in a bundle); Japanese, Korean
+// and Chinese faces are their own, cut to their texts.
+TEST_F(LocalizationTest, EachLanguageDrawsItsScriptWithTheRightFontFamily) {
     engine::Paths::SetPackagedDataPath(kAssets / "StreamingAssets");
     Localization* l = MakeLocalization(ShippedList());
     struct Case {
         const char* code;
-        const char* face;
+        const char* family;
         const char* own;      // a character of its script
-        const char* foreign;  // one of another script it does not carry
+        const char* foreign;  // for a face cut to its texts: one of another script it does not carry
     };
     const Case cases[] = {
-        {"JP", "NotoSansCJKjp", "\xE3\x81\x82", "\xEB\xB7\x81"},  // あ, 뷁
-        {"KO", "NotoSansCJKkr", "\xED\x95\x9C", "\xE3\x82\x94"},  // 한, ゔ
-        {"ZH", "WenQuanYiMicroHei", "\xE4\xB8\xAD", "\xEB\xB7\x81"},  // 中, 뷁
+        {"EN", "Noto Sans", "A", nullptr},
+        {"VN", "Noto Sans", "\xE1\xBB\x87", nullptr},                   // ệ
+        {"FR", "Noto Sans", "\xC3\xA9", nullptr},                        // é
+        {"SP", "Noto Sans", "\xC3\xB1", nullptr},                        // ñ
+        {"PT", "Noto Sans", "\xC3\xA3", nullptr},                        // ã
+        {"DE", "Noto Sans", "\xC3\x9F", nullptr},                        // ß
+        {"RU", "Noto Sans", "\xD0\x94", nullptr},                        // Д
+        {"JP", "Noto Sans CJK JP", "\xE3\x81\x82", "\xEB\xB7\x81"},     // あ, 뷁
+        {"KO", "Noto Sans CJK KR", "\xED\x95\x9C", "\xE3\x82\x94"},     // 한, ゔ
+        {"ZH", "WenQuanYi Micro Hei", "\xE4\xB8\xAD", "\xEB\xB7\x81"},  // 中, 뷁
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         ASSERT_TRUE(Load(l, c.code, false));
         const LanguageInfo* info = l->CurrentLanguageInfo();
         ASSERT_NE(info, nullptr);
-        EXPECT_EQ(info->fontPath, c.face);
         ASSERT_NE(info->RegularFont, nullptr);
-        const auto& face = info->RegularFont->Faces()[0].regular;
-        EXPECT_EQ(face->Name(), c.face);
-        EXPECT_TRUE(face->MissingGlyphs(c.own).empty());
+        const engine::Font& font = *info->RegularFont;
+        const char32_t cp = engine::DecodeUtf8(c.own).at(0);
+        const engine::FontFace& drawing = font.Face(font.PickFace(cp, 0), false);
+        EXPECT_TRUE(drawing.HasGlyph(cp));
+        EXPECT_EQ(drawing.FamilyName(), c.family);
+        if (!c.foreign) continue;
+        const auto& face = font.Faces()[0].regular;
+        EXPECT_EQ(face->FamilyName(), c.family) << "the bundle's face comes first";
         EXPECT_FALSE(face->MissingGlyphs(c.foreign).empty()) << "cut to its own texts";
         const auto bundle = kAssets / "StreamingAssets" / info->bundlePath;
         EXPECT_LT(std::filesystem::file_size(bundle), 1u << 20) << "a small bundle: " << bundle;
