@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "drawing/ColorPicker.h"
+#include "engine/audio/AudioComponents.h"
+#include "ui/SoundSystem.h"
 #include "drawing/LineRenderersPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/gfx/Camera.h"
@@ -157,6 +159,26 @@ TEST_F(BoardScenario, UndoAfterAStrokeInTheTopStripLeavesTheAppleWhichWinsWithIt
     ASSERT_TRUE(round->ShareImage);
     EXPECT_GT(round->ShareImage->Width(), 64);
     EXPECT_GT(InkOf(round->ShareImage), 200) << "a win after an undo shows a blank picture";
+}
+
+// One stroke, one looping drawing sound, stopped at the end of the stroke.
+TEST_F(BoardScenario, AStrokePlaysOneLoopingDrawingSound) {
+    PlayToDrawingScreen();
+    auto looping = [] {
+        int n = 0;
+        if (SoundSystem* sound = SoundSystem::Instance())
+            for (auto* source : sound->gameObject()->GetComponentsInChildren<engine::AudioSourceComponent>())
+                n += source->IsPlaying() && source->loop;
+        return n;
+    };
+    const int before = looping();  // the music
+    std::vector<Vector2> path;
+    for (int i = 0; i <= 60; ++i) path.push_back({-4 + i * 0.1f, -2 + (i % 10) * 0.2f});
+    const double end = StrokeAt(path);
+    Wait(0.5);
+    EXPECT_EQ(looping(), before + 1) << "a doubled drawing loop";
+    Wait(end - driver->Now() + 0.2);
+    EXPECT_EQ(looping(), before);
 }
 
 // The picker's panel closes when a stroke begins on the board and at the win; it does not
