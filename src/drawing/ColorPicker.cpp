@@ -71,6 +71,8 @@ void ColorPicker::OnEnable() {
     if (const ColorItem* item = SelectedItem()) ShowSelected(*item);
 }
 
+void ColorPicker::OnDisable() { ClosePicker(); }
+
 void ColorPicker::OnButtonClicked() {
     if (shopData && shopData->hasNewItem) {
         Show(NewItem, false);

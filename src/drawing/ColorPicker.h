@@ -71,6 +71,7 @@ public:
     int selectedIndex = -1;
 
     void OnEnable() override;
+    void OnDisable() override;  // the panel does not stay open behind a screen that is gone
     void OnButtonClicked();
     void RefreshColorItems();
     void OnItemClicked(ColorPickerItem* item);

@@ -8,6 +8,7 @@
 #include "core/Logger.h"
 #include "core/Utils.h"
 #include "drawing/DrawCanvas.h"
+#include "drawing/DrawingFiles.h"
 #include "drawing/Seams.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Time.h"
@@ -64,6 +65,18 @@ void DrawController::OnDisable() {
     Unsubscribe();
 }
 
+void DrawController::OnDestroy() { views_.clear(); }
+
+void DrawController::AddView(StrokeView* view) {
+    if (view && std::find(views_.begin(), views_.end(), view) == views_.end()) views_.push_back(view);
+}
+
+void DrawController::RemoveView(StrokeView* view) { std::erase(views_, view); }
+
+void DrawController::TellReset() {
+    for (StrokeView* v : std::vector<StrokeView*>(views_)) v->OnStrokesReset(linesData);
+}
+
 void DrawController::Update() {
     Subscribe();
     if (ticker > 0) ticker -= engine::Time::deltaTime();
@@ -104,6 +117,7 @@ void DrawController::OnTouchDown(engine::BaseEventData* data) {
     if (canvasRenderer) canvasRenderer->Draw(p, p);
     currentPoint.AddPoint({p.x, p.y});
     UpdateRect(p);
+    for (StrokeView* v : std::vector<StrokeView*>(views_)) v->OnStrokeBegin(currentPoint);
 }
 
 bool DrawController::IsStrokePointer(const engine::PointerEventData& e) const {
@@ -118,6 +132,7 @@ void DrawController::OnTouchDrag(engine::BaseEventData* data) {
     lastPosition = p;
     UpdateRect(p);
     currentPoint.AddPoint({p.x, p.y});
+    for (StrokeView* v : std::vector<StrokeView*>(views_)) v->OnStrokePoint({p.x, p.y});
 }
 
 void DrawController::OnTouchUp(engine::BaseEventData* data) {
@@ -128,15 +143,22 @@ void DrawController::OnTouchUp(engine::BaseEventData* data) {
         UpdateRect(p);
         if (canvasRenderer) canvasRenderer->Draw(lastPosition, p);
         currentPoint.AddPoint({p.x, p.y});
+        for (StrokeView* v : std::vector<StrokeView*>(views_)) v->OnStrokePoint({p.x, p.y});
     }
-    linesData.AddPoints(currentPoint);
-    isTouchInside = false;
-    isDrawing = false;
+    FinishStroke();
     if (ticker <= 0) {
         ticker = COUNT_DOWN_PREDICT;
         RaisePrediction();
     }
     StopDrawingAmbience();
+}
+
+// The stroke in progress joins the record as it stands.
+void DrawController::FinishStroke() {
+    linesData.AddPoints(currentPoint);
+    isTouchInside = false;
+    isDrawing = false;
+    for (StrokeView* v : std::vector<StrokeView*>(views_)) v->OnStrokeEnd(linesData.data.back());
 }
 
 void DrawController::OnEraseEvent(bool isEraseAll) {
@@ -157,6 +179,7 @@ void DrawController::UndoLastStroke() {
     }
     Repaint();
     ForgetGuess();
+    TellReset();
     if (linesData.LinesCount() == 0) return;
     if (ticker <= 0) {
         ticker = COUNT_DOWN_PREDICT;
@@ -221,7 +244,9 @@ void DrawController::StopReplay() {
     replayHandle = {};
 }
 
-void DrawController::Clear() {
+void DrawController::Clear() { ClearRecord(true); }
+
+void DrawController::ClearRecord(bool tellViews) {
     StopReplay();
     linesData.Clear();
     minVector = {0, 0};
@@ -235,6 +260,7 @@ void DrawController::Clear() {
     }
     ForgetGuess();  // the erased drawing's crop and verdict must never count
     if (canvasRenderer) canvasRenderer->ClearImage();
+    if (tellViews) TellReset();
 }
 
 void DrawController::GenerateCachedTexture() {
@@ -290,30 +316,36 @@ void DrawController::OnPredictionResponse(std::string itemName, bool correct) {
 
 void DrawController::SavePointsInfoToFile(const std::string& fileName) {
     if (linesData.LinesCount() == 0) return;
-    const std::optional<std::string> base = Utils::SafeFileName(fileName);
-    if (!base) return;  // refused and logged
+    const std::optional<std::string> base = DrawingFiles::SafeName(fileName);
+    if (!base) {
+        Logger::Error("The strokes of \"" + fileName + "\" are not saved: no file can have that name", TAG);
+        if (StorageException) StorageException->Raise();
+        return;
+    }
     const auto path = engine::Paths::PersistentDataPath() / (*base + ".points");
-    if (!Utils::WriteFileAtomic(path, std::string_view(linesData.ToJson()))) {
+    if (!DrawingFiles::WriteAtomic(path, std::string_view(linesData.ToJson()))) {
         Logger::Error("Could not write " + path.string(), TAG);
         if (StorageException) StorageException->Raise();
     }
 }
 
+// The one writer of the attempt's strokes and colour; the picture is the board's capture,
+// handed over by the image capture (ImageCapturing) right after this.
 void DrawController::OnEndSession(bool) {
-    GenerateCachedTexture();
+    if (isDrawing) {
+        FinishStroke();  // what the board shows at the win is what is kept
+        StopDrawingAmbience();
+    }
     if (roundInfo) {
-        roundInfo->ShareItemName = roundInfo->GetCurrentItemNameWithPrefix();
-        roundInfo->ShareImage = std::move(cachedTexture);  // the level record owns it from now on
-        // The language-independent name: the stored picture, colour and strokes are the same in
-        // every language.
-        const std::string name = roundInfo->GetExactCurrentItemName();
-        Seams::AddDrawing(name, roundInfo->ShareImage.get());
-        const std::string key = RoundInfo::ItemKey(name);
+        // The language-independent name: the stored colour and strokes are the same in every
+        // language.
+        const std::string key = RoundInfo::ItemKey(roundInfo->GetExactCurrentItemName());
         roundInfo->SetItemColor(key, linesData.GetMostColorIndex(gameData ? gameData->ColorIndex() : 0));
         SavePointsInfoToFile(key);
     }
     isCorrect = false;
-    Clear();
+    // The board keeps showing the won drawing until it is reset for the next attempt.
+    ClearRecord(false);
 }
 
 void DrawController::OnRequestAutoDraw(const std::string& itemName) {

@@ -3,6 +3,7 @@
 // recognition canvas and asks for a guess at the end of a stroke (at most once a second).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/events/Channels.h"
 #include "drawing/Points.h"
@@ -27,6 +28,20 @@ class ShopData;
 class SaveGameData;
 class RoundInfo;
 
+// A view of the drawing controller's strokes (the board's polylines): told as a stroke begins,
+// grows and ends, and given the whole record again when it changed otherwise (undo, erase).
+class StrokeView {
+public:
+    virtual ~StrokeView() = default;
+    virtual void OnStrokeBegin(const Points& stroke) = 0;  // holds its first point
+    virtual void OnStrokePoint(engine::Vector2 point) = 0;
+    virtual void OnStrokeEnd(const Points& stroke) = 0;
+    virtual void OnStrokesReset(const PointsInfo& strokes) = 0;
+};
+
+// The one record of the player's strokes: the drawing area's pointer events are the one gate,
+// `linesData` the one list that the canvas stamps, the board's views draw, undo pops and the
+// end of the attempt writes (once).
 class DrawController : public engine::Behaviour {
 public:
     static constexpr const char* TAG = "[AIGUESSING]";
@@ -63,7 +78,12 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Update() override;
+
+    // Views are told of every change of the record until removed.
+    void AddView(StrokeView* view);
+    void RemoveView(StrokeView* view);
 
     void OnTouchDown(engine::BaseEventData* data);
     void OnTouchDrag(engine::BaseEventData* data);
@@ -98,11 +118,15 @@ private:
     void StopDrawingAmbience();
     void Repaint();
     void ForgetGuess();
+    void ClearRecord(bool tellViews);
+    void FinishStroke();
+    void TellReset();
     void Subscribe();
     void Unsubscribe();
     bool IsStrokePointer(const engine::PointerEventData& e) const;
     engine::Ref<AIGuessing::EventListener> subscribedHub_;
     bool guessDue_ = false;  // the drawing changed by an undo inside the second: guessed when it is over
+    std::vector<StrokeView*> views_;
 };
 
 // Item key of a display name: lower case, trimmed, spaces as "_".

@@ -14,12 +14,6 @@ namespace Marrowick {
 using Quillfen::Utilities::Logger;
 
 namespace {
-std::optional<std::filesystem::path> PicturePath(const std::string& itemName) {
-    auto safe = DrawingFiles::SafeName(itemName);
-    if (!safe) return std::nullopt;
-    return engine::Paths::PersistentDataPath() / (*safe + ".img");
-}
-
 std::shared_ptr<engine::Texture2D> CpuCopy(engine::Texture* texture) {
     if (auto* t2d = dynamic_cast<engine::Texture2D*>(texture)) return std::make_shared<engine::Texture2D>(t2d->GetBitmap());
     if (auto* rt = dynamic_cast<engine::RenderTexture*>(texture)) {
@@ -56,7 +50,7 @@ void DrawingData::AddDrawing(const std::string& itemName, engine::Texture* textu
 }
 
 void DrawingData::SaveLocalDrawing(const std::string& itemName, const engine::Texture2D& texture) {
-    const auto path = PicturePath(itemName);
+    const auto path = DrawingFiles::PicturePath(itemName);
     std::vector<uint8_t> png = path ? texture.EncodeToPNG() : std::vector<uint8_t>{};
     // The old picture stays until the new one is complete (temporary file, then rename).
     if (!path || png.empty() ||
@@ -74,9 +68,8 @@ std::shared_ptr<engine::Texture2D> DrawingData::GetTexture(const std::string& it
 }
 
 std::shared_ptr<engine::Texture2D> DrawingData::GetLocalDrawing(const std::string& itemName) const {
-    const auto path = PicturePath(itemName);
-    std::error_code ec;
-    if (!path || !std::filesystem::exists(*path, ec)) return nullptr;
+    const auto path = DrawingFiles::FindPicture(itemName);
+    if (!path) return nullptr;
     std::ifstream in(*path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) {

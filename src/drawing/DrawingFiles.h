@@ -1,6 +1,11 @@
 #pragma once
-// The two file rules of the drawing store: an item name becomes a file name only through
-// the one safe-name check, and a saved file replaces the old one atomically.
+// The file rules of the player's drawings, in one place for every reader and writer (the
+// drawing screen, the drawing store, the level select, the replay): an item name becomes a
+// file name only through the one safe-name check, and a saved file replaces the old one
+// atomically.
+//
+//   picture  <persistent data>/<item name>.img    the item name as the level table spells it
+//   strokes  <persistent data>/<item key>.points  the item key: lower case, trimmed, "_" for " "
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,5 +18,13 @@ std::optional<std::string> SafeName(const std::string& itemName);
 // Writes to a temporary file beside `path`, then renames it over `path`. False on failure
 // (the old file is left as it was).
 bool WriteAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+// Where the picture of an item is written; none for a name that cannot be a file name.
+std::optional<std::filesystem::path> PicturePath(const std::string& itemName);
+// The picture file to read: PicturePath, or a picture kept under an older form of the name
+// (the item key: "light_bulb.img"), which is then moved to PicturePath. None when there is none.
+std::optional<std::filesystem::path> FindPicture(const std::string& itemName);
+// Where the strokes of an item are written and read (the item key of the name).
+std::optional<std::filesystem::path> PointsPath(const std::string& itemName);
 
 }  // namespace Marrowick::DrawingFiles

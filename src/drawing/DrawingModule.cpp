@@ -107,9 +107,32 @@ std::vector<Vector3> SimplifyLine(const std::vector<Vector3>& points, float tole
     return out;
 }
 
-void DrawingModule::OnEnable() { isGameEnded = false; }
+void DrawingModule::OnEnable() {
+    isGameEnded = false;
+    Attach();
+    // The board shows the record as it stands (an attempt left and taken up again).
+    if (auto* record = attached_.Get(); record && record->linesData.LinesCount() > 0) Rebuild(record->linesData);
+}
 
-void DrawingModule::OnDisable() { ResetAll(); }
+void DrawingModule::OnDisable() {
+    Detach();
+    ResetAll();
+}
+
+void DrawingModule::OnDestroy() { Detach(); }
+
+void DrawingModule::Attach() {
+    if (attached_.Get() == strokeRecord) return;
+    Detach();
+    if (!strokeRecord) return;
+    strokeRecord->AddView(this);
+    attached_ = engine::Ref<DrawController>(strokeRecord);
+}
+
+void DrawingModule::Detach() {
+    if (auto* record = attached_.Get()) record->RemoveView(this);
+    attached_ = nullptr;
+}
 
 void DrawingModule::StopAmbience() {
     if (auto* amb = drawingAmb.Get()) amb->Stop();
@@ -134,6 +157,7 @@ void DrawingModule::ResetAll() {
     maxVectors.clear();
     colorsCount.clear();
     sortOrder = 0;
+    showsReplay_ = false;
 }
 
 void DrawingModule::EraseButtonPressed(bool isEraseAll) {
@@ -142,7 +166,9 @@ void DrawingModule::EraseButtonPressed(bool isEraseAll) {
         ResetAll();
         return;
     }
-    if (isTouchDown) EndStroke(false);
+    // The board of a stroke record follows the record's own undo (OnStrokesReset).
+    if (attached_) return;
+    if (isTouchDown) EndStroke(false, gameData ? gameData->ColorIndex() : 0);
     if (auto* pool = LineRenderersPool::Instance(); pool && !LineRenderersPool::isDestroyed) pool->DeactiveLast();
     lineRenderer = nullptr;
     if (!minVectors.empty()) minVectors.pop_back();
@@ -179,70 +205,109 @@ engine::LineRenderer* DrawingModule::GetNewLineRenderer(int id) {
     return line;
 }
 
-void DrawingModule::Update() {
-    if (isGameEnded) return;
-    const bool ended = InputWrapper::GetTouchUp(0);
-    // A stroke that is down always gets its end, wherever the finger is lifted.
-    if (InputWrapper::IsPointerOverUiObject(0) && !(isTouchDown && ended)) return;
-
-    if (InputWrapper::GetTouchDown(0) && !isTouchDown) {
-        StopAmbience();
-        drawingAmb = engine::Ref<engine::AudioSourceComponent>(Seams::PlayDrawingAmbience());
-        isTouchDown = true;
-        const int color = gameData ? gameData->ColorIndex() : 0;
-        colorList.push_back(color);
-        lineRenderer = GetNewLineRenderer(color);
-        if (lineRenderer) lineRenderer->sortingOrder = sortOrder;
-        ++sortOrder;
-        lastPoint = {0, 0, 0};
-        hasLastPoint = false;
-        const Vector3 p = TouchWorldPoint(InputWrapper::GetTouchPosition(0));
-        if (!minVectors.empty()) {
-            minVectors.push_back(minVectors.back());
-            maxVectors.push_back(maxVectors.back());
-        } else {
-            minVectors.push_back({p.x, p.y});
-            maxVectors.push_back({p.x, p.y});
-        }
-        curve.reset();
+void DrawingModule::BeginLine(int colorIndex, Vector2 first) {
+    isTouchDown = true;
+    colorList.push_back(colorIndex);
+    lineRenderer = GetNewLineRenderer(colorIndex);
+    if (lineRenderer) lineRenderer->sortingOrder = sortOrder;
+    ++sortOrder;
+    lastPoint = {0, 0, 0};
+    hasLastPoint = false;
+    if (!minVectors.empty()) {
+        minVectors.push_back(minVectors.back());
+        maxVectors.push_back(maxVectors.back());
+    } else {
+        minVectors.push_back(first);
+        maxVectors.push_back(first);
     }
-
-    if (InputWrapper::IsTouchOnScreen(0) && isTouchDown && lineRenderer) {
-        const engine::Touch touch = engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0) : engine::Touch{};
-        const bool stylus = touch.type == engine::TouchType::Stylus;
-        if (stylus && !curve) curve = std::make_unique<CurveAnimationData>();
-        const Vector3 p = TouchWorldPoint(InputWrapper::GetTouchPosition(0));
-        const bool moved = !hasLastPoint || p.x != lastPoint.x || p.y != lastPoint.y || p.z != lastPoint.z;
-        if (moved && lineRenderer->positionCount() < MAXIMUM_POINTS) {
-            lineRenderer->AddPosition(p);
-            if (stylus && touch.maximumPossiblePressure > 0 && touch.pressure > 0)
-                _touchForce = std::min(2.0f, touch.pressure * 5 / touch.maximumPossiblePressure);
-            if (stylus && curve) {
-                curve->AddPointWidth(p, lineWidth, _touchForce);
-                lineRenderer->SetWidthCurve(curve->Curve());
-            }
-            lastPoint = p;
-            hasLastPoint = true;
-            Vector2& mn = minVectors.back();
-            Vector2& mx = maxVectors.back();
-            mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};
-            mx = {std::max(mx.x, p.x), std::max(mx.y, p.y)};
-        }
-    }
-
-    if (ended && lineRenderer) EndStroke(true);
+    curve.reset();
+    AddLinePoint(first);
 }
 
-void DrawingModule::EndStroke(bool counted) {
-    if (isTouchDown && lineRenderer && counted) {
+void DrawingModule::AddLinePoint(Vector2 point) {
+    if (!isTouchDown || !lineRenderer) return;
+    const engine::Touch touch = engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0) : engine::Touch{};
+    const bool stylus = touch.type == engine::TouchType::Stylus;
+    if (stylus && !curve) curve = std::make_unique<CurveAnimationData>();
+    const Vector3 p{point.x, point.y, 0};
+    const bool moved = !hasLastPoint || p.x != lastPoint.x || p.y != lastPoint.y || p.z != lastPoint.z;
+    if (!moved || lineRenderer->positionCount() >= MAXIMUM_POINTS) return;
+    lineRenderer->AddPosition(p);
+    if (stylus && touch.maximumPossiblePressure > 0 && touch.pressure > 0)
+        _touchForce = std::min(2.0f, touch.pressure * 5 / touch.maximumPossiblePressure);
+    if (stylus && curve) {
+        curve->AddPointWidth(p, lineWidth, _touchForce);
+        lineRenderer->SetWidthCurve(curve->Curve());
+    }
+    lastPoint = p;
+    hasLastPoint = true;
+    Vector2& mn = minVectors.back();
+    Vector2& mx = maxVectors.back();
+    mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};
+    mx = {std::max(mx.x, p.x), std::max(mx.y, p.y)};
+}
+
+void DrawingModule::OnStrokeBegin(const Points& stroke) {
+    if (isGameEnded || stroke.PointsCount() == 0) return;
+    StopReplay();
+    // A board that drifted from the record (a replay shown meanwhile) is drawn again first.
+    if (auto* record = attached_.Get();
+        record && (showsReplay_ || static_cast<int>(colorList.size()) != record->linesData.LinesCount()))
+        Rebuild(record->linesData);
+    BeginLine(stroke.colorIndex, stroke.Item(0));
+}
+
+void DrawingModule::OnStrokePoint(Vector2 point) {
+    if (!isGameEnded) AddLinePoint(point);
+}
+
+void DrawingModule::OnStrokeEnd(const Points& stroke) {
+    if (!isGameEnded && isTouchDown) EndStroke(true, stroke.colorIndex);
+}
+
+void DrawingModule::OnStrokesReset(const PointsInfo& strokes) {
+    if (isGameEnded) return;
+    StopReplay();
+    if (strokes.LinesCount() == 0) {
+        ResetAll();  // an erase, or the undo of the only stroke: a new drawing
+        return;
+    }
+    Rebuild(strokes);
+    RaiseCaptureImage(true);  // the capture follows the strokes that remain (none: none)
+}
+
+// The board again from the record's strokes; the colour tallies keep what was drawn.
+void DrawingModule::Rebuild(const PointsInfo& strokes) {
+    showsReplay_ = false;
+    isTouchDown = false;
+    lineRenderer = nullptr;
+    if (auto* pool = LineRenderersPool::Instance(); pool && !LineRenderersPool::isDestroyed) pool->DeactiveAll();
+    colorList.clear();
+    minVectors.clear();
+    maxVectors.clear();
+    sortOrder = 0;
+    for (const Points& stroke : strokes.data) {
+        if (stroke.PointsCount() == 0) {
+            colorList.push_back(stroke.colorIndex);  // one entry per recorded stroke
+            continue;
+        }
+        BeginLine(stroke.colorIndex, stroke.Item(0));
+        for (const Vector2& p : stroke.points) AddLinePoint(p);
+        EndStroke(false, stroke.colorIndex);
+    }
+}
+
+void DrawingModule::EndStroke(bool counted, int colorIndex) {
+    if (isTouchDown && lineRenderer) {
         if (simplifyLine && lineRenderer->positionCount() > 2 && !curve)
             lineRenderer->SetPositions(SimplifyLine(lineRenderer->GetPositions(), tolerantLine));
+    }
+    if (isTouchDown && lineRenderer && counted) {
         RaiseCaptureImage(true);
         const int n = lineRenderer->positionCount();
         Logger::Important("Current Line points count: " + std::to_string(n), TAG);
-        const int color = gameData ? gameData->ColorIndex() : 0;
-        auto it = std::find_if(colorsCount.begin(), colorsCount.end(), [&](const auto& e) { return e.first == color; });
-        if (it == colorsCount.end()) colorsCount.push_back({color, n});
+        auto it = std::find_if(colorsCount.begin(), colorsCount.end(), [&](const auto& e) { return e.first == colorIndex; });
+        if (it == colorsCount.end()) colorsCount.push_back({colorIndex, n});
         else it->second += n;
     }
     StopAmbience();
@@ -286,20 +351,11 @@ engine::Rect DrawingModule::GetDrawingBoundary() const {
                        static_cast<float>(engine::Screen::height()));
 }
 
+// The strokes and the colour are written once, by the stroke record; the board freezes.
 void DrawingModule::OnEndResult(bool) {
-    if (isTouchDown) EndStroke(true);
+    if (isTouchDown) EndStroke(true, colorList.empty() ? 0 : colorList.back());
     StopAmbience();
     isGameEnded = true;
-    if (!roundInfo) return;
-    std::string key;
-    try {
-        key = RoundInfo::ItemKey(roundInfo->GetExactCurrentItemName());
-    } catch (const std::exception& e) {
-        Logger::Error(e.what(), "[SavePointsInfoToFile]");
-        return;
-    }
-    SavePointsInfoToFile(key);
-    roundInfo->SetItemColor(key, GetMostUsedColorID());
 }
 
 void DrawingModule::SavePointsInfoToFile(const std::string& fileName) {
@@ -403,6 +459,7 @@ void DrawingModule::OnRestartDrawingEvent() {
 }
 
 engine::Routine DrawingModule::AutoDraw(std::shared_ptr<PointsInfo> drawing) {
+    showsReplay_ = true;
     if (auto* pool = LineRenderersPool::Instance(); pool && !LineRenderersPool::isDestroyed) pool->DeactiveAll();
     for (const Points& stroke : drawing->data) {
         engine::LineRenderer* line = GetNewLineRenderer(colorID == -1 ? stroke.colorIndex : colorID);

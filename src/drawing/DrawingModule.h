@@ -1,14 +1,17 @@
 #pragma once
-// Draws the player's strokes as polylines from the line pool: records touch 0 frame by
-// frame (stylus pressure widens the line), undoes and erases, asks for a capture of the
-// drawing's area after every stroke, replays stored and prepared drawings one point per
-// frame, and at the end of a level saves the strokes and the item's most used colour.
+// Draws the player's strokes as polylines from the line pool: a view of the drawing
+// controller's one stroke record (`strokeRecord`), stroke by stroke as they are drawn
+// (stylus pressure widens the line) and again as a whole after an undo or an erase; asks
+// for a capture of the drawing's area after every stroke and every undo; replays stored and
+// prepared drawings one point per frame; at the end of a level it freezes. It gates no
+// touch, plays no sound and writes no file: the record does.
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/events/Channels.h"
+#include "drawing/DrawController.h"
 #include "drawing/Points.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -44,7 +47,7 @@ public:
 // Ramer-Douglas-Peucker: the points that stay within `tolerance` of the original line.
 std::vector<engine::Vector3> SimplifyLine(const std::vector<engine::Vector3>& points, float tolerance);
 
-class DrawingModule : public engine::Behaviour {
+class DrawingModule : public engine::Behaviour, public StrokeView {
 public:
     static constexpr int MAXIMUM_POINTS = 1024;
     static constexpr float PIXELS_PER_UNIT = 100;
@@ -60,6 +63,7 @@ public:
     float tolerantLine = 0.02f;
     bool simplifyLine = true;
     RectEvent* CaptureImageEvent = nullptr;
+    DrawController* strokeRecord = nullptr;  // the strokes this board shows
 
     // State.
     engine::LineRenderer* lineRenderer = nullptr;
@@ -80,7 +84,13 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
+    void OnDestroy() override;
+
+    // StrokeView: the record's changes.
+    void OnStrokeBegin(const Points& stroke) override;
+    void OnStrokePoint(engine::Vector2 point) override;
+    void OnStrokeEnd(const Points& stroke) override;
+    void OnStrokesReset(const PointsInfo& strokes) override;
 
     void ResetAll();
     void EraseButtonPressed(bool isEraseAll);
@@ -104,7 +114,14 @@ public:
 private:
     engine::Routine AutoDraw(std::shared_ptr<PointsInfo> drawing);
     void StopReplay();
-    void EndStroke(bool counted);
+    void EndStroke(bool counted, int colorIndex);
+    void BeginLine(int colorIndex, engine::Vector2 first);
+    void AddLinePoint(engine::Vector2 point);
+    void Rebuild(const PointsInfo& strokes);
+    void Attach();
+    void Detach();
+    engine::Ref<DrawController> attached_;
+    bool showsReplay_ = false;  // the pool shows a replay, not the record
     void StopAmbience();
     const ColorItem* ColorItemOf(int id) const;
     engine::RoutineHandle replay_;

@@ -1,7 +1,8 @@
 #pragma once
 // Captures the drawing's area of the main camera's picture after each stroke (raising a
 // 64 x 64 nearest-neighbour copy) and, at the end of a level, hands the last capture to the
-// level record and the drawing store. A session or an erase starts with no capture.
+// level record and the drawing store (the one writer of the picture). A session or an erase
+// starts with no capture; after an undo the board asks for a capture of what remains.
 #include <memory>
 
 #include "core/events/Channels.h"

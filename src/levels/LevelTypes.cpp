@@ -39,6 +39,7 @@ void RegisterLevelTypes() {
         .Field("tolerantLine", &DrawingModule::tolerantLine)
         .Field("simplifyLine", &DrawingModule::simplifyLine)
         .Field("CaptureImageEvent", &DrawingModule::CaptureImageEvent)
+        .Field("strokeRecord", &DrawingModule::strokeRecord)
         .Method("ResetAll", &DrawingModule::ResetAll)
         .Method("EraseButtonPressed", &DrawingModule::EraseButtonPressed)
         .Method("OnAutoDrawEventRaise", &DrawingModule::OnAutoDrawEventRaise)

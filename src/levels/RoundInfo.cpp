@@ -94,6 +94,7 @@ std::string RoundInfo::PrefixedItemName(const LevelInfoParams& level) {
 
 std::string RoundInfo::GetExactCurrentItemName() const { return Level(currentLevel).ItemName; }
 std::string RoundInfo::GetCurrentItemName() const { return DisplayItemName(Level(currentLevel).ItemName); }
+std::string RoundInfo::GetExactItemName(int levelID) const { return Level(levelID).ItemName; }
 std::string RoundInfo::GetItemName(int levelID) const { return DisplayItemName(Level(levelID).ItemName); }
 std::string RoundInfo::GetCurrentItemNameWithPrefix() const { return PrefixedItemName(Level(currentLevel)); }
 std::string RoundInfo::GetCurrentItemTextKey() const { return ItemTextKey(Level(currentLevel).ItemName); }

@@ -43,6 +43,9 @@ public:
 
     std::string GetExactCurrentItemName() const;
     std::string GetCurrentItemName() const;
+    // ItemName as the level table spells it (no language substitution): the name its drawing
+    // files are kept under.
+    std::string GetExactItemName(int levelID) const;
     std::string GetItemName(int levelID) const;
     std::string GetCurrentItemNameWithPrefix() const;
     std::string GetCurrentItemTextKey() const;

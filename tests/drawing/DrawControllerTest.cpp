@@ -163,25 +163,20 @@ TEST_F(DrawControllerTest, CorrectResultRaisesTheChannelOncePerAttempt) {
     EXPECT_EQ(requests, 0);
 }
 
-TEST_F(DrawControllerTest, EndOfAttemptHandsOverTheCropAndSavesTheStrokes) {
-    std::string storedName;
-    engine::Texture* storedImage = nullptr;
-    Seams::SetDrawingStore([&](const std::string& name, engine::Texture* image) {
-        storedName = name;
-        storedImage = image;
-    });
+// The controller writes the strokes and the colour; the picture is the board's capture, which
+// the image capture alone hands over and stores (a second writer could store another one).
+TEST_F(DrawControllerTest, EndOfAttemptSavesTheStrokesAndLeavesThePictureToTheCapture) {
+    int stored = 0;
+    Seams::SetDrawingStore([&](const std::string&, engine::Texture*) { ++stored; });
     rig->roundInfo().currentLevel = 0;
     Stroke({{0.5f, 0}, {1, 1}, {2, 1}});
     c->isCorrect = true;
     c->OnEndSession(true);
+    Seams::SetDrawingStore(nullptr);
 
     RoundInfo& round = rig->roundInfo();
-    EXPECT_EQ(storedName, "apple");
-    ASSERT_NE(round.ShareImage, nullptr);
-    EXPECT_EQ(storedImage, round.ShareImage.get());
-    EXPECT_EQ(round.ShareImage.use_count(), 1) << "the level record owns the crop";
-    EXPECT_FALSE(c->cachedTexture);
-    EXPECT_EQ(round.ShareItemName, round.GetCurrentItemNameWithPrefix());
+    EXPECT_EQ(stored, 0);
+    EXPECT_EQ(round.ShareImage, nullptr);
     EXPECT_FALSE(c->isCorrect);
     EXPECT_EQ(c->linesData.LinesCount(), 0);
     EXPECT_EQ(c->minVector, (Vector2{0, 0}));
@@ -222,12 +217,28 @@ TEST_F(DrawControllerTest, FailedSaveRaisesStorageExceptionAndNothingIsWrittenFo
 }
 
 TEST_F(DrawControllerTest, DrawingFileNamesStayInTheDataFolderAndAFailedWriteKeepsTheOlderDrawing) {
+    // The data folder one level down in the test's own folder: an escape would land beside it,
+    // still inside what this test owns.
+    namespace fs = std::filesystem;
+    const fs::path data = roots.Persistent() / "data";
+    fs::create_directories(data);
+    engine::Paths::SetPersistentDataPath(data);
+    BasicEvent storage;
+    int raised = 0;
+    ListenAtRunTime<BasicEventListener>(c, &storage, [&] { ++raised; });
+    c->StorageException = &storage;
     Stroke({{1, 1}, {2, 2}});
     engine::LogCapture log;
-    for (const char* bad : {"../escaped", "sub/inner", ".."}) c->SavePointsInfoToFile(bad);
-    EXPECT_FALSE(std::filesystem::exists(roots.Persistent().parent_path() / "escaped.points"));
-    EXPECT_FALSE(std::filesystem::exists(roots.Persistent() / "sub"));
-    EXPECT_EQ(log.Lines().size(), 3u) << "each refusal is logged";
+    for (const char* bad : {"../escaped", "sub/inner", "..", "../data/../escaped"}) c->SavePointsInfoToFile(bad);
+    std::vector<std::string> written;
+    for (const auto& e : fs::recursive_directory_iterator(roots.Persistent()))
+        if (e.is_regular_file()) written.push_back(fs::relative(e.path(), roots.Persistent()).string());
+    EXPECT_TRUE(written.empty()) << written.front();
+    EXPECT_FALSE(fs::exists(data / "sub"));
+    EXPECT_EQ(log.Count(DrawController::TAG), 4u) << "each refusal is logged under the controller's tag";
+    EXPECT_EQ(raised, 4) << "and reported like a failed write";
+    engine::Paths::SetPersistentDataPath(roots.Persistent());
+    c->StorageException = nullptr;
 
     c->SavePointsInfoToFile("apple");
     const auto path = roots.Persistent() / "apple.points";
@@ -293,8 +304,6 @@ TEST_F(DrawControllerTest, PackagedDrawingsAreLookedUpOnlyInsideTheirFolder) {
 TEST_F(DrawControllerTest, InChineseTheDrawingIsKeptUnderTheSameKeyAsElsewhere) {
     ServiceHooks::Get().languageCode = [] { return std::string("ZH"); };
     GameSettings::Levels = std::vector<LevelInfoParams>{{"Facebook", "", "", ""}};
-    std::string storedName;
-    Seams::SetDrawingStore([&](const std::string& name, engine::Texture*) { storedName = name; });
     rig->roundInfo().currentLevel = 0;
     Stroke({{1, 1}, {2, 2}});
     c->OnEndSession(true);
@@ -302,7 +311,6 @@ TEST_F(DrawControllerTest, InChineseTheDrawingIsKeptUnderTheSameKeyAsElsewhere) 
     EXPECT_TRUE(std::filesystem::exists(roots.Persistent() / "facebook.points"));
     EXPECT_FALSE(std::filesystem::exists(roots.Persistent() / "weibo.points"));
     EXPECT_NE(rig->roundInfo().GetItemColor("facebook"), -1);
-    EXPECT_EQ(storedName, "Facebook");
 }
 
 TEST_F(DrawControllerTest, ASecondFingerNeitherStartsExtendsNorEndsTheStroke) {

@@ -53,7 +53,7 @@ TEST_F(DrawingModuleTest, AFingerHeldStillAddsOnePointAndTheCapStopsAt1024) {
 
     module->simplifyLine = false;
     std::vector<Vector2> many;
-    for (int i = 0; i < 1100; ++i) many.push_back({-8 + i * 0.0125f, static_cast<float>(i % 2) * 0.5f});
+    for (int i = 0; i < 1100; ++i) many.push_back({-6 + i * 0.0108f, static_cast<float>(i % 2) * 0.5f});
     Stroke(many);
     auto lines = ActiveLines();
     ASSERT_EQ(lines.size(), 2u);
@@ -70,7 +70,7 @@ TEST_F(DrawingModuleTest, UndoTakesTheLastStrokeBackAndEraseAllClearsEverything)
     EXPECT_EQ(ActiveLines()[1]->positionCount(), 2) << "a first point at the origin is kept";
     const Vector2 maxAfterTwo = module->maxVectors[1];
 
-    module->EraseButtonPressed(false);
+    record->OnEraseEvent(false);  // the record's undo: the board follows
     EXPECT_EQ(ActiveLines().size(), 2u);
     ASSERT_EQ(module->maxVectors.size(), 2u);
     EXPECT_EQ(module->maxVectors.back(), maxAfterTwo) << "bounds of the first two strokes";
@@ -80,13 +80,13 @@ TEST_F(DrawingModuleTest, UndoTakesTheLastStrokeBackAndEraseAllClearsEverything)
     for (auto& [id, n] : module->colorsCount) tally += n;
     EXPECT_EQ(tally, 6) << "the undone stroke still counts";
 
-    module->EraseButtonPressed(true);
+    record->OnEraseEvent(true);
     EXPECT_TRUE(ActiveLines().empty());
     EXPECT_TRUE(module->colorList.empty());
     EXPECT_TRUE(module->minVectors.empty());
     EXPECT_TRUE(module->colorsCount.empty());
     EXPECT_EQ(module->sortOrder, 0);
-    module->EraseButtonPressed(false);  // nothing left to undo
+    record->OnEraseEvent(false);  // nothing left to undo
     EXPECT_EQ(module->sortOrder, 0);
 }
 
@@ -202,31 +202,59 @@ TEST_F(DrawingModuleTest, APreparedDrawingReplaysInOneColourAndALateAnswerIsDrop
     Seams::SetDrawingSource(nullptr);
 }
 
-TEST_F(DrawingModuleTest, TheEndOfTheLevelSavesTheStrokesAndTheColourAndFreezesTheDrawing) {
+// The end of an attempt as the win raises it: the record writes once, the board freezes.
+TEST_F(DrawingModuleTest, TheEndOfTheLevelWritesTheShownStrokesOnceAndFreezesTheBoard) {
+    int writes = 0;
+    round.gameData = nullptr;  // colour map writes are not counted here
     save.SetColor(3);
     Stroke({{-2, 0}, {0, 2}, {2, 0}});
     save.SetColor(1);
     Stroke({{0, -3}, {0, -2}});
-    module->OnEndResult(true);
+    save.SetColor(5);
+    Stroke({{-4, -4}, {-3, -4}, {-2, -4}, {-1, -4}, {0, -4}, {1, -4}});  // the most points...
+    record->OnEraseEvent(false);                                         // ...taken back
+    ASSERT_EQ(ActiveLines().size(), 2u);
     const fs::path file = roots->Persistent() / "alarm_clock.points";
-    ASSERT_TRUE(fs::exists(file));
+    const auto watch = [&] {
+        if (fs::exists(file)) ++writes, fs::remove(file);
+    };
+    record->OnEndSession(true);
+    watch();
+    module->OnEndResult(true);
+    watch();
+    EXPECT_EQ(writes, 1) << "one writer";
+    EXPECT_EQ(round.GetItemColor("alarm_clock"), 3) << "the undone stroke's colour does not win";
+
+    // What was saved is what the board showed.
+    record->SetEnabled(false);
+    record->SetEnabled(true);
+    save.SetColor(3);
+    round.SetLevel(1);
+    Stroke({{-2, 0}, {0, 2}, {2, 0}});
+    Stroke({{0, -3}, {0, -2}});
+    std::vector<std::vector<Vector3>> shown;
+    for (auto* l : ActiveLines()) shown.push_back(l->GetPositions());
+    record->OnEndSession(true);
+    module->OnEndResult(true);
     PointsInfo saved;
-    ASSERT_TRUE(PointsInfo::FromJson(ReadFile(file), saved));
-    ASSERT_EQ(saved.LinesCount(), 2);
-    EXPECT_EQ(saved.data[0].colorIndex, 3);
-    EXPECT_EQ(saved.data[1].colorIndex, 1);
-    EXPECT_EQ(saved.data[0].PointsCount(), 3);
-    EXPECT_EQ(round.GetItemColor("alarm_clock"), 3);
+    ASSERT_TRUE(PointsInfo::FromJson(ReadFile(roots->Persistent() / "apple.points"), saved));
+    ASSERT_EQ(saved.LinesCount(), static_cast<int>(shown.size()));
+    for (size_t i = 0; i < shown.size(); ++i) {
+        ASSERT_FALSE(shown[i].empty());
+        EXPECT_EQ(saved.data[i].Item(0), (Vector2{shown[i].front().x, shown[i].front().y}));
+        EXPECT_EQ(saved.data[i].Item(saved.data[i].PointsCount() - 1), (Vector2{shown[i].back().x, shown[i].back().y}));
+    }
     for (const fs::directory_entry& e : fs::directory_iterator(roots->Persistent()))
         EXPECT_EQ(e.path().extension().string().find("tmp"), std::string::npos) << "no temporary file left";
 
-    // Frozen: touches and captures are ignored until enabled again.
+    // Frozen: the board keeps the won drawing, touches and captures are ignored until enabled again.
     captures.clear();
     Stroke({{4, 4}, {5, 5}});
     EXPECT_EQ(ActiveLines().size(), 2u);
     EXPECT_TRUE(captures.empty());
     module->SetEnabled(false);
     EXPECT_TRUE(ActiveLines().empty()) << "disabling erases";
+    record->Clear();
     module->SetEnabled(true);
     Stroke({{4, 4}, {5, 5}});
     EXPECT_EQ(ActiveLines().size(), 1u);

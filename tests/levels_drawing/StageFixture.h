@@ -1,8 +1,9 @@
 #pragma once
 // A headless application with a drawing stage built in code: the main camera at the origin
-// (half-height 12), the line pool and a drawing module with its channels, the colour
-// catalogue of content/shop and a save game in a fresh data folder. Touches go through the
-// application's input script on the virtual clock.
+// (half-height 12), the line pool, the drawing area (the stroke record, over the whole
+// screen) and a drawing module that shows it, with their channels, the colour catalogue of
+// content/shop and a save game in a fresh data folder. Touches go through the application's
+// input script on the virtual clock and the event system, as in the game.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "core/events/Channels.h"
+#include "drawing/CameraRaycaster.h"
+#include "drawing/DrawController.h"
 #include "drawing/DrawingModule.h"
 #include "drawing/LineRenderersPool.h"
 #include "engine/app/Application.h"
@@ -18,6 +21,7 @@
 #include "engine/gfx/Renderers.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/EventSystem.h"
 #include "levels/GameSettings.h"
 #include "levels/RoundInfo.h"
 #include "progress/SaveGameData.h"
@@ -51,7 +55,25 @@ protected:
         camera = cam->AddComponent<engine::Camera>();
         camera->orthographicSize = 12;
         camera->backgroundColor = engine::Color::White();
+        cam->AddComponent<Marrowick::CameraRaycaster>();
+        engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
         pool = engine::GameObject::Create("Pool")->AddComponent<Marrowick::LineRenderersPool>();
+
+        engine::GameObject* area = engine::GameObject::Create("DrawingArea");
+        area->AddComponent<engine::BoxCollider2D>()->size = {24.0f * 1080 / 1920, 24};
+        record = area->AddComponent<Marrowick::DrawController>();
+        record->shopData = &shop;
+        record->gameData = &save;
+        record->roundInfo = &round;
+        record->StorageException = &storageError;
+        auto* trigger = area->AddComponent<engine::EventTrigger>();
+        Marrowick::DrawController* c = record;
+        trigger->PointerDown.AddListener([c](engine::BaseEventData* d) { c->OnTouchDown(d); });
+        trigger->Drag.AddListener([c](engine::BaseEventData* d) { c->OnTouchDrag(d); });
+        trigger->PointerUp.AddListener([c](engine::BaseEventData* d) { c->OnTouchUp(d); });
+        trigger->PointerEnter.AddListener([c](engine::BaseEventData* d) { c->OnTouchEnter(d); });
+        trigger->PointerExit.AddListener([c](engine::BaseEventData* d) { c->OnTouchExit(d); });
+
         module = engine::GameObject::Create("Drawing")->AddComponent<Marrowick::DrawingModule>();
         module->shopData = &shop;
         module->gameData = &save;
@@ -59,6 +81,9 @@ protected:
         module->StorageException = &storageError;
         module->CaptureImageEvent = &capture;
         module->lineWidth = 0.1f;
+        module->strokeRecord = record;
+        module->SetEnabled(false);  // enabled again: it shows the record from now on
+        module->SetEnabled(true);
         capturedListener = Marrowick::ListenAtRunTime<Marrowick::RectEventListener>(
             module, &capture, [this](engine::Rect r) { captures.push_back(r); });
         app->Frame();
@@ -102,6 +127,7 @@ protected:
     Marrowick::RectEvent capture;
     engine::Camera* camera = nullptr;
     Marrowick::LineRenderersPool* pool = nullptr;
+    Marrowick::DrawController* record = nullptr;
     Marrowick::DrawingModule* module = nullptr;
     Marrowick::RectEventListener* capturedListener = nullptr;
     std::vector<engine::Rect> captures;

@@ -123,12 +123,12 @@ TEST_F(LevelFlowTest, UndoEraseThePickerAndOneWinPerAttempt) {
         const double end = app->script().Stroke(driver->Now() + 0.02, {{200, y}, {300, y}, {400, y + 20}}, 1.0 / 60);
         driver->WaitFor(end - driver->Now() + 0.1, [] { return false; });
     };
-    stroke(900);
-    stroke(800);
+    stroke(700);
+    stroke(600);
     ASSERT_EQ(ActiveLines().size(), 2u);
     ASSERT_TRUE(driver->TapButton("BottomBar/EraseGroup/Undo"));
     EXPECT_EQ(ActiveLines().size(), 1u);
-    stroke(700);
+    stroke(500);
     ASSERT_TRUE(driver->TapButton("BottomBar/EraseGroup/Erase"));
     EXPECT_TRUE(ActiveLines().empty());
 

@@ -137,17 +137,30 @@ protected:
         if (!menu || menu->Pages().size() <= static_cast<size_t>(level / 20)) return nullptr;
         return menu->Pages()[static_cast<size_t>(level / 20)]->Items()[static_cast<size_t>(level % 20)];
     }
-    // A won level as the drawing store keeps it: its picture and its strokes.
-    void StoreDrawing(const std::string& itemName) {
+    // A won level as the game keeps it: the picture under the level table's item name (the
+    // drawing store's "<item name>.img") and the strokes under the item key ("<item key>.points").
+    // pictureName: another name for the picture file (an older form).
+    void StoreDrawing(const std::string& itemName, const std::string& pictureName = "") {
         engine::Bitmap img(64, 64, engine::TextureFormat::RGBA32);
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
                 img.SetPixel(x, y, (x - 32) * (x - 32) + (y - 32) * (y - 32) < 500 ? engine::Color32{230, 80, 60, 255}
                                                                                       : engine::Color32{255, 255, 255, 255});
         const fs::path dir = engine::Paths::PersistentDataPath();
-        ASSERT_TRUE(engine::SavePNG(img, (dir / (RoundInfo::ItemKey(itemName) + ".img")).string()));
+        ASSERT_TRUE(engine::SavePNG(img, (dir / ((pictureName.empty() ? itemName : pictureName) + ".img")).string()));
         std::ofstream(dir / (RoundInfo::ItemKey(itemName) + ".points"))
             << R"({"style":1,"data":[{"points":[{"x":-1,"y":-1},{"x":1,"y":1}],"colorIndex":0}]})";
+    }
+    // Taps a button of the level select that is on screen (fails otherwise).
+    void TapVisible(LevelItem* item) {
+        ASSERT_NE(item, nullptr);
+        const engine::Rect r = RectOf(item->transform());
+        const engine::Vector2 at{r.x + r.width / 2, r.y + r.height / 2};
+        ASSERT_TRUE(at.x > 0 && at.x < 540 && at.y > 0 && at.y < 960) << "level " << item->levelIndex + 1 << " is off screen";
+        TapAt(at);
+    }
+    bool ShowsPicture(LevelItem* item) {
+        return item && item->imgDraw && item->imgDraw->gameObject()->activeInHierarchy() && item->imgDraw->sprite;
     }
 
     fs::path root, shots;
@@ -164,6 +177,8 @@ TEST_F(StoryScreens, LevelSelectSnapsPagesAndOpensReplayOrHearts) {
     WaitFor(MenuType::MENU_MAIN);
     save->LocalData().LevelsUnlocked = 24;
     StoreDrawing("ladder");
+    StoreDrawing("light bulb");                   // level 6
+    StoreDrawing("alarm clock", "alarm_clock");   // level 13, its picture under the older name
     round->SetLevel(24);
     UI()->PushMenu(MenuType::MENU_LEVEL_SELECT);
     WaitFor(MenuType::MENU_LEVEL_SELECT);
@@ -189,34 +204,58 @@ TEST_F(StoryScreens, LevelSelectSnapsPagesAndOpensReplayOrHearts) {
     EXPECT_EQ(menu->epsSroller->itemIndex, 0);
     Shot("level_select_episode1");
 
+    // Won levels show their pictures, two-word items and older picture names alike.
+    EXPECT_TRUE(ShowsPicture(Button(2)));
+    EXPECT_TRUE(ShowsPicture(Button(5))) << "light bulb";
+    EXPECT_TRUE(ShowsPicture(Button(12))) << "alarm clock";
+    EXPECT_TRUE(fs::exists(engine::Paths::PersistentDataPath() / "alarm clock.img")) << "moved to the name it is written under";
+    EXPECT_FALSE(ShowsPicture(Button(3)));
+
     // A won level opens its replay, even with no hearts.
     save->LocalData().Hearts = 0;
-    Tap(Button(2)->transform());
+    for (int level : {5, 12}) {
+        TapVisible(Button(level));
+        WaitFor(MenuType::POPUP_REPLAY);
+        auto* replay = dynamic_cast<PopupReplay*>(UI()->GetTopPopup());
+        ASSERT_NE(replay, nullptr);
+        EXPECT_TRUE(replay->pointsInfo.has_value()) << level + 1;
+        EXPECT_TRUE(round->ShareImage) << "the replay's share picture, level " << level + 1;
+        UI()->PopPopup(false);
+        WaitFor(MenuType::MENU_LEVEL_SELECT);
+    }
+    EXPECT_TRUE(started.empty()) << "a won level started for a heart";
+    TapVisible(Button(2));
     WaitFor(MenuType::POPUP_REPLAY);
     auto* replay = dynamic_cast<PopupReplay*>(UI()->GetTopPopup());
     ASSERT_NE(replay, nullptr);
     EXPECT_TRUE(replay->pointsInfo.has_value());
-    EXPECT_EQ(replay->strokeFileReads, 1);
+    const int reads = replay->strokeFileReads;
     Shot("replay_popup");
     UI()->PopPopup(false);
     WaitFor(MenuType::MENU_LEVEL_SELECT);
-    Tap(Button(2)->transform());
+    TapVisible(Button(2));
     WaitFor(MenuType::POPUP_REPLAY);
-    EXPECT_EQ(replay->strokeFileReads, 1) << "the same item's strokes are read once";
+    EXPECT_EQ(replay->strokeFileReads, reads) << "the same item's strokes are read once";
     UI()->PopPopup(false);
     WaitFor(MenuType::MENU_LEVEL_SELECT);
 
     // The next level with no hearts: the hearts popup; with hearts: the level starts.
-    Tap(Button(3)->transform());
+    TapVisible(Button(3));
     WaitFor(MenuType::POPUP_HEARTS);
     Shot("hearts_popup");
     UI()->PopPopup(false);
     WaitFor(MenuType::MENU_LEVEL_SELECT);
-    Tap(Button(23)->transform());  // a locked-page button is not on screen: nothing
     EXPECT_TRUE(started.empty());
     save->LocalData().Hearts = 3;
-    Tap(Button(3)->transform());
+    TapVisible(Button(3));
     EXPECT_EQ(started, std::vector<int>{3});
+    // A locked level on its page, on screen: the tap does nothing.
+    Drag(500, 20, 500);
+    Frames(40);
+    ASSERT_EQ(menu->epsSroller->itemIndex, 1);
+    TapVisible(Button(25));
+    EXPECT_EQ(started, std::vector<int>{3});
+    EXPECT_EQ(Top(), MenuType::MENU_LEVEL_SELECT);
 }
 
 TEST_F(StoryScreens, ColourAndHeartMilestoneAreAnnouncedOneAfterTheOther) {

@@ -46,7 +46,7 @@ void LevelItem::SetUnlock(bool unlocked) {
 
 void LevelItem::UpdateTexture() {
     if (levelIndex < 0 || !roundInfo || !imgDraw || levelIndex >= LevelCount()) return;
-    auto picture = StoryHooks::DrawingPicture(roundInfo->GetItemName(levelIndex));
+    auto picture = StoryHooks::DrawingPicture(roundInfo->GetExactItemName(levelIndex));
     if (!picture) {
         imgDraw->SetSprite(nullptr);
         imgDraw->gameObject()->SetActive(false);
@@ -125,7 +125,7 @@ void Episode::OnLevelButtonPressed(int levelId) {
     if (StoryHooks::TransitionBusy() || !roundInfo) return;
     if (levelId < 0 || levelId >= LevelCount()) return;
     PlayUISound(SoundIDs::SFX_ACCEPT);
-    if (StoryHooks::HasDrawing(roundInfo->GetItemName(levelId))) {
+    if (StoryHooks::HasDrawing(roundInfo->GetExactItemName(levelId))) {
         roundInfo->SetLevel(levelId);
         StoryHooks::PushMenu(MenuType::POPUP_REPLAY);
     } else if (gameData && gameData->Hearts() > 0) {

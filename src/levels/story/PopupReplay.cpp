@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "core/Logger.h"
+#include "drawing/DrawingFiles.h"
 #include "engine/gfx/Texture.h"
 #include "engine/platform/Paths.h"
 #include "engine/ui/RectTransform.h"
@@ -28,16 +29,18 @@ void PopupReplay::OnEnable() {
         LoadPointsInfo();
     }
     roundInfo->ShareImage = nullptr;
-    if (auto picture = StoryHooks::DrawingPicture(itemName)) roundInfo->ShareImage = picture;
+    // Files are kept under the level table's name, the same in every language.
+    if (auto picture = StoryHooks::DrawingPicture(roundInfo->GetExactCurrentItemName())) roundInfo->ShareImage = picture;
     roundInfo->ShareItemName = roundInfo->GetCurrentItemNameWithPrefix();
     InitRenderImage();
 }
 
 void PopupReplay::LoadPointsInfo() {
     pointsInfo.reset();
-    const auto path = engine::Paths::PersistentDataPath() / (RoundInfo::ItemKey(itemName) + ".points");
+    const auto file = DrawingFiles::PointsPath(roundInfo ? roundInfo->GetExactCurrentItemName() : itemName);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return;  // nothing to replay
+    if (!file || !std::filesystem::is_regular_file(*file, ec)) return;  // nothing to replay
+    const std::filesystem::path& path = *file;
     ++strokeFileReads;
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "core/Logger.h"
+#include "drawing/DrawingFiles.h"
 #include "engine/gfx/Texture.h"
 #include "engine/platform/Paths.h"
 #include "levels/GameSettings.h"
@@ -113,16 +114,9 @@ void StoryHooks::StartLevel(int levelIndex) {
     }, false, false);
 }
 
-namespace {
-std::filesystem::path DrawingFile(const std::string& itemName) {
-    return engine::Paths::PersistentDataPath() / (RoundInfo::ItemKey(itemName) + ".img");
-}
-}  // namespace
-
 bool StoryHooks::HasDrawing(const std::string& itemName) {
     if (Get().hasDrawing) return Get().hasDrawing(itemName);
-    std::error_code ec;
-    return std::filesystem::is_regular_file(DrawingFile(itemName), ec);
+    return DrawingFiles::FindPicture(itemName).has_value();
 }
 
 std::shared_ptr<engine::Texture2D> StoryHooks::DrawingPicture(const std::string& itemName) {
@@ -133,7 +127,9 @@ std::shared_ptr<engine::Texture2D> StoryHooks::DrawingPicture(const std::string&
         std::shared_ptr<engine::Texture2D> texture;
     };
     static std::map<std::filesystem::path, Cached> cache;
-    const auto file = DrawingFile(itemName);
+    const auto found = DrawingFiles::FindPicture(itemName);
+    if (!found) return nullptr;
+    const std::filesystem::path& file = *found;
     std::error_code ec;
     const auto written = std::filesystem::last_write_time(file, ec);
     if (ec) {

@@ -31,7 +31,8 @@ struct StoryHooks {
     // (the level flow's spawner).
     std::function<void(int levelIndex)> startLevel;
     // The drawing store (Part of the level flow): whether an item has a stored drawing, and
-    // its picture. Without hooks: the "<item key>.img" files of the persistent data folder.
+    // its picture. Without hooks: the picture files of the persistent data folder
+    // (DrawingFiles::FindPicture), under the level table's item name.
     std::function<bool(const std::string& itemName)> hasDrawing;
     std::function<std::shared_ptr<engine::Texture2D>(const std::string& itemName)> drawingPicture;
 
