@@ -28,14 +28,16 @@ TEST_F(RewardAnnouncementTest, ARewardEarnedByAWinOpensOverTheResultScreen) {
         save->LocalData().LevelsUnlocked = c.level - 1;
         save->SaveLocal();
         int heartsAtFirstOpen = -1;
-        int heartsWhileDrawing = -1;
+        int heartsWhileDrawing = -1;  // once the heart for the level is spent
         std::vector<MenuType> openedOver;  // the current menu whenever the unlock popup opened
         bool wasOpen = false;
         PlayLevelsOptions play;
         play.first = play.last = c.level;
         play.hearts = 10;
+        play.onStage = [&](int, const char* stage) {
+            if (std::string(stage) == "draw") heartsWhileDrawing = save->Hearts();
+        };
         play.onFrame = [&](int) {
-            if (Current() == MenuType::MENU_DRAW) heartsWhileDrawing = save->Hearts();
             UIManager* ui = UIManager::Instance();
             const bool open = ui && ui->HasPopup(MenuType::POPUP_UNLOCKED);
             if (open && !wasOpen) {
