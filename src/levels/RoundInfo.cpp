@@ -130,7 +130,9 @@ void RoundInfo::InitItemsColor() {
         // stored text, so the copy would never read back equal and the old key never go.
         ColorMap kept;
         ReadColorMap(old, kept, true);
-        record.ColorStrings = ColorString(kept);
+        // A damaged old value with no colour left must not wipe the record's own colours.
+        if (!kept.empty() || IsBlank(record.ColorStrings)) record.ColorStrings = ColorString(kept);
+        else Logger::Error("No colour readable in the old colour data: the save record keeps its own", "[OldData]");
         // The old key goes only once the save record holding its value is stored.
         bool saved = false;
         try {

@@ -216,6 +216,19 @@ TEST_F(RoundInfoTest, LegacyColoursWithInvalidUtf8MoveOnceAndLaterColoursSurvive
     EXPECT_EQ(reloaded.LocalData().ColorStrings, "clock,4;apple,1;book,3;");
 }
 
+TEST_F(RoundInfoTest, AnOldColourValueWithNothingReadableLeavesTheRecordsColours) {
+    for (const bool asInt : {false, true}) {
+        SCOPED_TRACE(asInt ? "a value of another kind" : "damaged text");
+        save.gameData.ColorStrings = "book,3;";
+        if (asInt) OfflineData::SetInt(RoundInfo::ITEMS_COLOR, 7);
+        else OfflineData::SetString(RoundInfo::ITEMS_COLOR, "\xFF\xFE,1;junk");
+        round.InitItemsColor();
+        EXPECT_FALSE(OfflineData::ContainsKey(RoundInfo::ITEMS_COLOR));
+        EXPECT_EQ(round.GetItemColor("book"), 3);
+        EXPECT_EQ(StoredColorStrings(), "book,3;");
+    }
+}
+
 TEST_F(RoundInfoTest, KeysTheStoredMapCannotHoldAreRefused) {
     round.SetItemColor("book", 3);
     for (const char* bad : {"a,b", "x;y", "", "\xC3"}) {
