@@ -214,7 +214,10 @@ void InGameMenu::OnEnable() {
         }
     }
     // Every showing after the first one of the run spends a heart.
-    if (IsStart() && gameData) gameData->AddHearts(-1);
+    if (IsStart() && gameData) {
+        gameData->AddHearts(-1);
+        gameData->SaveLocal();  // a restart must not give the heart back
+    }
     if (EraseEvent) EraseEvent->Raise(true);
 }
 

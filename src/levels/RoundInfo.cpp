@@ -126,8 +126,14 @@ void RoundInfo::InitItemsColor() {
     SyncGameData& record = gameData->LocalData();
     if (OfflineData::ContainsKey(ITEMS_COLOR)) {
         std::string old = OfflineData::GetString(ITEMS_COLOR, "");
-        record.ColorStrings = old;
         Logger::Info("Load old color data: " + old, "[OldData]");
+        // Only what the record can hold: a key of invalid UTF-8 changes on the way into the
+        // stored text, so the copy would never read back equal and the old key never go.
+        ColorMap kept;
+        ReadColorMap(old, kept, true);
+        // A damaged old value with no colour left must not wipe the record's own colours.
+        if (!kept.empty() || IsBlank(record.ColorStrings)) record.ColorStrings = ColorString(kept);
+        else Logger::Error("No colour readable in the old colour data: the save record keeps its own", "[OldData]");
         // The old key goes only once the save record holding its value is stored.
         bool saved = false;
         try {
@@ -144,29 +150,36 @@ void RoundInfo::InitItemsColor() {
     const std::string& saved = record.ColorStrings;
     Logger::Warning("saveItemColors: " + saved, "[RoundInfo]");
     coloringItems.clear();
-    if (!IsBlank(saved)) {
-        size_t start = 0;
-        while (start <= saved.size()) {
-            size_t semi = saved.find(';', start);
-            std::string piece = saved.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
-            if (!piece.empty()) {
-                size_t comma = piece.find(',');
-                if (comma == std::string::npos) {
-                    Logger::Error("Unreadable item colour \"" + piece + "\"", "[LoadSaveColors]");
-                } else {
-                    std::string key = piece.substr(0, comma);
-                    size_t next = piece.find(',', comma + 1);
-                    std::string value = piece.substr(comma + 1, next == std::string::npos ? std::string::npos : next - comma - 1);
-                    int id = 0;
-                    if (coloringItems.find(key) == coloringItems.end() && Quillfen::Utilities::Utils::TryParseInt(value, id))
-                        coloringItems[key] = id;
-                }
-            }
-            if (semi == std::string::npos) break;
-            start = semi + 1;
-        }
-    }
+    ReadColorMap(saved, coloringItems, false);
     Logger::Warning("ItemCount: " + std::to_string(coloringItems.size()), "[RoundInfo]");
+}
+
+void RoundInfo::ReadColorMap(const std::string& text, ColorMap& map, bool storableOnly) {
+    if (IsBlank(text)) return;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t semi = text.find(';', start);
+        std::string piece = text.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+        if (!piece.empty()) {
+            size_t comma = piece.find(',');
+            if (comma == std::string::npos) {
+                Logger::Error("Unreadable item colour \"" + engine::EncodeUtf8(engine::DecodeUtf8(piece)) + "\"",
+                              "[LoadSaveColors]");
+            } else {
+                std::string key = piece.substr(0, comma);
+                size_t next = piece.find(',', comma + 1);
+                std::string value = piece.substr(comma + 1, next == std::string::npos ? std::string::npos : next - comma - 1);
+                int id = 0;
+                if (storableOnly && !IsStorableItemKey(key))
+                    Logger::Error("Old item colour of key \"" + engine::EncodeUtf8(engine::DecodeUtf8(key)) +
+                                      "\" dropped: invalid UTF-8", "[OldData]");
+                else if (map.find(key) == map.end() && Quillfen::Utilities::Utils::TryParseInt(value, id))
+                    map[key] = id;
+            }
+        }
+        if (semi == std::string::npos) break;
+        start = semi + 1;
+    }
 }
 
 int RoundInfo::GetItemColor(const std::string& itemName) const {
@@ -174,9 +187,9 @@ int RoundInfo::GetItemColor(const std::string& itemName) const {
     return it == coloringItems.end() ? -1 : it->second;
 }
 
-std::string RoundInfo::BuildColorString() const {
+std::string RoundInfo::ColorString(const ColorMap& map) {
     std::string s;
-    for (const auto& [key, id] : coloringItems) s += key + "," + std::to_string(id) + ";";
+    for (const auto& [key, id] : map) s += key + "," + std::to_string(id) + ";";
     return s;
 }
 
@@ -194,7 +207,7 @@ void RoundInfo::SetItemColor(const std::string& itemName, int colorIndex) {
         return;
     }
     coloringItems[itemName] = colorIndex;
-    std::string s = BuildColorString();
+    std::string s = ColorString(coloringItems);
     if (gameData) {
         gameData->LocalData().ColorStrings = s;
         gameData->SaveLocal();

@@ -33,7 +33,8 @@ public:
     std::shared_ptr<engine::Texture> ShareImage;  // handed over by the component that made it
     std::string ShareItemName;
     SaveGameData* gameData = nullptr;
-    nlohmann::ordered_map<std::string, int> coloringItems;
+    using ColorMap = nlohmann::ordered_map<std::string, int>;
+    ColorMap coloringItems;
     // Set by the content bundle manager when it starts.
     ResultItemRequest requestResultItem;
 
@@ -78,7 +79,10 @@ public:
 
 private:
     const LevelInfoParams& Level(int index) const;
-    std::string BuildColorString() const;
+    // "key,id;" pieces into `map`, the first entry of a key winning; unreadable pieces (and,
+    // with `storableOnly`, keys the stored map cannot hold) are logged and skipped.
+    static void ReadColorMap(const std::string& text, ColorMap& map, bool storableOnly);
+    static std::string ColorString(const ColorMap& map);
 };
 
 }  // namespace Marrowick

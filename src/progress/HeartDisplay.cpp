@@ -30,7 +30,11 @@ void HeartDisplay::OnApplicationPause(bool paused) {
 void HeartDisplay::Refresh() {
     if (!gameData) return;
     refreshing_ = true;
+    const int hearts = gameData->Hearts();
+    const std::string countDown = gameData->CountDownTime();
     gameData->RefreshHeart();
+    // What the refill gave is kept (callers save): a clock set back must not take it again.
+    if (gameData->Hearts() != hearts || gameData->CountDownTime() != countDown) gameData->SaveLocal();
     refreshing_ = false;
     Redraw();
     StopTicker();

@@ -48,7 +48,7 @@ void PopupUnlocked::OnCollect() {
     if (collected_) return;
     collected_ = true;
     PlayUISound(SoundIDs::SFX_ACCEPT);
-    if (shown_.type == RewardType::HEARTS && gameData) {
+    if (shown_.type == RewardType::HEARTS && !shown_.granted && gameData) {
         gameData->AddHearts(HeartsOf(shown_));
         gameData->SaveLocal();
     }

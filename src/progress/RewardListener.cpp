@@ -1,6 +1,7 @@
 #include "progress/RewardListener.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/Logger.h"
 #include "core/OfflineData.h"
@@ -33,7 +34,7 @@ void RewardListener::OnFriendsInvitedResponse(const std::string& friendsIds) {
     while (start <= friendsIds.size()) {
         size_t comma = friendsIds.find(',', start);
         std::string id = friendsIds.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (!id.empty() && saveGameData->FriendsInvited().find(id) == std::string::npos) {
+        if (!id.empty() && !saveGameData->HasInvitedFriend(id)) {
             saveGameData->AddInvitedFriend(id);
             ++counted;
         }
@@ -45,7 +46,8 @@ void RewardListener::OnFriendsInvitedResponse(const std::string& friendsIds) {
 
 void RewardListener::OnInviteFriendRewarded(int friends) {
     if (!saveGameData) return;
-    saveGameData->AddHearts(friends * GameSettings::InvitedReward);
+    const int64_t hearts = static_cast<int64_t>(friends) * GameSettings::InvitedReward;
+    saveGameData->AddHearts(static_cast<int>(std::clamp<int64_t>(hearts, INT32_MIN, INT32_MAX)));
     saveGameData->AddFriendsInvite(friends);
 }
 

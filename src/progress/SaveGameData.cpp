@@ -43,18 +43,27 @@ void SaveGameData::LoadLocal() {
         } else {
             // An empty text (a value of another kind) has nothing to keep; an older backup stays.
             if (!text.empty()) OfflineData::SetString(SAVE_GAME_DATA_BACKUP_KEY, text);
-            Logger::Error("Stored save record is unreadable (" + error + "); kept under " +
-                                 SAVE_GAME_DATA_BACKUP_KEY + ", starting a new record",
-                             kTag);
-            gameData = SyncGameData();
+            SyncGameData good;
+            const bool restored = OfflineData::ContainsKey(SAVE_GAME_DATA_LAST_GOOD_KEY) &&
+                                  SyncGameData::FromJson(OfflineData::GetString(SAVE_GAME_DATA_LAST_GOOD_KEY, ""), good);
+            Logger::Error("Stored save record is unreadable (" + error + "); kept under " + SAVE_GAME_DATA_BACKUP_KEY +
+                              (restored ? ", going on from the last good copy" : ", no good copy: starting a new record"),
+                          kTag);
+            gameData = restored ? std::move(good) : SyncGameData();
         }
     }
-    RefreshHeart();
+    const bool credited = CreditRefill();
+    if (credited) RaiseHeartChanged();
     if (shopData) shopData->LoadLocal();
+    // Hearts the refill gave are kept: a clock set back before the next save must not take them.
+    if (credited) SaveLocal();
 }
 
 void SaveGameData::SaveLocal() {
-    OfflineData::SetString(SAVE_GAME_DATA_KEY, gameData.ToJson());
+    const std::string text = gameData.ToJson();
+    OfflineData::SetString(SAVE_GAME_DATA_KEY, text);
+    // A second copy, for a start that finds the record damaged.
+    OfflineData::SetString(SAVE_GAME_DATA_LAST_GOOD_KEY, text);
     if (shopData) shopData->SaveLocal();
 }
 
@@ -62,52 +71,47 @@ void SaveGameData::LevelsUnlock(int value) {
     if (value <= gameData.LevelsUnlocked) return;
     CheckUnlockedItem(TargetGroup::FINISH_LEVEL, gameData.LevelsUnlocked, value);
     gameData.LevelsUnlocked = value;
-    if ((value == GameSettings::FinishTutorialLevel || value == GameSettings::ExtraHeartsLevel) && shopData)
-        shopData->TriggerTutorialRewarded();
+    if (value == GameSettings::FinishTutorialLevel || value == GameSettings::ExtraHeartsLevel) {
+        // The milestone's hearts are saved with the level count; the popup only announces them,
+        // so a game killed before Collect keeps them.
+        const int amount = value == GameSettings::FinishTutorialLevel ? GameSettings::TutorialRewarded
+                                                                      : GameSettings::ExtraHeartsRewarded;
+        AddHearts(amount);
+        if (shopData) shopData->TriggerTutorialRewarded(amount);
+    }
     SaveLocal();
+}
+
+bool SaveGameData::HasInvitedFriend(const std::string& ID) const {
+    if (ID.empty()) return false;
+    const std::string& field = gameData.FriendsInvited;
+    // The id whole, between "-" or the ends: "12" is not in "1234", and an id holding a "-"
+    // is still found after it was stored.
+    for (size_t at = field.find(ID); at != std::string::npos; at = field.find(ID, at + 1)) {
+        const size_t end = at + ID.size();
+        if ((at == 0 || field[at - 1] == '-') && (end == field.size() || field[end] == '-')) return true;
+    }
+    return false;
 }
 
 void SaveGameData::AddInvitedFriend(const std::string& ID) {
-    if (ID.empty()) return;
+    if (ID.empty() || HasInvitedFriend(ID)) return;
     std::string& field = gameData.FriendsInvited;
-    // Whole ids between "-": "12" is not "1234".
-    for (size_t start = 0; start <= field.size();) {
-        const size_t dash = field.find('-', start);
-        const size_t end = dash == std::string::npos ? field.size() : dash;
-        if (field.compare(start, end - start, ID) == 0) return;
-        if (dash == std::string::npos) break;
-        start = dash + 1;
-    }
     field = field.empty() ? ID : field + "-" + ID;
 }
 
-void SaveGameData::AddFriendsInvite(int n) {
-    int old = gameData.FriendsInvitedCount;
-    CheckUnlockedItem(TargetGroup::INVITE_FRIEND, old, old + n);
-    gameData.FriendsInvitedCount = old + n;
+void SaveGameData::AddToCounter(int& counter, TargetGroup group, int n) {
+    const int old = counter;
+    const int next = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(old) + n, INT32_MIN, INT32_MAX));
+    CheckUnlockedItem(group, old, next);
+    counter = next;
     SaveLocal();
 }
 
-void SaveGameData::AddGiftsSent(int n) {
-    int old = gameData.GiftsSent;
-    CheckUnlockedItem(TargetGroup::SEND_GIFT, old, old + n);
-    gameData.GiftsSent = old + n;
-    SaveLocal();
-}
-
-void SaveGameData::FinishWatchStory() {
-    int old = gameData.WatchStoryCount;
-    CheckUnlockedItem(TargetGroup::WATCH_STORY, old, old + 1);
-    gameData.WatchStoryCount = old + 1;
-    SaveLocal();
-}
-
-void SaveGameData::NextDay() {
-    int old = gameData.RetentionDay;
-    CheckUnlockedItem(TargetGroup::ENTER_DAILY, old, old + 1);
-    gameData.RetentionDay = old + 1;
-    SaveLocal();
-}
+void SaveGameData::AddFriendsInvite(int n) { AddToCounter(gameData.FriendsInvitedCount, TargetGroup::INVITE_FRIEND, n); }
+void SaveGameData::AddGiftsSent(int n) { AddToCounter(gameData.GiftsSent, TargetGroup::SEND_GIFT, n); }
+void SaveGameData::FinishWatchStory() { AddToCounter(gameData.WatchStoryCount, TargetGroup::WATCH_STORY, 1); }
+void SaveGameData::NextDay() { AddToCounter(gameData.RetentionDay, TargetGroup::ENTER_DAILY, 1); }
 
 int SaveGameData::GetTargetProgress(TargetGroup group) const {
     switch (group) {

@@ -17,6 +17,8 @@ public:
     static constexpr const char* SAVE_GAME_DATA_KEY = "SAVE_GAME_DATA";
     // Holds the latest stored record that could not be read, so it is never lost.
     static constexpr const char* SAVE_GAME_DATA_BACKUP_KEY = "SAVE_GAME_DATA_BACKUP";
+    // The record as last saved; read when "SAVE_GAME_DATA" cannot be.
+    static constexpr const char* SAVE_GAME_DATA_LAST_GOOD_KEY = "SAVE_GAME_DATA_LAST_GOOD";
 
     ShopData* shopData = nullptr;
     RoundInfo* roundInfo = nullptr;
@@ -40,6 +42,8 @@ public:
     void SaveLocal();
     std::string GetJSON() const { return gameData.ToJson(); }
 
+    // Whether `ID` is one of the ids in FriendsInvited (compared whole).
+    bool HasInvitedFriend(const std::string& ID) const;
     void AddInvitedFriend(const std::string& ID);
     void AddFriendsInvite(int n);
     void AddGiftsSent(int n);
@@ -60,6 +64,8 @@ public:
 private:
     // RefreshHeart without the event; true when it credited hearts.
     bool CreditRefill();
+    // Adds n to a counter, saturating at the int range, with its unlock check; saves.
+    void AddToCounter(int& counter, TargetGroup group, int n);
     void RaiseHeartChanged();
 };
 

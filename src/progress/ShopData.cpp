@@ -181,9 +181,13 @@ int ShopData::NewItemsCount() const {
     return static_cast<int>(std::count_if(colorItems.begin(), colorItems.end(), [](const ColorItem& c) { return c.isNew; }));
 }
 
-void ShopData::TriggerTutorialRewarded() {
+void ShopData::TriggerTutorialRewarded(int grantedHearts) {
     UnlockItem hearts;
     hearts.type = RewardType::HEARTS;
+    if (grantedHearts > 0) {
+        hearts.amount = grantedHearts;
+        hearts.granted = true;
+    }
     QueueAnnouncement(hearts);
     ShowNextAnnouncement();
 }

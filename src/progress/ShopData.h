@@ -35,6 +35,7 @@ struct UnlockItem {
     RewardType type = RewardType::COLOR;
     int itemIndex = 0;
     int amount = 0;         // hearts of a HEARTS reward; 0 until the popup decides
+    bool granted = false;   // the hearts are already in the save record: Collect adds none
     int serial = 0;         // tells two queued announcements apart
 };
 
@@ -82,7 +83,8 @@ public:
     void ResetNewItem() { hasNewItem = false; }
     int NewItemsCount() const;
 
-    void TriggerTutorialRewarded();
+    // Announces a heart reward. `grantedHearts` > 0: those hearts were already added and saved.
+    void TriggerTutorialRewarded(int grantedHearts = 0);
 
     void QueueAnnouncement(UnlockItem item);
     // Opens the unlock popup when an announcement waits.

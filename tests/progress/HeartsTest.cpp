@@ -9,6 +9,7 @@
 
 #include "ProgressFixture.h"
 #include "engine/app/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/gfx/Bitmap.h"
@@ -231,6 +232,36 @@ TEST_F(HeartsTest, SpentHeartComesBackAfterTheIntervalAcrossARestart) {
     later.RefreshHeart();
     EXPECT_EQ(later.Hearts(), 10);
     EXPECT_EQ(later.CountDownTime(), "");
+}
+
+TEST_F(HeartsTest, HeartsTheRefillGaveSurviveARestartAfterTheClockWasSetBack) {
+    engine::Engine eng;
+    struct Case {
+        const char* who;
+        std::function<void()> refill;
+    };
+    HeartHUD* hud = nullptr;
+    const Case cases[] = {
+        {"the start", [&] { save.LoadLocal(); }},
+        {"a heart display", [&] { hud->Refresh(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        save.gameData = SyncGameData();
+        save.gameData.Hearts = 0;
+        save.gameData.CountDownTime = At(-10);
+        save.SaveLocal();
+        hud = engine::GameObject::Create("Hearts")->AddComponent<HeartHUD>();
+        hud->gameData = &save;
+        c.refill();
+        ASSERT_EQ(save.Hearts(), 1);
+        // The clock goes back a minute: the stored countdown now lies ahead and earns nothing.
+        Advance(-60);
+        SaveGameData restarted;
+        restarted.LoadLocal();
+        EXPECT_EQ(restarted.Hearts(), 1) << "the credited heart was only in memory";
+        Advance(60);
+    }
 }
 
 TEST_F(HeartsTest, CountdownFollowsTheRegionalSeparators) {

@@ -197,6 +197,38 @@ TEST_F(RoundInfoTest, InvalidUtf8InTheRecordNeverStopsASaveNorLosesTheLegacyColo
     EXPECT_EQ(back.FriendsInvited, "12\xEF\xBF\xBD\xEF\xBF\xBD-34") << "invalid bytes are replaced";
 }
 
+TEST_F(RoundInfoTest, LegacyColoursWithInvalidUtf8MoveOnceAndLaterColoursSurviveTheNextStart) {
+    OfflineData::SetString(RoundInfo::ITEMS_COLOR, "clock,4;b\xFF" "ad,2;apple,1;");
+    round.InitItemsColor();
+    EXPECT_FALSE(OfflineData::ContainsKey(RoundInfo::ITEMS_COLOR)) << "the old key must go";
+    EXPECT_EQ(StoredColorStrings(), "clock,4;apple,1;") << "the valid colours are kept";
+    EXPECT_EQ(ErrorsContaining("[OldData]"), 1u);
+    round.SetItemColor("book", 3);  // a colour the player earns afterwards
+
+    // The next start, from what was stored.
+    SaveGameData reloaded;
+    reloaded.LoadLocal();
+    RoundInfo next;
+    next.gameData = &reloaded;
+    next.InitItemsColor();
+    EXPECT_EQ(next.GetItemColor("book"), 3);
+    EXPECT_EQ(next.GetItemColor("clock"), 4);
+    EXPECT_EQ(reloaded.LocalData().ColorStrings, "clock,4;apple,1;book,3;");
+}
+
+TEST_F(RoundInfoTest, AnOldColourValueWithNothingReadableLeavesTheRecordsColours) {
+    for (const bool asInt : {false, true}) {
+        SCOPED_TRACE(asInt ? "a value of another kind" : "damaged text");
+        save.gameData.ColorStrings = "book,3;";
+        if (asInt) OfflineData::SetInt(RoundInfo::ITEMS_COLOR, 7);
+        else OfflineData::SetString(RoundInfo::ITEMS_COLOR, "\xFF\xFE,1;junk");
+        round.InitItemsColor();
+        EXPECT_FALSE(OfflineData::ContainsKey(RoundInfo::ITEMS_COLOR));
+        EXPECT_EQ(round.GetItemColor("book"), 3);
+        EXPECT_EQ(StoredColorStrings(), "book,3;");
+    }
+}
+
 TEST_F(RoundInfoTest, KeysTheStoredMapCannotHoldAreRefused) {
     round.SetItemColor("book", 3);
     for (const char* bad : {"a,b", "x;y", "", "\xC3"}) {

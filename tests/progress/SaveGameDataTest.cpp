@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
+
+#include "engine/platform/Log.h"
 #include "levels/RoundInfo.h"
 #include "ProgressFixture.h"
 #include "progress/SaveGameData.h"
@@ -169,11 +173,58 @@ TEST_F(SaveGameDataTest, DamagedRecordIsLoggedKeptAsideAndReplacedByANewRecord) 
     reread.LoadLocal();
     EXPECT_EQ(reread.Hearts(), 4);
 
-    // A value of another kind reads as no text: a new record, and the older backup stays.
+    // A value of another kind reads as no text: the last good copy, and the older backup stays.
     OfflineData::SetInt(SaveGameData::SAVE_GAME_DATA_KEY, 12);
     reread.LoadLocal();
-    EXPECT_EQ(reread.LocalData(), SyncGameData());
+    EXPECT_EQ(reread.Hearts(), 4);
     EXPECT_EQ(OfflineData::GetString(SaveGameData::SAVE_GAME_DATA_BACKUP_KEY, ""), damaged);
+}
+
+TEST_F(SaveGameDataTest, DamagedRecordGoesOnFromTheLastGoodCopy) {
+    save.gameData = FilledRecord();
+    save.gameData.CountDownTime = At(200);
+    save.SaveLocal();
+    const SyncGameData good = save.gameData;
+    const std::string text = Stored();
+    for (const std::string& damaged : {text.substr(0, text.size() / 2), std::string("\x01\x02garbage"),
+                                       std::string(R"({"Hearts":"seven","LevelsUnlocked":12})"), std::string("[]")}) {
+        SCOPED_TRACE(damaged);
+        OfflineData::SetString(SaveGameData::SAVE_GAME_DATA_KEY, damaged);
+        engine::LogCapture capture;
+        SaveGameData loaded;
+        loaded.LoadLocal();
+        EXPECT_EQ(loaded.LocalData(), good) << "the player's progress was reset";
+        engine::LogLevel level = engine::LogLevel::Error;
+        EXPECT_EQ(capture.Count("last good copy", &level), 1u);
+        EXPECT_EQ(OfflineData::GetString(SaveGameData::SAVE_GAME_DATA_BACKUP_KEY, ""), damaged);
+    }
+}
+
+TEST_F(SaveGameDataTest, CountersSaturateAtTheIntRange) {
+    struct Case {
+        const char* name;
+        int SyncGameData::*field;
+        std::function<void(SaveGameData&)> step;
+    };
+    const Case cases[] = {
+        {"invites", &SyncGameData::FriendsInvitedCount, [](SaveGameData& s) { s.AddFriendsInvite(5); }},
+        {"gifts", &SyncGameData::GiftsSent, [](SaveGameData& s) { s.AddGiftsSent(5); }},
+        {"stories", &SyncGameData::WatchStoryCount, [](SaveGameData& s) { s.FinishWatchStory(); }},
+        {"days", &SyncGameData::RetentionDay, [](SaveGameData& s) { s.NextDay(); }},
+    };
+    // A goal at the top of the range must not unlock from a wrapped step.
+    shop.colorItems = {Colour(0, TargetGroup::ALWAYS_UNLOCKED, 1)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        save.gameData = SyncGameData();
+        save.gameData.*c.field = INT_MAX - 1;
+        c.step(save);
+        c.step(save);
+        EXPECT_EQ(save.gameData.*c.field, INT_MAX);
+        SyncGameData stored;
+        ASSERT_TRUE(SyncGameData::FromJson(Stored(), stored));
+        EXPECT_EQ(stored.*c.field, INT_MAX);
+    }
 }
 
 TEST_F(SaveGameDataTest, RecordSurvivesARestartWithEveryField) {
@@ -281,8 +332,12 @@ TEST_F(SaveGameDataTest, LevelCountOnlyGrowsAndGrantsEachHeartMilestoneOnce) {
 }
 
 TEST_F(SaveGameDataTest, InvitedFriendIdsAreJoinedAndComparedWhole) {
-    for (const char* id : {"1234", "555", "12", "1234", "34", "55", "555", "", "12"}) save.AddInvitedFriend(id);
-    EXPECT_EQ(save.FriendsInvited(), "1234-555-12-34-55");
+    for (const char* id : {"1234", "555", "12", "1234", "34", "55", "555", "", "12", "7-8", "7-8"})
+        save.AddInvitedFriend(id);
+    EXPECT_EQ(save.FriendsInvited(), "1234-555-12-34-55-7-8");
+    EXPECT_TRUE(save.HasInvitedFriend("7-8"));
+    EXPECT_FALSE(save.HasInvitedFriend("123"));
+    EXPECT_FALSE(save.HasInvitedFriend("2-3"));
     EXPECT_FALSE(OfflineData::ContainsKey(SaveGameData::SAVE_GAME_DATA_KEY));
 }
 

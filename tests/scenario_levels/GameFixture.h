@@ -51,6 +51,10 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         roots = std::make_unique<engine::ScopedDataRoots>();
+        Boot();
+    }
+    // The game's start on the data folder of `roots`.
+    void Boot() {
         // A returning player: the first launch shows the intro story instead of the main menu.
         engine::Preferences::Instance().SetInt("FIRST_PLAY", 1);
         engine::Paths::SetPackagedDataPath(Root() / "assets" / "StreamingAssets");
@@ -77,13 +81,23 @@ protected:
         })) << "the main menu did not come";
     }
     void TearDown() override {
+        Shutdown();
+        roots.reset();
+    }
+    void Shutdown() {
         driver.reset();
         app.reset();
         Marrowick::TrackingManager::SetObserver(nullptr);
         Marrowick::GameSettings::Levels.reset();
         Marrowick::ContentSource::SetCurrent(nullptr);
         engine::Preferences::CloseInstance();
-        roots.reset();
+    }
+    // The game ends where it stands (nothing collected, no menu left) and starts again on the
+    // same data folder, as after the process was killed.
+    void Restart() {
+        Shutdown();
+        events.clear();
+        Boot();
     }
 
     Marrowick::MenuType Current() const { return driver->Current(); }

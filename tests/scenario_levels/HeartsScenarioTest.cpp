@@ -49,8 +49,8 @@ protected:
         ASSERT_TRUE(menu && !menu->Pages().empty());
         menu->Pages()[0]->Items()[0]->OnButtonPressed();
     }
-    // Into level 1 from the level select, through the line to the drawing screen, and back out.
-    void EnterAndLeaveLevelOne() {
+    // Into level 1 from the level select, through the line to the drawing screen.
+    void EnterLevelOne() {
         TapLevelOne();
         ASSERT_TRUE(driver->WaitFor(30, [&] {
             if (Current() == MenuType::MENU_DRAW && driver->Settled() && !Tutorial::IsOverlayShowing() &&
@@ -60,6 +60,11 @@ protected:
             if ((d && d->waitForInput) || Tutorial::IsOverlayShowing()) driver->Tap({270, 430});
             return false;
         })) << "no drawing screen, on " << MenuTypeName(Current());
+    }
+    // The same, and back out.
+    void EnterAndLeaveLevelOne() {
+        EnterLevelOne();
+        if (HasFatalFailure()) return;
         app->script().Key(driver->Now() + 0.02, engine::KeyCode::Escape);
         ASSERT_TRUE(WaitMenu(MenuType::MENU_LEVEL_SELECT)) << "back from the drawing screen";
     }
@@ -147,6 +152,21 @@ TEST_F(HeartsScenario, HeartsRunOutAndComeBackAsTheWallClockMovesButNotWhenItIsS
     ASSERT_TRUE(WaitMenu(MenuType::MENU_INGAME, 20)) << "on " << MenuTypeName(Current());
     EXPECT_EQ(save->Hearts(), 0);
     EXPECT_EQ(Count("level_attempts_"), attempts + 1);
+}
+
+TEST_F(HeartsScenario, AHeartSpentEnteringALevelStaysSpentWhenTheGameIsKilledThere) {
+    UIManager::Instance()->PushMenu(MenuType::MENU_LEVEL_SELECT, {}, true);
+    ASSERT_TRUE(WaitMenu(MenuType::MENU_LEVEL_SELECT));
+    const int start = save->Hearts();
+    EnterAndLeaveLevelOne();  // the first showing after the start is free
+    EnterLevelOne();
+    ASSERT_EQ(save->Hearts(), start - 1);
+    const std::string countDown = save->CountDownTime();
+    ASSERT_FALSE(countDown.empty());
+    Restart();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(save->Hearts(), start - 1) << "the restart gave the heart back";
+    EXPECT_EQ(save->CountDownTime(), countDown) << "the refill goes on from the spend";
 }
 
 TEST_F(HeartsScenario, TheHeaderCounterFollowsTheCountAndCountsDownToTheNextHeart) {
