@@ -4,6 +4,7 @@
 #include "engine/gfx/GfxAssets.h"
 #include "engine/gfx/Renderers.h"
 #include "engine/ui/UIGraphics.h"
+#include "levels/InGameMenus.h"
 #include "levels/RoundInfo.h"
 #include "progress/ShopData.h"
 
@@ -12,7 +13,17 @@ namespace Marrowick {
 void AutoColoringItem::OnEnable() { Paint(); }
 
 void AutoColoringItem::Update() {
-    if (roundInfo && roundInfo->GetItemColor(itemName) != painted_) Paint();
+    const int id = roundInfo ? roundInfo->GetItemColor(itemName) : -1;
+    if (id != painted_ || Shown(id) != shown_) Paint();
+}
+
+bool AutoColoringItem::Shown(int id) const {
+    if (!hideUntilColored) return true;
+    if (id < 0) return false;
+    // The level's own item, already won before: out of the scene until this attempt wins it.
+    GameHandler* game = GameHandler::Instance();
+    const bool asked = game && !game->HasWon() && roundInfo && roundInfo->GetCurrentItemKey() == itemName;
+    return !asked;
 }
 
 void AutoColoringItem::Paint() {
@@ -30,7 +41,8 @@ void AutoColoringItem::Paint() {
             }
         }
     }
-    const bool show = !hideUntilColored || id >= 0;
+    const bool show = Shown(id);
+    shown_ = show;
     for (engine::UIImage* image : imageLayers) {
         if (!image) continue;
         image->color = paint;

@@ -1,8 +1,9 @@
 #pragma once
 // Paints an item of a scene in the colour the player drew it with (the colour map of the
 // round catalogue, then the colour item of that id); white when the item has no colour yet.
-// With `hideUntilColored` the layers stay hidden until the item has been drawn. The paint
-// follows the colour map while enabled, so a win shows at once in the scene.
+// With `hideUntilColored` the layers stay hidden until the item has been drawn, and while it
+// is the item of a level being played again, until that attempt wins. The paint follows the
+// colour map and the attempt while enabled, so a win shows at once in the scene.
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +39,9 @@ public:
     int PaintedColorID() const { return painted_; }
 
 private:
+    bool Shown(int colorID) const;
     int painted_ = -2;
+    bool shown_ = true;
 };
 
 // A picture with its verdict.

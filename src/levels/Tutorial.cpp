@@ -21,7 +21,9 @@ void Tutorial::OnDestroy() {
 
 void Tutorial::StartAt(int) {
     const bool otherLevel = !roundInfo || roundInfo->CurrentLevel() != 0;
-    currentStep = disableTutorial || otherLevel ? MAX_STEPS : BASIC_STEP;
+    // Done earlier in this session too: level 1 drawn again shows no overlay to take its first stroke.
+    const bool done = disableTutorial || OfflineData::ContainsKey(BASIC_TUTORIAL);
+    currentStep = done || otherLevel ? MAX_STEPS : BASIC_STEP;
 }
 
 void Tutorial::OnMenuFocus(MenuType type) {

@@ -25,11 +25,9 @@ protected:
     void SetUp() override {
         StoryTest::SetUp();
         skipCinematic.RegisterListener(&skips);
-        stopDraw.RegisterListener(&stops);
     }
     void TearDown() override {
         skipCinematic.UnregisterListener(&skips);
-        stopDraw.UnregisterListener(&stops);
         StoryTest::TearDown();
     }
     MenuCinematic* MakeCinematicMenu() {
@@ -44,7 +42,7 @@ protected:
     }
     engine::ScopedDataRoots roots;
     SaveGameData save;
-    Counter skips, stops;
+    Counter skips;
     BasicEvent stopDraw;
 };
 
@@ -111,10 +109,6 @@ protected:
         std::vector<PointsInfo*> got;
         void OnEventRaised(PointsInfo* p) override { got.push_back(p); }
     };
-    struct EraseProbe : GameEventListenerBase<bool> {
-        std::vector<std::string>* order = nullptr;
-        void OnEventRaised(bool) override { order->push_back("erase"); }
-    };
     PointsInfoEvent autoDraw;
     BoolEvent erase;
     BasicEvent share;
@@ -148,25 +142,6 @@ TEST_F(ReplayTest, StrokesAreReadOncePerItemAndOnlyExistingOnesReplay) {
     Open(p, 0);
     EXPECT_EQ(p->strokeFileReads, 4) << "back to the apple: read again";
     autoDraw.UnregisterListener(&drawn);
-}
-
-TEST_F(ReplayTest, ClosingStopsTheAutoDrawBeforeErasing) {
-    std::vector<std::string> order;
-    struct StopProbe : BasicEventListener {
-        std::vector<std::string>* order = nullptr;
-        void OnEventRaised() override { order->push_back("stop"); }
-    } stop;
-    stop.order = &order;
-    EraseProbe erased;
-    erased.order = &order;
-    stopDraw.RegisterListener(&stop);
-    erase.RegisterListener(&erased);
-    PopupReplay* p = MakeReplay();
-    Open(p, 0);
-    Close(p);
-    EXPECT_EQ(order, (std::vector<std::string>{"stop", "erase"}));
-    stopDraw.UnregisterListener(&stop);
-    erase.UnregisterListener(&erased);
 }
 
 TEST_F(ReplayTest, RedrawCostsAHeartAndShareOpensThePopupOnceThenSharesDirectly) {

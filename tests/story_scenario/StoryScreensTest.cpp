@@ -288,20 +288,30 @@ TEST_F(StoryScreens, EntranceCinematicsPlayInTheirEpisodeScenes) {
     SOHolder* holder = SOHolder::Instance();
     ASSERT_NE(holder, nullptr);
     ASSERT_NE(holder->CinematicEvent, nullptr);
-    int ends = 0;
+    // What each entrance played, seen halfway through: the scene of the controller that took the
+    // trigger, its animation state, and whether its camera has the view instead of the main one.
+    std::vector<std::string> played;
     for (int episode = 2; episode <= 5; ++episode) {
         const std::string name = "episode" + std::to_string(episode);
         engine::SceneManager::LoadScene(name, engine::LoadSceneMode::Additive);
         Frames(2);
-        ASSERT_NE(CinematicController::Instance(), nullptr) << name;
+        CinematicController* controller = CinematicController::Instance();
+        ASSERT_NE(controller, nullptr) << name;
         UI()->PushMenu(MenuType::MENU_CINEMATIC, {}, true);  // the screen under it goes, as after a win
         WaitFor(MenuType::MENU_CINEMATIC);
         holder->CinematicEvent->Raise("entrance");
         for (int i = 0; i < 150; ++i) app->Frame();  // 2.5 s of 60 Hz frames
+        engine::Scene* scene = controller->gameObject()->scene();
+        const bool cinematicView = controller->cinematicCamera && controller->cinematicCamera->activeInHierarchy() &&
+                                   controller->saveMainCamera && !controller->saveMainCamera->activeInHierarchy();
+        played.push_back((scene ? scene->name() : "?") + ":" +
+                         (controller->animator ? controller->animator->GetCurrentStateName() : "?") +
+                         (cinematicView ? "" : " (not on screen)"));
         Shot("entrance_" + name);
+        // The view goes back to the main camera while the scene's controller is still there.
+        holder->SwitchCamera->Raise();
         engine::SceneManager::UnloadSceneAsync(name);
         Frames(3);
-        holder->SwitchCamera->Raise();
         UI()->PushMenu(MenuType::MENU_MAIN, {}, true);
         // A watched story may reach a colour's goal: its announcement is collected.
         Until([&] {
@@ -309,9 +319,9 @@ TEST_F(StoryScreens, EntranceCinematicsPlayInTheirEpisodeScenes) {
             return Top() == MenuType::MENU_MAIN && !holder->AnnouncementWaiting();
         });
         ASSERT_EQ(Top(), MenuType::MENU_MAIN);
-        ++ends;
     }
-    EXPECT_EQ(ends, 4);
+    EXPECT_EQ(played, (std::vector<std::string>{"episode2:entrance", "episode3:entrance", "episode4:entrance",
+                                                "episode5:entrance"}));
 }
 
 }  // namespace

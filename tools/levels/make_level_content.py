@@ -420,9 +420,13 @@ def game_scene():
         {"type": "DrawingData", "fields": {"StorageException": "StorageExceptionEvent"}},
         {"type": "ImageCapturing", "fields": {"roundInfo": "RoundInfo"}},
         listener("RectEventListener", "CaptureImageEvent", [call("DrawingStage", "ImageCapturing", "OnImageCaptureRequest")]),
-        # The replay popup draws a won level's strokes again (its erase stops the replay first).
+        # The replay popup draws a won level's strokes again for the replay camera; its close
+        # switches the module off, which stops the replay and frees the lines.
         listener("PointsInfoListener", "AutoDrawingEvent", [
+            call("DrawingStage/Drawing", "GameObject", "SetActive", True),
             call("DrawingStage/Drawing", "DrawingModule", "OnAutoDrawEventRaise")]),
+        listener("BasicEventListener", "StopAutoDrawingEvent", [
+            call("DrawingStage/Drawing", "GameObject", "SetActive", False)]),
         listener("BoolEventListener", "EraseEvent", [
             call("DrawingStage", "ImageCapturing", "OnEraseEvent"),
             call("DrawingStage/Drawing", "DrawingModule", "EraseButtonPressed"),

@@ -190,7 +190,7 @@ write("menus/MenuCinematic.json", menu_root("MenuCinematic", "MenuCinematic", {
 # ---------------------------------------------------------------- replay
 
 write("menus/PopupReplay.json", popup_root("PopupReplay", "PopupReplay", {
-    "levelText": "#level", "renderImage": "#picture", "renderTexture": {"name": "ReplayTexture", "width": 512, "height": 512},
+    "levelText": "#level", "renderImage": "#picture", "renderTexture": {"name": "OtherDrawingImage", "width": 512, "height": 512, "depth": 0},
     "ActiveCameraRenderTexture": "ActiveCameraRenderTexture", "AutoDrawingEvent": "AutoDrawingEvent",
     "StopAutoDrawingEvent": "StopAutoDrawingEvent", "EraseEvent": "EraseEvent", "roundInfo": "RoundInfo",
     "gameData": "SaveGameData", "ShareEvent": "ShareEvent"}, [

@@ -13,6 +13,7 @@
 #include "levels/GameSettings.h"
 #include "levels/RoundInfo.h"
 #include "levels/story/EpisodesScroller.h"
+#include "levels/story/PopupReplay.h"
 #include "levels/story/StoryHooks.h"
 #include "progress/SaveGameData.h"
 #include "progress/ServiceHooks.h"
@@ -126,7 +127,12 @@ void Episode::OnLevelButtonPressed(int levelId) {
     if (levelId < 0 || levelId >= LevelCount()) return;
     PlayUISound(SoundIDs::SFX_ACCEPT);
     if (StoryHooks::HasDrawing(roundInfo->GetExactItemName(levelId))) {
+        // The replay only shows the level: its popup puts the level to play back when it closes.
+        const int playing = roundInfo->CurrentLevel();
         roundInfo->SetLevel(levelId);
+        if (UIManager* ui = UIManager::Instance())
+            if (auto* replay = dynamic_cast<PopupReplay*>(ui->GetMenuItem(MenuType::POPUP_REPLAY)))
+                replay->returnLevel = playing;
         StoryHooks::PushMenu(MenuType::POPUP_REPLAY);
     } else if (gameData && gameData->Hearts() > 0) {
         roundInfo->SetLevel(levelId);

@@ -20,6 +20,7 @@ using Quillfen::Utilities::Logger;
 
 void PopupReplay::OnEnable() {
     isShowPopupShare = false;
+    redrawing_ = false;
     if (ActiveCameraRenderTexture) ActiveCameraRenderTexture->Raise(true);
     if (!roundInfo) return;
     if (levelText) levelText->SetText(std::to_string(roundInfo->CurrentLevel() + 1));
@@ -75,6 +76,10 @@ void PopupReplay::OnDisable() {
     // Stop the auto-draw first, or it goes on drawing into the erased area.
     if (StopAutoDrawingEvent) StopAutoDrawingEvent->Raise();
     if (EraseEvent) EraseEvent->Raise(true);
+    if (ActiveCameraRenderTexture) ActiveCameraRenderTexture->Raise(false);
+    // Only looked at: Play goes on with the level the player was at.
+    if (!redrawing_ && returnLevel >= 0 && roundInfo) roundInfo->SetLevel(returnLevel);
+    returnLevel = -1;
 }
 
 void PopupReplay::OnReplay() {
@@ -84,6 +89,7 @@ void PopupReplay::OnReplay() {
         return;
     }
     StoryHooks::Track("press_redraw_button", itemName);
+    redrawing_ = true;
     if (UIManager* ui = UIManager::Instance()) ui->PopPopup(false);
     itemName.clear();  // a new winning drawing is read on the next showing
     if (roundInfo) StoryHooks::StartLevel(roundInfo->CurrentLevel());

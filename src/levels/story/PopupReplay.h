@@ -27,7 +27,8 @@ public:
     std::shared_ptr<engine::RenderTexture> renderTexture;
     BoolEvent* ActiveCameraRenderTexture = nullptr;
     PointsInfoEvent* AutoDrawingEvent = nullptr;
-    // Stops an auto-draw still running (wired to the drawing module), raised before the erase.
+    // Switches the drawing module off again (it was switched on to replay), raised before the
+    // erase: the replay stops and its lines go back to the pool.
     BasicEvent* StopAutoDrawingEvent = nullptr;
     BoolEvent* EraseEvent = nullptr;
     RoundInfo* roundInfo = nullptr;
@@ -37,6 +38,9 @@ public:
     std::optional<PointsInfo> pointsInfo;
     bool isShowPopupShare = false;
     int strokeFileReads = 0;  // how often a stroke file was read (for the tests)
+    // The level that was current before the level select made the replayed one current; it is
+    // current again when the popup closes without Draw again. -1: leave the level as it is.
+    int returnLevel = -1;
 
     MenuType GetMenuType() override { return MenuType::POPUP_REPLAY; }
     void LoadPointsInfo();
@@ -47,6 +51,9 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    bool redrawing_ = false;  // Draw again closed this showing: its level stays current
 };
 
 }  // namespace Marrowick
