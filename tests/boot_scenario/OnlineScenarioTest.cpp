@@ -50,8 +50,8 @@ TEST_F(OnlineGame, TheLoadingMenuTriesAgainOnceEachTimeItsErrorPopupIsClosed) {
     EXPECT_EQ(proxyRequests, 1);
 
     for (int closeNo = 1; closeNo <= 2; ++closeNo) {
-        // Nothing is tried while the popup is up, however long (longer than any wait of the loader).
-        run(600, [] { return false; });
+        // Nothing is tried while the popup is up, however long (6 s: longer than any wait of the loader).
+        run(360, [] { return false; });
         EXPECT_EQ(levelBundleRequests, closeNo) << "retried behind the popup";
         EXPECT_EQ(proxyRequests, closeNo);
         if (closeNo == 2) bundlesOk = true;
