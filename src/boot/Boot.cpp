@@ -31,6 +31,7 @@
 #include "services/TrackingManager.h"
 #include "ui/MainMenu.h"
 #include "ui/SoundSystem.h"
+#include "ui/Transition.h"
 #include "ui/UIManager.h"
 
 namespace Marrowick {
@@ -286,8 +287,12 @@ void Boot::OnGameConfigResponse(GameConfig config) {
     pending_ = std::move(config);
     if (MenuFocusEvent && !focusListening_) {
         focusListening_ = true;
+        // Focus comes in the middle of a screen change (pause -> Levels passes the main menu
+        // under its fade): the screens are rebuilt only once everything has come to rest.
         ListenAtRunTime<MenuTypeEventListener>(this, MenuFocusEvent, [this](MenuType type) {
-            if (type == MenuType::MENU_MAIN) ApplyPendingConfig();
+            if (type != MenuType::MENU_MAIN || !pending_ || applyWaiting_) return;
+            applyWaiting_ = true;
+            StartRoutine(ApplyWhenAtRest());
         });
     }
 }
@@ -307,12 +312,44 @@ int Boot::LoadableLevel(int levelIndex) const {
     return last;
 }
 
+bool Boot::MainMenuAtRest() {
+    UIManager* ui = UIManager::Instance();
+    MenuItem* menu = ui ? ui->GetCurrentMenu() : nullptr;
+    if (!menu || menu->GetMenuType() != MenuType::MENU_MAIN || ui->IsMenuInTransition() || menu->IsInAnimation() ||
+        ui->GetTopPopup())
+        return false;
+    const Transition* fade = Transition::Instance();
+    return !fade || (!fade->IsInTransition() && fade->QueuedFades() == 0 && (!fade->Screen || fade->Screen->color.a <= 0));
+}
+
+engine::Routine Boot::ApplyWhenAtRest() {
+    for (;;) {
+        co_await engine::NextFrame{};
+        UIManager* ui = UIManager::Instance();
+        MenuItem* menu = ui ? ui->GetCurrentMenu() : nullptr;
+        // Passed through on the way elsewhere: kept for the next time the main menu gains focus.
+        const bool leaving = !ui || (!ui->IsMenuInTransition() && (!menu || menu->GetMenuType() != MenuType::MENU_MAIN));
+        if (!pending_ || leaving) break;
+        if (MainMenuAtRest()) {
+            ApplyPendingConfig();
+            break;
+        }
+    }
+    applyWaiting_ = false;
+}
+
 void Boot::ApplyPendingConfig() {
     if (!pending_) return;
     GameConfig config = std::move(*pending_);
     pending_.reset();
     ApplyConfig(config);
     if (roundInfo) roundInfo->SetLevel(std::min(roundInfo->CurrentLevel(), ClampedLevel()));
+    // The held level was built from the old table: built again when its row changed.
+    if (roundInfo) {
+        if (auto& load = BootHooks::Get().loadLevel) load(roundInfo->CurrentLevel() + 1);
+        else if (LevelSpawner* spawner = LevelSpawner::Instance())
+            if (spawner->AttemptedLevel() != -1) spawner->LoadLevel(roundInfo->CurrentLevel() + 1);
+    }
     if (gameData) gameData->RefreshHeart();
     if (UIManager* ui = UIManager::Instance()) ui->ResetAllUI();
 }

@@ -74,8 +74,12 @@ public:
     // boot it is kept (RemoteConfig has cached it) and applied at the main menu.
     void OnGameConfigResponse(GameConfig config);
     void OnQFUIDCallback(std::string qfuid);
-    // Applies a kept configuration, then re-clamps the level and rebuilds the screens.
+    // Applies a kept configuration, then re-clamps the level, rebuilds the level when its row
+    // changed, and rebuilds the screens.
     void ApplyPendingConfig();
+    // The main menu is up with nothing moving: no menu or popup transition, no popup, no fade
+    // running, queued or left dark. Only then may a kept configuration rebuild the screens.
+    static bool MainMenuAtRest();
 
 private:
     engine::Routine Run();
@@ -85,7 +89,10 @@ private:
     int ClampedLevel() const;
     int LoadableLevel(int levelIndex) const;
 
+    // Waits for the main menu to come to rest, then applies; ends when the player has left it.
+    engine::Routine ApplyWhenAtRest();
     std::optional<GameConfig> pending_;
+    bool applyWaiting_ = false;
     bool configApplied_ = false;
     bool focusListening_ = false;
 };

@@ -108,16 +108,51 @@ void MenuLoading::StartLoadingProcess(int episode, std::function<void()> callbac
 
 bool MenuLoading::ErrorPopupOpen() {
     UIManager* ui = UIManager::Instance();
-    MenuItem* top = ui ? ui->GetTopPopup() : nullptr;
+    if (!ui) {
+        errorToShow_.reset();
+        errorShown_ = false;
+        return false;
+    }
+    MenuItem* top = ui->GetTopPopup();
     const bool onTop = top && (top->GetMenuType() == MenuType::POPUP_NOTIFICATION ||
                                top->GetMenuType() == MenuType::POPUP_CONFIRMATION);
-    if (errorPending_) {
-        // Shown: from now on the stack tells. Dropped or never shown: give up waiting after a while.
-        const bool stalled = engine::Time::realtimeSinceStartupAsDouble() - errorSince_ > ERROR_POPUP_WAIT;
-        if (onTop || stalled || !ui) errorPending_ = false;
-        return errorPending_ || onTop;
+    if (errorToShow_) {
+        if (onTop) {
+            errorToShow_.reset();
+            errorShown_ = true;
+            return true;
+        }
+        if (!ui->isPopupInTransition) {
+            if (engine::Time::realtimeSinceStartupAsDouble() - errorSince_ > ERROR_POPUP_WAIT) {
+                Logger::Error("the error popup cannot be shown: trying again", "[MenuLoading]");
+                errorToShow_.reset();
+                return false;
+            }
+            PushErrorPopup();
+        }
+        return true;
     }
-    return onTop;
+    if (onTop) {
+        errorShown_ = true;
+        return true;
+    }
+    // Closed: the next attempt once it has finished hiding.
+    if (errorShown_ && ui->isPopupInTransition) return true;
+    errorShown_ = false;
+    return false;
+}
+
+void MenuLoading::PushErrorPopup() {
+    UIManager* ui = UIManager::Instance();
+    if (!ui || !errorToShow_) return;
+    if (errorToShow_->confirm) {
+        engine::Ref<MenuLoading> self(this);
+        ui->ShowPopupConfirmation(errorToShow_->title, errorToShow_->description, {}, [self] {
+            if (self) self->leaveAsked_ = true;
+        });
+    } else {
+        ui->ShowPopupNotification(errorToShow_->title, errorToShow_->description);
+    }
 }
 
 bool MenuLoading::HasWayBack() {
@@ -147,18 +182,11 @@ void MenuLoading::ShowError(int episode, const std::string& error) {
         error == "networking" ? "UI_CANNOT_CONNECT_TO_SERVER"
         : error == "missing"  ? "UI_LEVEL_COMING_SOON"
                               : "UI_EPISODE_STORAGE_ERR_DES");
-    // The popup joins the stack only once shown: until then the retry waits on this mark.
-    errorPending_ = true;
+    // Asked for from a screen: try again (OK, also the back key) or go back (Cancel).
+    errorToShow_ = ErrorPopup{title, description, error != "missing" && HasWayBack()};
+    errorShown_ = false;
     errorSince_ = engine::Time::realtimeSinceStartupAsDouble();
-    if (error != "missing" && HasWayBack()) {
-        // Asked for from a screen: try again (OK, also the back key) or go back (Cancel).
-        engine::Ref<MenuLoading> self(this);
-        ui->ShowPopupConfirmation(title, description, {}, [self] {
-            if (self) self->leaveAsked_ = true;
-        });
-        return;
-    }
-    ui->ShowPopupNotification(title, description);
+    if (!ui->isPopupInTransition) PushErrorPopup();
 }
 
 engine::Routine MenuLoading::StartDownloadEpisode(int episode, std::function<void()> callbackDone) {

@@ -3,6 +3,7 @@
 // episode's content with its progress and retries after its error popup, and the intro story
 // of the first launch.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -53,10 +54,18 @@ public:
 private:
     engine::Routine StartDownloadEpisode(int episode, std::function<void()> callbackDone);
     void ShowError(int episode, const std::string& error);
-    // The error popup is on top or on its way (a popup joins the stack only once shown):
-    // the next attempt waits until the player has closed it.
+    // The error popup is waiting to be shown, shown, or hiding: the next attempt waits until
+    // the player has closed it. A popup the manager refuses (another one is moving) is asked
+    // for again each frame; one that cannot be shown within ERROR_POPUP_WAIT is given up.
     bool ErrorPopupOpen();
+    void PushErrorPopup();
     static constexpr double ERROR_POPUP_WAIT = 5;
+    struct ErrorPopup {
+        std::string title, description;
+        bool confirm = false;  // OK (try again) or Cancel (go back)
+    };
+    std::optional<ErrorPopup> errorToShow_;
+    bool errorShown_ = false;
     // A menu lies under the loading menu (a level was asked for from a screen, not at boot).
     bool HasWayBack();
     // Leaves to the main menu without the episode: nothing is started, no heart is spent.
@@ -64,7 +73,6 @@ private:
     bool loadingEpisode_ = false;
     bool failed_ = false;      // an attempt of this episode failed
     bool leaveAsked_ = false;  // the player asked to go back
-    bool errorPending_ = false;
     double errorSince_ = 0;
 };
 

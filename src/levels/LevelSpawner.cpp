@@ -23,6 +23,9 @@ namespace {
 bool IsBlank(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
 }
+bool SameRow(const LevelInfoParams& a, const LevelInfoParams& b) {
+    return a.ItemName == b.ItemName && a.Prefab == b.Prefab && a.Cinematic == b.Cinematic && a.Prefix == b.Prefix;
+}
 }  // namespace
 
 void LevelSpawner::Awake() {
@@ -67,9 +70,18 @@ void LevelSpawner::OnDestroy() {
     if (!IsDuplicate()) UIManagerHooks::Get().clearTemplateCache = nullptr;
 }
 
+bool LevelSpawner::HoldsCurrentRow() const {
+    const int level = AttemptedLevel();
+    if (level < 1 || !GameSettings::Levels || level > static_cast<int>(GameSettings::Levels->size())) return false;
+    return SameRow((*GameSettings::Levels)[static_cast<size_t>(level - 1)], builtRow_);
+}
+
 void LevelSpawner::LoadLevelContent(int level) {
     // The same level stays as it is (a replay does not rebuild it); one already asked for waits.
-    if (HasLevel(level) || pendingLevel_ == level) return;
+    // Unless the level table now gives that level another row: then it is built anew, never mixed.
+    if ((HasLevel(level) || pendingLevel_ == level) && HoldsCurrentRow()) return;
+    if (HasLevel(level) || pendingLevel_ == level)
+        Logger::Important("Level " + std::to_string(level) + " changed in the level table: built again", TAG);
     UnloadLevel();
     if (!GameSettings::Levels || level < 1 || level > static_cast<int>(GameSettings::Levels->size())) {
         Logger::Error("Level " + std::to_string(level) + " is outside the level table", TAG);
@@ -77,10 +89,13 @@ void LevelSpawner::LoadLevelContent(int level) {
         return;
     }
     pendingLevel_ = level;
-    const std::string name = (*GameSettings::Levels)[static_cast<size_t>(level - 1)].Prefab;
+    builtRow_ = (*GameSettings::Levels)[static_cast<size_t>(level - 1)];
+    const std::string name = builtRow_.Prefab;
     engine::Ref<LevelSpawner> self(this);
-    GetLevelTemplate(name, [self, level](TemplatePtr t) {
-        if (!self || self->pendingLevel_ != level) return;  // an answer for a level no longer wanted
+    const uint64_t request = ++request_;
+    GetLevelTemplate(name, [self, level, request](TemplatePtr t) {
+        // An answer for a level no longer wanted (another level, or this one from an older row).
+        if (!self || self->pendingLevel_ != level || self->request_ != request) return;
         self->pendingLevel_ = -1;
         engine::GameObject* instance = t ? engine::Template::Instantiate(*t, self->transform()) : nullptr;
         if (!instance) {

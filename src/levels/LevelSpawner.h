@@ -12,6 +12,7 @@
 #include "core/events/Channels.h"
 #include "engine/core/Object.h"
 #include "levels/ContentSource.h"
+#include "levels/LevelInfoParams.h"
 
 namespace engine {
 class GameObject;
@@ -50,6 +51,8 @@ public:
 
     // Whether the instance of that level number exists (or is on its way).
     bool HasLevel(int level) const { return activeLevelIndex == level && static_cast<bool>(currentLevel); }
+    // Whether the level instance held (or on its way) was built from the row the level table has for it now.
+    bool HoldsCurrentRow() const;
     bool IsLoading() const { return pendingLevel_ != -1; }
 
     void Awake() override;
@@ -64,6 +67,10 @@ public:
 private:
     void UnloadScene(const std::string& name);
     int pendingLevel_ = -1;  // level number asked for and not answered yet
+    // The level table's row the instance (or the one on its way) is built from: a new table
+    // (a configuration that came late) may give the same level number another template or item.
+    LevelInfoParams builtRow_;
+    uint64_t request_ = 0;  // the template answer wanted; an older one is dropped
     bool releaseArt_ = false; // the old level's pictures go once its instance is gone
     uint64_t releaseFrame_ = 0;
     std::shared_ptr<engine::SceneLoadOperation> sceneLoad_;
