@@ -437,8 +437,12 @@ public:
         bool lost = false;
         int bootFrames = 0;
         auto elapsed = [&] { return app_.engine().time().time - t0; };
+        bool quit = false;  // the player left the game (the exit popup's yes)
         auto frame = [&] {
-            if (!app_.Frame()) return false;
+            if (quit || !app_.Frame()) {
+                quit = true;
+                return false;
+            }
             if (TopName() != "NONE") screens.insert(TopName());
             // The record loads on boot's first step: check it before any event can change it.
             if (!loaded) {
@@ -506,11 +510,14 @@ public:
         // The probe: within probeSeconds the fade is clear, nothing is in transition and a
         // button of the front screen answers a tap at its centre; else the back key has to
         // change the screen.
-        bool answered = false;
+        bool answered = quit;
         std::string why;
         const double until = elapsed() + o_.probeSeconds;
-        while (elapsed() < until) {
-            if (!frame()) break;
+        while (!answered && elapsed() < until) {
+            if (!frame()) {
+                answered = true;
+                break;
+            }
             UIManager* ui = UIManager::Instance();
             MenuItem* top = TopScreen();
             if (!FadeClear()) { why = "the fade screen is not clear"; continue; }
@@ -541,6 +548,7 @@ public:
         std::string list;
         for (const auto& s : screens) list += (list.empty() ? "" : ",") + s;
         out << "soak\tscreens\t" << list << std::endl;
+        if (quit) out << "soak\tquit\tthe game was left through its own exit" << std::endl;
         out << "soak\tevents\t" << played << "\t" << Fmt("%.1f", elapsed()) << std::endl;
         if (!answered) out << "soak\tfreeze\t" << TopName() << ": " << why << std::endl;
 
