@@ -56,6 +56,7 @@ struct Args {
     std::string soakScript;   // --soak-script SEED:K: one script in this process
     int scripts = 40, events = 30, jobs = 2;
     std::string soakOut = "out/soak", record, state, expect;
+    std::string soakExe;      // --soak-exe PATH: what each script runs (default: this executable)
     bool help = false;
     std::string error;
 };
@@ -108,6 +109,7 @@ Args Parse(int argc, char** argv) {
         else if (s == "--events") a.events = std::atoi(next("--events").c_str());
         else if (s == "--jobs") a.jobs = std::atoi(next("--jobs").c_str());
         else if (s == "--out") a.soakOut = next("--out");
+        else if (s == "--soak-exe") a.soakExe = next("--soak-exe");
         else if (s == "--record") a.record = next("--record");
         else if (s == "--state") a.state = next("--state");
         else if (s == "--expect") a.expect = next("--expect");
@@ -134,7 +136,7 @@ int main(int argc, char** argv) {
                      "                 [--input FILE] [--screenshot-at TIME:PATH]...\n"
                      "       marrowick --play-levels A-B [--drawings DIR] [--data DIR] [--hearts N]\n"
                      "       marrowick --classify FILE...\n"
-                     "       marrowick --soak SEED [--scripts N] [--events N] [--jobs J] [--out DIR] [--data DIR]\n"
+                     "       marrowick --soak SEED [--scripts N] [--events N] [--jobs J] [--out DIR] [--data DIR] [--soak-exe PATH]\n"
                      "       marrowick --soak-script SEED:K [--events N] [--input FILE] --data DIR [--record FILE]\n"
                      "                 [--state FILE] [--expect FILE]\n");
         return args.error.empty() ? 0 : 2;
@@ -149,7 +151,8 @@ int main(int argc, char** argv) {
         run.out = args.soakOut;
         run.data = args.data;
         std::error_code exeError;
-        const auto exe = std::filesystem::read_symlink("/proc/self/exe", exeError);
+        const auto exe = args.soakExe.empty() ? std::filesystem::read_symlink("/proc/self/exe", exeError)
+                                              : std::filesystem::path(args.soakExe);
         return Marrowick::Soak::Run(exe, run, std::cout);
     }
     std::optional<Marrowick::Soak::ScriptOptions> soakScript;
