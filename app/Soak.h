@@ -54,4 +54,8 @@ struct RunOptions {
 // Runs the scripts as subprocesses of `exe`; prints the figures; 0 when none failed.
 int Run(const std::filesystem::path& exe, const RunOptions& options, std::ostream& out);
 
+// Replays a saved failing script (a folder of the run's failed/) with fewer and fewer events
+// while it fails the same way; writes script-min.txt beside it.
+int Shrink(const std::filesystem::path& exe, const std::filesystem::path& failedDir, std::ostream& out);
+
 }  // namespace Marrowick::Soak

@@ -31,6 +31,10 @@ namespace {
 
 enum class Start { NEW, RETURNING, CARRIED };
 
+// Ctrl-C or a TERM signal: no further script starts; the figures so far are printed.
+std::atomic<bool> stopping{false};
+extern "C" void OnStop(int) { stopping = true; }
+
 struct Planned {
     int script = 0;
     Start start = Start::NEW;
@@ -109,6 +113,35 @@ void CopyFolder(const fs::path& from, const fs::path& to) {
     if (fs::exists(from)) fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
 }
 
+// What a script's process did: its wait status (-1: killed after `timeout`) and its output.
+Outcome Classify(int st, const fs::path& dir, double timeout) {
+    const std::string sout = Read(dir / "stdout.txt"), serr = Read(dir / "stderr.txt");
+    Outcome r;
+    for (const auto& l : Lines(sout, "soak\tscreens\t")) {
+        std::stringstream s(l);
+        std::string name;
+        while (std::getline(s, name, ',')) r.screens.insert(name);
+    }
+    const std::string report = Report(serr);
+    if (st < 0) {
+        r.kind = "freeze";
+        r.what.push_back("no exit within " + std::to_string(static_cast<int>(timeout)) + " s (killed)");
+    } else if (WIFSIGNALED(st)) {
+        r.kind = "crash";
+        r.what.push_back(std::string("signal ") + strsignal(WTERMSIG(st)) + (report.empty() ? "" : ": " + report));
+    } else if (!report.empty() || (WEXITSTATUS(st) != OK && WEXITSTATUS(st) != FROZEN && WEXITSTATUS(st) != LOST &&
+                                   WEXITSTATUS(st) != FROZEN_AND_LOST)) {
+        r.kind = "crash";
+        r.what.push_back("exit " + std::to_string(WEXITSTATUS(st)) + (report.empty() ? "" : ": " + report));
+    } else {
+        for (const auto& l : Lines(sout, "soak\tfreeze\t")) r.what.push_back("freeze: " + l);
+        for (const auto& l : Lines(sout, "soak\tloss\t")) r.what.push_back("loss: " + l);
+        const int code = WEXITSTATUS(st);
+        r.kind = code == FROZEN || code == FROZEN_AND_LOST ? "freeze" : code == LOST ? "loss" : "";
+    }
+    return r;
+}
+
 }  // namespace
 
 int Run(const fs::path& exe, const RunOptions& o, std::ostream& out) {
@@ -152,6 +185,8 @@ int Run(const fs::path& exe, const RunOptions& o, std::ostream& out) {
         std::ofstream(returning / ".ready") << "levels 1-5\n";
     }
 
+    std::signal(SIGINT, OnStop);
+    std::signal(SIGTERM, OnStop);
     std::mutex m;
     size_t nextChain = 0;
     std::vector<Outcome> outcomes;
@@ -159,6 +194,7 @@ int Run(const fs::path& exe, const RunOptions& o, std::ostream& out) {
         const fs::path data = o.data.empty() ? work / ("chain" + std::to_string(chainIndex)) / "data" : o.data;
         fs::path expect;  // the previous script's state on this folder
         for (const Planned& p : chain) {
+            if (stopping) return;
             const fs::path dir = work / ("script" + std::to_string(p.script));
             fs::create_directories(dir);
             if (p.start == Start::NEW) {
@@ -179,31 +215,10 @@ int Run(const fs::path& exe, const RunOptions& o, std::ostream& out) {
                 args.push_back((dir / "expect.json").string());
             }
             const int st = Spawn(args, dir / "stdout.txt", dir / "stderr.txt", o.timeout);
-            const std::string sout = Read(dir / "stdout.txt"), serr = Read(dir / "stderr.txt");
-            Outcome r;
+            Outcome r = Classify(st, dir, o.timeout);
             r.script = p.script;
-            for (const auto& l : Lines(sout, "soak\tscreens\t")) {
-                std::stringstream s(l);
-                std::string name;
-                while (std::getline(s, name, ',')) r.screens.insert(name);
-            }
-            const std::string report = Report(serr);
-            if (st < 0) {
-                r.kind = "freeze";
-                r.what.push_back("no exit within " + std::to_string(static_cast<int>(o.timeout)) + " s (killed)");
-            } else if (WIFSIGNALED(st)) {
-                r.kind = "crash";
-                r.what.push_back(std::string("signal ") + strsignal(WTERMSIG(st)) + (report.empty() ? "" : ": " + report));
-            } else if (!report.empty() || (WEXITSTATUS(st) != OK && WEXITSTATUS(st) != FROZEN && WEXITSTATUS(st) != LOST &&
-                                           WEXITSTATUS(st) != FROZEN_AND_LOST)) {
-                r.kind = "crash";
-                r.what.push_back("exit " + std::to_string(WEXITSTATUS(st)) + (report.empty() ? "" : ": " + report));
-            } else {
-                for (const auto& l : Lines(sout, "soak\tfreeze\t")) r.what.push_back("freeze: " + l);
-                for (const auto& l : Lines(sout, "soak\tloss\t")) r.what.push_back("loss: " + l);
-                const int code = WEXITSTATUS(st);
-                r.kind = code == FROZEN || code == FROZEN_AND_LOST ? "freeze" : code == LOST ? "loss" : "";
-            }
+            // A script cut short by the stop is not counted.
+            if (stopping && (st < 0 || (WIFSIGNALED(st) && (WTERMSIG(st) == SIGINT || WTERMSIG(st) == SIGTERM)))) return;
             // The next script on this folder expects what this one left; after a crash or a hang
             // nothing is known of it.
             expect = r.kind == "crash" || r.kind == "freeze" || !fs::exists(dir / "state.json") ? fs::path{} : dir / "state.json";
@@ -239,7 +254,7 @@ int Run(const fs::path& exe, const RunOptions& o, std::ostream& out) {
                 size_t c;
                 {
                     std::lock_guard lock(m);
-                    if (nextChain >= chains.size()) return;
+                    if (stopping || nextChain >= chains.size()) return;
                     c = nextChain++;
                 }
                 runChain(chains[c], static_cast<int>(c));
@@ -256,6 +271,7 @@ int Run(const fs::path& exe, const RunOptions& o, std::ostream& out) {
         for (const auto& s : r.screens) ++screens[s];
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (stopping) out << "soak: stopped after " << outcomes.size() << " of " << o.scripts << " scripts\n";
     out << "soak seed " << o.seed << ": " << outcomes.size() << " scripts of " << o.events << " events, " << crashes
         << " crashes, " << freezes << " freezes, " << losses << " losses, " << static_cast<int>(seconds) << " s\n";
     out << "screens reached (scripts):";
@@ -264,6 +280,71 @@ int Run(const fs::path& exe, const RunOptions& o, std::ostream& out) {
     const int failures = crashes + freezes + losses;
     if (failures) out << "failing scripts saved in " << failed.string() << std::endl;
     return failures ? 1 : 0;
+}
+
+int Shrink(const fs::path& exe, const fs::path& failedDir, std::ostream& out) {
+    const std::string name = failedDir.filename().string();
+    const auto dash = name.find('-');
+    const std::string seedScript = name.substr(0, dash) + ":" + name.substr(dash + 1, name.find('-', dash + 1) - dash - 1);
+    std::vector<std::string> events, comments;
+    {
+        std::istringstream in(Read(failedDir / "script.txt"));
+        std::string line;
+        while (std::getline(in, line))
+            if (!line.empty() && line[0] != '#') events.push_back(line);
+    }
+    const bool hasExpect = fs::exists(failedDir / "expect.json");
+    const fs::path tries = failedDir / "shrink";
+    fs::create_directories(tries);
+    int attempt = 0;
+    auto runWith = [&](const std::vector<std::string>& lines) {
+        const fs::path dir = tries / ("try" + std::to_string(attempt++));
+        fs::create_directories(dir);
+        std::ofstream script(dir / "script.txt");
+        for (const auto& l : lines) script << l << "\n";
+        script.close();
+        CopyFolder(failedDir / "data-before", dir / "data");
+        std::vector<std::string> args = {exe.string(), "--soak-script", seedScript, "--input", (dir / "script.txt").string(),
+                                         "--data", (dir / "data").string()};
+        if (hasExpect) {
+            args.push_back("--expect");
+            args.push_back((failedDir / "expect.json").string());
+        }
+        Outcome r = Classify(Spawn(args, dir / "stdout.txt", dir / "stderr.txt", 240), dir, 240);
+        std::error_code ec;
+        fs::remove_all(dir / "data", ec);
+        return r;
+    };
+    const Outcome first = runWith(events);
+    if (first.kind.empty() || first.what.empty()) {
+        out << "shrink: " << name << " does not fail again when replayed" << std::endl;
+        return 1;
+    }
+    // The failure to keep: its kind and first line, up to the first detail that names numbers.
+    auto key = [](const Outcome& r) { return r.kind + "|" + (r.what.empty() ? "" : r.what.front().substr(0, 40)); };
+    const std::string want = key(first);
+    out << "shrink: " << name << ": " << first.what.front() << " with " << events.size() << " events" << std::endl;
+    // Chunks of events taken away, halves first, while the same failure stays.
+    for (size_t chunk = std::max<size_t>(1, events.size() / 2); chunk >= 1; chunk /= 2) {
+        for (size_t at = 0; at < events.size();) {
+            std::vector<std::string> fewer(events.begin(), events.begin() + static_cast<long>(at));
+            fewer.insert(fewer.end(), events.begin() + static_cast<long>(std::min(events.size(), at + chunk)), events.end());
+            if (!fewer.empty() && key(runWith(fewer)) == want) {
+                events = fewer;
+                out << "shrink: " << events.size() << " events" << std::endl;
+            } else {
+                at += chunk;
+            }
+        }
+        if (chunk == 1) break;
+    }
+    std::ofstream min(failedDir / "script-min.txt");
+    min << "# " << first.what.front() << "\n";
+    for (const auto& l : events) min << l << "\n";
+    out << "shrink: " << (failedDir / "script-min.txt").string() << ":\n";
+    for (const auto& l : events) out << "    " << l << "\n";
+    out << std::flush;
+    return 0;
 }
 
 }  // namespace Marrowick::Soak

@@ -56,6 +56,7 @@ struct Args {
     std::string soakScript;   // --soak-script SEED:K: one script in this process
     int scripts = 40, events = 30, jobs = 2;
     std::string soakOut = "out/soak", record, state, expect;
+    std::string soakShrink;   // --soak-shrink DIR: a failing script made smaller
     std::string soakExe;      // --soak-exe PATH: what each script runs (default: this executable)
     bool help = false;
     std::string error;
@@ -109,6 +110,7 @@ Args Parse(int argc, char** argv) {
         else if (s == "--events") a.events = std::atoi(next("--events").c_str());
         else if (s == "--jobs") a.jobs = std::atoi(next("--jobs").c_str());
         else if (s == "--out") a.soakOut = next("--out");
+        else if (s == "--soak-shrink") a.soakShrink = next("--soak-shrink");
         else if (s == "--soak-exe") a.soakExe = next("--soak-exe");
         else if (s == "--record") a.record = next("--record");
         else if (s == "--state") a.state = next("--state");
@@ -137,6 +139,7 @@ int main(int argc, char** argv) {
                      "       marrowick --play-levels A-B [--drawings DIR] [--data DIR] [--hearts N]\n"
                      "       marrowick --classify FILE...\n"
                      "       marrowick --soak SEED [--scripts N] [--events N] [--jobs J] [--out DIR] [--data DIR] [--soak-exe PATH]\n"
+                     "       marrowick --soak-shrink FAILED_DIR\n"
                      "       marrowick --soak-script SEED:K [--events N] [--input FILE] --data DIR [--record FILE]\n"
                      "                 [--state FILE] [--expect FILE]\n");
         return args.error.empty() ? 0 : 2;
@@ -154,6 +157,12 @@ int main(int argc, char** argv) {
         const auto exe = args.soakExe.empty() ? std::filesystem::read_symlink("/proc/self/exe", exeError)
                                               : std::filesystem::path(args.soakExe);
         return Marrowick::Soak::Run(exe, run, std::cout);
+    }
+    if (!args.soakShrink.empty()) {
+        std::error_code exeError;
+        const auto exe = args.soakExe.empty() ? std::filesystem::read_symlink("/proc/self/exe", exeError)
+                                              : std::filesystem::path(args.soakExe);
+        return Marrowick::Soak::Shrink(exe, args.soakShrink, std::cout);
     }
     std::optional<Marrowick::Soak::ScriptOptions> soakScript;
     if (!args.soakScript.empty()) {
