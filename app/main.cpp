@@ -5,6 +5,9 @@
 //             [--input FILE] [--screenshot-at T:PATH]...
 //   marrowick --play-levels A-B [--drawings DIR] [--data DIR] [--hearts N]
 //   marrowick --classify FILE...
+//   marrowick --soak SEED [--scripts N] [--events N] [--jobs J] [--out DIR] [--data DIR]
+//   marrowick --soak-script SEED:K [--events N] [--input FILE] --data DIR [--record FILE] [--state FILE]
+//             [--expect FILE]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +34,7 @@
 #include "engine/ui/Screen.h"
 #include "recognition/ClassifyCommand.h"
 #include "ui/ScriptedInput.h"
+#include "Soak.h"
 
 namespace {
 
@@ -48,6 +52,12 @@ struct Args {
     std::string playLevels;   // --play-levels A-B
     std::string drawings;     // --drawings DIR
     int hearts = -1;          // --hearts N
+    std::string soak;         // --soak SEED: the run of many scripts
+    std::string soakScript;   // --soak-script SEED:K: one script in this process
+    int scripts = 40, events = 30, jobs = 2;
+    std::string soakOut = "out/soak", record, state, expect;
+    std::string soakShrink;   // --soak-shrink DIR: a failing script made smaller
+    std::string soakExe;      // --soak-exe PATH: what each script runs (default: this executable)
     bool help = false;
     std::string error;
 };
@@ -94,6 +104,17 @@ Args Parse(int argc, char** argv) {
             if (v.empty() || *end || n < 0 || n > 1000) a.error = "--hearts needs a number from 0 to 1000";
             else a.hearts = static_cast<int>(n);
         }
+        else if (s == "--soak") a.soak = next("--soak");
+        else if (s == "--soak-script") a.soakScript = next("--soak-script");
+        else if (s == "--scripts") a.scripts = std::atoi(next("--scripts").c_str());
+        else if (s == "--events") a.events = std::atoi(next("--events").c_str());
+        else if (s == "--jobs") a.jobs = std::atoi(next("--jobs").c_str());
+        else if (s == "--out") a.soakOut = next("--out");
+        else if (s == "--soak-shrink") a.soakShrink = next("--soak-shrink");
+        else if (s == "--soak-exe") a.soakExe = next("--soak-exe");
+        else if (s == "--record") a.record = next("--record");
+        else if (s == "--state") a.state = next("--state");
+        else if (s == "--expect") a.expect = next("--expect");
         else if (s == "--help" || s == "-h") a.help = true;
         else a.error = "unknown argument " + s;
     }
@@ -116,8 +137,48 @@ int main(int argc, char** argv) {
                      "                 [--backend FILE] [--exit-when-ready]\n"
                      "                 [--input FILE] [--screenshot-at TIME:PATH]...\n"
                      "       marrowick --play-levels A-B [--drawings DIR] [--data DIR] [--hearts N]\n"
-                     "       marrowick --classify FILE...\n");
+                     "       marrowick --classify FILE...\n"
+                     "       marrowick --soak SEED [--scripts N] [--events N] [--jobs J] [--out DIR] [--data DIR] [--soak-exe PATH]\n"
+                     "       marrowick --soak-shrink FAILED_DIR\n"
+                     "       marrowick --soak-script SEED:K [--events N] [--input FILE] --data DIR [--record FILE]\n"
+                     "                 [--state FILE] [--expect FILE]\n");
         return args.error.empty() ? 0 : 2;
+    }
+    // The soak's run starts one process of this executable per script.
+    if (!args.soak.empty()) {
+        Marrowick::Soak::RunOptions run;
+        run.seed = std::strtoull(args.soak.c_str(), nullptr, 10);
+        run.scripts = std::max(1, args.scripts);
+        run.events = std::max(1, args.events);
+        run.jobs = std::max(1, args.jobs);
+        run.out = args.soakOut;
+        run.data = args.data;
+        std::error_code exeError;
+        const auto exe = args.soakExe.empty() ? std::filesystem::read_symlink("/proc/self/exe", exeError)
+                                              : std::filesystem::path(args.soakExe);
+        return Marrowick::Soak::Run(exe, run, std::cout);
+    }
+    if (!args.soakShrink.empty()) {
+        std::error_code exeError;
+        const auto exe = args.soakExe.empty() ? std::filesystem::read_symlink("/proc/self/exe", exeError)
+                                              : std::filesystem::path(args.soakExe);
+        return Marrowick::Soak::Shrink(exe, args.soakShrink, std::cout);
+    }
+    std::optional<Marrowick::Soak::ScriptOptions> soakScript;
+    if (!args.soakScript.empty()) {
+        Marrowick::Soak::ScriptOptions o;
+        const auto colon = args.soakScript.find(':');
+        o.seed = std::strtoull(args.soakScript.c_str(), nullptr, 10);
+        o.script = colon == std::string::npos ? 0 : std::atoi(args.soakScript.c_str() + colon + 1);
+        o.events = std::max(1, args.events);
+        o.input = args.input;
+        o.record = args.record;
+        o.state = args.state;
+        o.expect = args.expect;
+        args.input.clear();
+        args.headless = true;
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        soakScript = o;
     }
     // Without a display there is no window to open.
     if (!args.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) args.headless = true;
@@ -156,6 +217,8 @@ int main(int argc, char** argv) {
     engine::ApplicationOptions options;
     options.headless = args.headless;
     options.realClock = !args.headless;
+    // The soak runs at 30 frames a second of virtual time (its replays too).
+    if (soakScript) options.fixedDelta = 1.0f / 30;
     engine::Application app(options);
     if (!app.ok()) {
         std::fprintf(stderr, "marrowick: %s\n", app.error().c_str());
@@ -186,6 +249,13 @@ int main(int argc, char** argv) {
         play.drawings = args.drawings;
         if (args.hearts >= 0) play.hearts = args.hearts;
         return Marrowick::PlayLevels(app, play, std::cout);
+    }
+    if (soakScript) {
+        const int code = Marrowick::Soak::RunScript(app, *soakScript, std::cout);
+        // Ends as a kill would: no clean quit, nothing saved on the way out.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(code);
     }
     // A headless sandbox run draws the item itself, so its screenshots show a guess.
     if (args.headless && args.scene == "DrawingSandbox")
