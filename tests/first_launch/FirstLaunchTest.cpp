@@ -67,6 +67,8 @@ TEST(FirstLaunch, TouchToContinueAtTheIntrosEndOpensTheFirstLevel) {
 
             ASSERT_TRUE(driver.WaitFor(60, [] { return Intro() && Intro()->isIntroFinish && Boot::IsReadyToPlay(); }))
                 << "the intro did not play to its end";
+            ASSERT_TRUE(Intro()->touchToContinue && Intro()->touchToContinue->activeInHierarchy())
+                << "Touch to continue is not shown";
             std::string error;
             ASSERT_TRUE(ScriptedInput::Parse(c.script, engine::Screen::width(), engine::Screen::height(), app.script(),
                                              error, app.engine().time().time))
