@@ -7,7 +7,6 @@
 #include "core/Logger.h"
 #include "drawing/DrawController.h"
 #include "drawing/DrawingFiles.h"
-#include "drawing/InputWrapper.h"
 #include "drawing/LineRenderersPool.h"
 #include "drawing/Seams.h"
 #include "engine/audio/AudioComponents.h"
@@ -68,13 +67,6 @@ std::mt19937& Random() {
     return gen;
 }
 
-Vector3 TouchWorldPoint(Vector3 screen) {
-    engine::Camera* cam = engine::Camera::main();
-    if (!cam) return screen;
-    const float depth = std::fabs(cam->transform()->position().z);
-    Vector3 w = cam->ScreenToWorldPoint({screen.x, screen.y, depth});
-    return {w.x, w.y, 0};
-}
 }  // namespace
 
 void CurveAnimationData::AddPointWidth(Vector3 pos, float minWidth, float force) {

@@ -18,6 +18,7 @@
 #include "engine/ui/UIGraphics.h"
 #include "levels/InGameMenus.h"
 #include "levels/story/MenuLevel.h"
+#include "progress/ShopData.h"
 #include "scenario_levels/GameFixture.h"
 
 using namespace Marrowick;
@@ -159,6 +160,36 @@ TEST_F(BoardScenario, UndoAfterAStrokeInTheTopStripLeavesTheAppleWhichWinsWithIt
     ASSERT_TRUE(round->ShareImage);
     EXPECT_GT(round->ShareImage->Width(), 64);
     EXPECT_GT(InkOf(round->ShareImage), 200) << "a win after an undo shows a blank picture";
+}
+
+// A long scribble in one colour taken back, the apple in another: the item keeps the colour of
+// what was won with, written once.
+TEST_F(BoardScenario, TheColourOfAnUndoneStrokeDoesNotWin) {
+    auto* shop = app->engine().assets().Get<ShopData>("ShopData");
+    ASSERT_NE(shop, nullptr);
+    shop->pickerItems = {0, 3, 5};
+    PlayToDrawingScreen();
+    auto choose = [&](int slot) {
+        ASSERT_NE(Picker(), nullptr);
+        if (!Picker()->isPickerShowed) ASSERT_TRUE(driver->TapButton("BottomBar/Picker"));
+        Wait(0.5);
+        ASSERT_TRUE(driver->TapButton("Picker/PickerPanel/Slot" + std::to_string(slot)));
+        Wait(0.2);
+    };
+    choose(1);
+    const int scribbleColour = save->ColorIndex();
+    std::vector<Vector2> zigzag;
+    for (int i = 0; i < 120; ++i) zigzag.push_back({-4 + i * 0.05f, (i % 2) ? 1.0f : -1.0f});
+    double end = StrokeAt(zigzag);
+    Wait(end - driver->Now() + 0.2);
+    ASSERT_TRUE(driver->TapButton("BottomBar/EraseGroup/Undo"));
+    ASSERT_EQ(ActiveLineCount(), 0);
+    choose(0);
+    const int appleColour = save->ColorIndex();
+    ASSERT_NE(appleColour, scribbleColour);
+    end = driver->Draw(scenario::PreparedDrawing("apple"));
+    ASSERT_TRUE(WaitWin(end - driver->Now() + GameSettings::ExtraSeconds + 3));
+    EXPECT_EQ(round->GetItemColor("apple"), appleColour);
 }
 
 // One stroke, one looping drawing sound, stopped at the end of the stroke.
