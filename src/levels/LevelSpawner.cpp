@@ -152,15 +152,22 @@ void LevelSpawner::PreloadScene() {
         Logger::Error(e.what(), TAG);
         return;
     }
+    // A scene whose load failed is not there: forget it, so this attempt loads it again.
+    if (sceneLoad_ && sceneLoad_->isDone() && sceneLoad_->failed()) {
+        Logger::Error("Scene " + currentScene + " did not load; trying again", TAG);
+        currentScene.clear();
+        sceneLoad_.reset();
+    }
     if (needsScene) {
         if (wanted == currentScene) return;
         if (!IsBlank(currentScene)) UnloadScene(currentScene);
-        currentScene = wanted;
+        currentScene.clear();
+        sceneLoad_.reset();
         if (!ContentSource::Current().HasScene(wanted)) {
             Logger::Error("No scene " + wanted, TAG);
-            sceneLoad_.reset();
             return;
         }
+        currentScene = wanted;
         sceneLoad_ = engine::SceneManager::LoadSceneAsync(wanted, engine::LoadSceneMode::Additive);
     } else if (!IsBlank(currentScene)) {
         UnloadScene(currentScene);

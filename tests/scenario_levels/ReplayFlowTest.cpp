@@ -120,10 +120,17 @@ TEST_F(ReplayFlowTest, TheReplayDrawsTheSavedStrokesInTheirColourAndPlayThenGoes
     EXPECT_GT(shown.background, shown.total / 2) << "mostly background around a line drawing";
     app->SaveScreenshot((fs::path(MW_BINARY_DIR) / "screenshots" / "replay_popup_strokes.png").string());
 
-    // Closed: the strokes go with it; the level select and the main menu, then Play.
+    // Closed: the strokes and the cameras go with it; the level select and the main menu, then Play.
+    std::vector<engine::GameObject*> cameras;
+    for (const char* name : {"ReplayCamera", "ResultCamera"}) {
+        cameras.push_back(engine::GameObject::Find(name));
+        ASSERT_NE(cameras.back(), nullptr) << name << " is on while the popup shows";
+    }
     app->script().Key(driver->Now() + 0.02, engine::KeyCode::Escape);
     ASSERT_TRUE(WaitMenu(MenuType::MENU_LEVEL_SELECT));
     EXPECT_EQ(ActiveLines(), 0) << "closing the popup erases the replayed strokes";
+    for (engine::GameObject* camera : cameras)
+        EXPECT_FALSE(camera->activeSelf()) << camera->name() << " still renders after the popup has gone";
     app->script().Key(driver->Now() + 0.02, engine::KeyCode::Escape);
     ASSERT_TRUE(WaitMenu(MenuType::MENU_MAIN));
     EXPECT_EQ(round->CurrentLevel(), 1) << "looking at a replay does not change the level to play";
