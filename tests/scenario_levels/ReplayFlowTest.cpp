@@ -197,4 +197,12 @@ TEST_F(ReplayFlowTest, DrawingLevelOneAgainHidesItsAppleUntilTheWinAndShowsNoTut
     ASSERT_TRUE(driver->WaitFor(drawn - driver->Now() + 15, [] { return GameHandler::Instance()->HasWon(); }));
     driver->WaitFor(0.2, [] { return false; });
     EXPECT_TRUE(apple->enabled()) << "the won apple shows in the scene";
+
+    // Replay on the result screen: the same level instance, asked for again, without its apple.
+    ASSERT_TRUE(WaitMenu(MenuType::MENU_RESULT, 30));
+    ASSERT_TRUE(driver->TapButton("Row/Replay"));
+    ASSERT_TRUE(WaitMenu(MenuType::MENU_INGAME));
+    ASSERT_TRUE(driver->WaitFor(15, [&] { return dialog->waitForInput; }));
+    EXPECT_FALSE(apple->enabled()) << "the apple is in the scene while the character asks for it again";
+    EXPECT_EQ(ActiveLines(), 0) << "the result screen's other drawing is not on the new attempt's board";
 }
