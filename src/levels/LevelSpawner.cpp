@@ -14,6 +14,7 @@
 #include "levels/RoundInfo.h"
 #include "progress/SaveGameData.h"
 #include "services/TrackingManager.h"
+#include "ui/Transition.h"
 #include "ui/UIManager.h"
 
 namespace Marrowick {
@@ -167,15 +168,22 @@ void LevelSpawner::PreloadScene() {
         Logger::Error(e.what(), TAG);
         return;
     }
+    // A scene whose load failed is not there: forget it, so this attempt loads it again.
+    if (sceneLoad_ && sceneLoad_->isDone() && sceneLoad_->failed()) {
+        Logger::Error("Scene " + currentScene + " did not load; trying again", TAG);
+        currentScene.clear();
+        sceneLoad_.reset();
+    }
     if (needsScene) {
         if (wanted == currentScene) return;
         if (!IsBlank(currentScene)) UnloadScene(currentScene);
-        currentScene = wanted;
+        currentScene.clear();
+        sceneLoad_.reset();
         if (!ContentSource::Current().HasScene(wanted)) {
             Logger::Error("No scene " + wanted, TAG);
-            sceneLoad_.reset();
             return;
         }
+        currentScene = wanted;
         sceneLoad_ = engine::SceneManager::LoadSceneAsync(wanted, engine::LoadSceneMode::Additive);
     } else if (!IsBlank(currentScene)) {
         UnloadScene(currentScene);
@@ -189,13 +197,36 @@ engine::Routine WaitForScene(std::shared_ptr<engine::SceneLoadOperation> load, e
                              std::function<void()> done) {
     while (load && !load->isDone()) co_await engine::NextFrame{};
     if (!self) co_return;
+    if (load && load->failed()) {
+        self->SkipEntrance(std::move(done));
+        co_return;
+    }
     if (self->CinematicEvent) self->CinematicEvent->Raise("entrance");
     if (done) done();
 }
 }  // namespace
 
+void LevelSpawner::SkipEntrance(std::function<void()> callbackDone) {
+    // Nothing would end an entrance that cannot play: the level opens as after one.
+    Logger::Error("No scene for the entrance of level " + std::to_string(AttemptedLevel()) + "; the level opens without it",
+                  TAG);
+    if (callbackDone) callbackDone();
+    // As a played entrance ends: after the fade that started it.
+    StartRoutine([](engine::Ref<LevelSpawner> self) -> engine::Routine {
+        co_await engine::WaitWhile([] {
+            Transition* fade = Transition::Instance();
+            return fade && (fade->IsInTransition() || fade->QueuedFades() > 0);
+        });
+        if (self && self->EndEntranceAnimationEvent) self->EndEntranceAnimationEvent->Raise();
+    }(engine::Ref<LevelSpawner>(this)));
+}
+
 void LevelSpawner::TriggerEntranceAnimation(std::function<void()> callbackDone) {
-    if (IsBlank(currentScene)) return;
+    if (IsBlank(currentScene)) {
+        // An entrance was wanted (the first level of an episode) but its scene is not there.
+        if (roundInfo && roundInfo->HasEntranceAnimation()) SkipEntrance(std::move(callbackDone));
+        return;
+    }
     StartRoutine(WaitForScene(sceneLoad_, engine::Ref<LevelSpawner>(this), std::move(callbackDone)));
 }
 

@@ -32,6 +32,9 @@ public:
     RoundInfo* roundInfo = nullptr;
     SaveGameData* gameData = nullptr;         // the player's level is loaded at start
     BasicEvent* LevelMissingEvent = nullptr;  // raised when a level's template cannot be had
+    // The end-of-entrance channel: raised in place of an entrance whose scene cannot be had, so
+    // the episode's first level opens without it.
+    BasicEvent* EndEntranceAnimationEvent = nullptr;
 
     // State.
     engine::Ref<engine::GameObject> currentLevel;
@@ -48,6 +51,8 @@ public:
     void ClearTemplateCache() { templateCache.clear(); }
     void PreloadScene();
     void TriggerEntranceAnimation(std::function<void()> callbackDone);
+    // In place of an entrance that cannot play: `callbackDone`, then the end-of-entrance channel.
+    void SkipEntrance(std::function<void()> callbackDone);
 
     // Whether the instance of that level number exists (or is on its way).
     bool HasLevel(int level) const { return activeLevelIndex == level && static_cast<bool>(currentLevel); }

@@ -107,6 +107,7 @@ void RegisterLevelTypes() {
         .Field("roundInfo", &LevelSpawner::roundInfo)
         .Field("gameData", &LevelSpawner::gameData)
         .Field("LevelMissingEvent", &LevelSpawner::LevelMissingEvent)
+        .Field("EndEntranceAnimationEvent", &LevelSpawner::EndEntranceAnimationEvent)
         .Method("LoadLevel", &LevelSpawner::LoadLevel)
         .Method("UnloadLevel", &LevelSpawner::UnloadLevel)
         .Method("ClearTemplateCache", &LevelSpawner::ClearTemplateCache)

@@ -12,6 +12,7 @@
 #include "drawing/ImageCapturing.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/Paths.h"
 #include "levels/ContentSource.h"
 #include "levels/story/Dialog.h"
@@ -36,7 +37,12 @@ public:
     void GetResultItem(const std::string&, TemplateCallback done) override { done(nullptr); }
     bool IsColoringItem(const std::string&) const override { return false; }
     void GetDrawingData(const std::string&, TextCallback done) override { done(""); }
-    bool HasScene(const std::string&) const override { return false; }
+    bool HasScene(const std::string&) const override {
+        if (sceneMissing == 0) return true;
+        if (sceneMissing > 0) --sceneMissing;
+        return false;
+    }
+    mutable int sceneMissing = -1;  // HasScene answers false this many more times; -1: always
     static TemplatePtr Level(const std::string& name) {
         return std::make_shared<const nlohmann::json>(nlohmann::json{{"name", name}});
     }
@@ -143,6 +149,34 @@ TEST_F(SpawnerTest, AnAttemptCountsTheLevelAskedForEvenBeforeItsTemplateArrives)
     spawner->PreloadScene();
     TrackingManager::SetObserver(nullptr);
     EXPECT_EQ(events, (std::vector<std::string>{"level_attempts_2", "level_attempts_2"}));
+}
+
+TEST_F(SpawnerTest, AnEpisodeSceneThatFailedToLoadIsLoadedAgainAtTheNextAttempt) {
+    GameSettings::Levels = std::vector<LevelInfoParams>{{"apple", "Level_01", "apple_fall", "an"}};
+    RoundInfo round;
+    round.SetLevel(0);
+    spawner->roundInfo = &round;
+    auto copies = [] {
+        int n = 0;
+        for (int i = 0; i < engine::SceneManager::sceneCount(); ++i) n += engine::SceneManager::GetSceneAt(i)->name() == "episode1";
+        return n;
+    };
+    auto attempt = [&] {
+        spawner->PreloadScene();
+        for (int i = 0; i < 3; ++i) Frame();
+    };
+    // The content source does not have the scene yet, then the engine cannot read it, then it can.
+    source->sceneMissing = 1;
+    attempt();
+    EXPECT_EQ(copies(), 0);
+    attempt();
+    EXPECT_EQ(copies(), 0) << "the engine has no such scene";
+    engine_->scenes().RegisterScene("episode1", nlohmann::json{{"name", "episode1"}, {"objects", nlohmann::json::array()}});
+    attempt();
+    EXPECT_EQ(copies(), 1) << "a scene that failed to load is tried again";
+    EXPECT_EQ(spawner->currentScene, "episode1");
+    attempt();
+    EXPECT_EQ(copies(), 1) << "a loaded scene is not loaded twice";
 }
 
 TEST(PackagedContentTest, ReadsTemplatesResultItemsAndDrawingsAndRefusesPathsOutOfItsFolders) {

@@ -9,6 +9,7 @@
 #include "levels/story/MenuLevel.h"
 #include "ui/Localization.h"
 #include "ui/Popups.h"
+#include "ui/Transition.h"
 
 using namespace Marrowick;
 
@@ -98,4 +99,50 @@ TEST_F(EpisodeLoadTest, AFailedDownloadOffersToTryAgainOrToGoBack) {
     ASSERT_TRUE(WaitMenu(MenuType::MENU_MAIN, 30)) << "stuck on " << MenuTypeName(Current());
     EXPECT_EQ(save->Hearts(), hearts);
     EXPECT_EQ(Count("level_attempts_61"), 0);
+}
+
+namespace {
+// The packaged content without one episode scene.
+class SceneRefused : public ContentSource {
+public:
+    SceneRefused(std::shared_ptr<ContentSource> inner, std::string scene) : inner_(std::move(inner)), scene_(std::move(scene)) {}
+    void GetBundleTemplate(const std::string& name, TemplateCallback done) override { inner_->GetBundleTemplate(name, done); }
+    void GetResultItem(const std::string& key, TemplateCallback done) override { inner_->GetResultItem(key, done); }
+    bool IsColoringItem(const std::string& key) const override { return inner_->IsColoringItem(key); }
+    void GetDrawingData(const std::string& key, TextCallback done) override { inner_->GetDrawingData(key, done); }
+    bool HasScene(const std::string& name) const override { return name != scene_ && inner_->HasScene(name); }
+
+private:
+    std::shared_ptr<ContentSource> inner_;
+    std::string scene_;
+};
+
+class EntranceWithoutSceneTest : public scenario::GameTest {
+protected:
+    void BeforeBoot() override {
+        engine::Preferences::Instance().SetString(
+            "SAVE_GAME_DATA", R"({"Hearts":5,"LevelsUnlocked":19,"CountDownTime":""})");
+    }
+};
+}  // namespace
+
+TEST_F(EntranceWithoutSceneTest, NextAfterAnEpisodesLastLevelOpensTheNextLevelWhenItsEntranceSceneIsMissing) {
+    const std::shared_ptr<ContentSource> content = ContentSource::SetCurrent(nullptr);
+    ContentSource::SetCurrent(std::make_shared<SceneRefused>(content, "episode2"));
+    PlayLevelsOptions play;
+    play.first = play.last = 20;
+    std::ostringstream out;
+    ASSERT_EQ(PlayLevels(*app, play, out), 0) << out.str();
+    ASSERT_EQ(Current(), MenuType::MENU_RESULT);
+    ASSERT_TRUE(driver->TapButton("Next"));
+    ASSERT_TRUE(WaitMenu(MenuType::MENU_INGAME, 30)) << "stuck on " << MenuTypeName(Current());
+    EXPECT_EQ(round->CurrentLevel(), 20);
+    EXPECT_TRUE(LevelSpawner::Instance()->HasLevel(21));
+    ASSERT_NE(Transition::Instance(), nullptr);
+    ASSERT_TRUE(Transition::Instance()->Screen);
+    EXPECT_EQ(Transition::Instance()->Screen->color.a, 0.0f) << "the fade has cleared";
+    // The next attempt asks for the scene again (the content has it now).
+    ContentSource::SetCurrent(content);
+    LevelSpawner::Instance()->PreloadScene();
+    EXPECT_EQ(LevelSpawner::Instance()->currentScene, "episode2");
 }

@@ -120,10 +120,17 @@ TEST_F(ReplayFlowTest, TheReplayDrawsTheSavedStrokesInTheirColourAndPlayThenGoes
     EXPECT_GT(shown.background, shown.total / 2) << "mostly background around a line drawing";
     app->SaveScreenshot((fs::path(MW_BINARY_DIR) / "screenshots" / "replay_popup_strokes.png").string());
 
-    // Closed: the strokes go with it; the level select and the main menu, then Play.
+    // Closed: the strokes and the cameras go with it; the level select and the main menu, then Play.
+    std::vector<engine::GameObject*> cameras;
+    for (const char* name : {"ReplayCamera", "ResultCamera"}) {
+        cameras.push_back(engine::GameObject::Find(name));
+        ASSERT_NE(cameras.back(), nullptr) << name << " is on while the popup shows";
+    }
     app->script().Key(driver->Now() + 0.02, engine::KeyCode::Escape);
     ASSERT_TRUE(WaitMenu(MenuType::MENU_LEVEL_SELECT));
     EXPECT_EQ(ActiveLines(), 0) << "closing the popup erases the replayed strokes";
+    for (engine::GameObject* camera : cameras)
+        EXPECT_FALSE(camera->activeSelf()) << camera->name() << " still renders after the popup has gone";
     app->script().Key(driver->Now() + 0.02, engine::KeyCode::Escape);
     ASSERT_TRUE(WaitMenu(MenuType::MENU_MAIN));
     EXPECT_EQ(round->CurrentLevel(), 1) << "looking at a replay does not change the level to play";
@@ -190,4 +197,12 @@ TEST_F(ReplayFlowTest, DrawingLevelOneAgainHidesItsAppleUntilTheWinAndShowsNoTut
     ASSERT_TRUE(driver->WaitFor(drawn - driver->Now() + 15, [] { return GameHandler::Instance()->HasWon(); }));
     driver->WaitFor(0.2, [] { return false; });
     EXPECT_TRUE(apple->enabled()) << "the won apple shows in the scene";
+
+    // Replay on the result screen: the same level instance, asked for again, without its apple.
+    ASSERT_TRUE(WaitMenu(MenuType::MENU_RESULT, 30));
+    ASSERT_TRUE(driver->TapButton("Row/Replay"));
+    ASSERT_TRUE(WaitMenu(MenuType::MENU_INGAME));
+    ASSERT_TRUE(driver->WaitFor(15, [&] { return dialog->waitForInput; }));
+    EXPECT_FALSE(apple->enabled()) << "the apple is in the scene while the character asks for it again";
+    EXPECT_EQ(ActiveLines(), 0) << "the result screen's other drawing is not on the new attempt's board";
 }

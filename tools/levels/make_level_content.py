@@ -391,7 +391,8 @@ def game_scene():
     objs = []
     objs.append({"name": "LevelSpawner", "components": [
         {"type": "LevelSpawner", "fields": {"CinematicEvent": "CinematicEvent", "roundInfo": "RoundInfo", "gameData": "SaveGameData",
-                                            "LevelMissingEvent": "LevelMissingEvent"}}]})
+                                            "LevelMissingEvent": "LevelMissingEvent",
+                                            "EndEntranceAnimationEvent": "EndEntranceAnimationEvent"}}]})
     objs.append({"name": "GameHandler", "components": [
         {"type": "GameHandler", "fields": {"SwitchCamera": "SwitchCamera", "WinEvent": "WinEvent",
                                            "gameData": "SaveGameData", "roundInfo": "RoundInfo"}},
