@@ -451,7 +451,7 @@ public:
                     loaded = Take(app_);
                     if (expected) {
                         for (const std::string& loss : Losses(*expected, *loaded)) {
-                            out << "soak\tloss\t" << loss << std::endl;
+                            out << "soak\tloss\tafter the restart: " << loss << std::endl;
                             lost = true;
                         }
                     }
