@@ -210,7 +210,7 @@ int Run(const fs::path& exe, const RunOptions& o, std::ostream& out) {
                                              std::to_string(o.seed) + ":" + std::to_string(p.script),
                                              "--events", std::to_string(o.events), "--data", data.string(),
                                              "--record", (dir / "script.txt").string(), "--state",
-                                             (dir / "state.json").string()};
+                                             (dir / "state.json").string(), "--screenshot", (dir / "frozen.png").string()};
             if (!expect.empty()) {
                 args.push_back("--expect");
                 args.push_back((dir / "expect.json").string());
