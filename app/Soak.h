@@ -34,6 +34,7 @@ struct ScriptOptions {
     std::filesystem::path input;   // replay this script instead of choosing events
     std::filesystem::path state;   // where the final state goes (JSON)
     std::filesystem::path expect;  // the previous script's final state on this folder
+    std::filesystem::path screenshot;  // where the frozen screen's picture goes
     double probeSeconds = 10;      // virtual seconds the screen has to answer after the events
 };
 

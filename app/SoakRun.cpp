@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <ostream>
@@ -209,7 +210,7 @@ int Run(const fs::path& exe, const RunOptions& o, std::ostream& out) {
                                              std::to_string(o.seed) + ":" + std::to_string(p.script),
                                              "--events", std::to_string(o.events), "--data", data.string(),
                                              "--record", (dir / "script.txt").string(), "--state",
-                                             (dir / "state.json").string()};
+                                             (dir / "state.json").string(), "--screenshot", (dir / "frozen.png").string()};
             if (!expect.empty()) {
                 args.push_back("--expect");
                 args.push_back((dir / "expect.json").string());
@@ -221,12 +222,15 @@ int Run(const fs::path& exe, const RunOptions& o, std::ostream& out) {
             if (stopping && (st < 0 || (WIFSIGNALED(st) && (WTERMSIG(st) == SIGINT || WTERMSIG(st) == SIGTERM)))) return;
             // The next script on this folder expects what this one left; after a crash or a hang
             // nothing is known of it.
+            const fs::path previous = expect.empty() ? fs::path{} : expect.parent_path();
             expect = r.kind == "crash" || r.kind == "freeze" || !fs::exists(dir / "state.json") ? fs::path{} : dir / "state.json";
             if (!r.kind.empty()) {
                 const fs::path keep = failed / (std::to_string(o.seed) + "-" + std::to_string(p.script) + "-" + r.kind);
                 fs::create_directories(failed);
                 fs::remove_all(keep, ec);
                 fs::copy(dir, keep, fs::copy_options::recursive, ec);
+                // A loss found when the game restarts comes from the script before, which ran on this folder.
+                if (!previous.empty()) fs::copy(previous, keep / "previous", fs::copy_options::recursive, ec);
                 std::ofstream(keep / "replay.sh")
                     << "# a crash: plain replay\n"
                     << "#   rm -rf /tmp/replay && cp -r data-before /tmp/replay && " << exe.string()
@@ -297,7 +301,7 @@ int Shrink(const fs::path& exe, const fs::path& failedDir, std::ostream& out) {
     const fs::path tries = failedDir / "shrink";
     fs::create_directories(tries);
     int attempt = 0;
-    auto runWith = [&](const std::vector<std::string>& lines) {
+    std::function<Outcome(const std::vector<std::string>&)> runWith = [&](const std::vector<std::string>& lines) {
         const fs::path dir = tries / ("try" + std::to_string(attempt++));
         fs::create_directories(dir);
         std::ofstream script(dir / "script.txt");
@@ -315,6 +319,42 @@ int Shrink(const fs::path& exe, const fs::path& failedDir, std::ostream& out) {
         fs::remove_all(dir / "data", ec);
         return r;
     };
+    // A loss found at the restart: the events to cut are the previous script's, each try
+    // followed by a restart with no events that checks what it left.
+    const bool atRestart = fs::exists(failedDir / "previous" / "script.txt") &&
+                           Read(failedDir / "stdout.txt").find("soak\tloss\tafter the restart: ") != std::string::npos;
+    if (atRestart) {
+        events.clear();
+        std::istringstream in(Read(failedDir / "previous" / "script.txt"));
+        std::string line;
+        while (std::getline(in, line))
+            if (!line.empty() && line[0] != '#') events.push_back(line);
+        std::string prevName = Read(failedDir / "previous" / "script.txt");
+        const auto at = prevName.find(" script ");
+        const std::string prevScript = at == std::string::npos ? "0" : std::to_string(std::atoi(prevName.c_str() + at + 8));
+        const std::string seed = seedScript.substr(0, seedScript.find(':'));
+        runWith = [&, prevScript, seed](const std::vector<std::string>& lines) {
+            const fs::path dir = tries / ("try" + std::to_string(attempt++));
+            fs::create_directories(dir);
+            std::ofstream script(dir / "script.txt");
+            for (const auto& l : lines) script << l << "\n";
+            script.close();
+            std::ofstream(dir / "none.txt") << "# the restart\n";
+            CopyFolder(failedDir / "previous" / "data-before", dir / "data");
+            Spawn({exe.string(), "--soak-script", seed + ":" + prevScript, "--input", (dir / "script.txt").string(), "--data",
+                   (dir / "data").string(), "--state", (dir / "state.json").string()},
+                  dir / "first.out", dir / "first.err", 240);
+            Outcome r;
+            if (fs::exists(dir / "state.json"))
+                r = Classify(Spawn({exe.string(), "--soak-script", seedScript, "--input", (dir / "none.txt").string(), "--data",
+                                    (dir / "data").string(), "--expect", (dir / "state.json").string()},
+                                   dir / "stdout.txt", dir / "stderr.txt", 240),
+                             dir, 240);
+            std::error_code ec;
+            fs::remove_all(dir / "data", ec);
+            return r;
+        };
+    }
     const Outcome first = runWith(events);
     if (first.kind.empty() || first.what.empty()) {
         out << "shrink: " << name << " does not fail again when replayed" << std::endl;
@@ -329,7 +369,7 @@ int Shrink(const fs::path& exe, const fs::path& failedDir, std::ostream& out) {
         for (size_t at = 0; at < events.size();) {
             std::vector<std::string> fewer(events.begin(), events.begin() + static_cast<long>(at));
             fewer.insert(fewer.end(), events.begin() + static_cast<long>(std::min(events.size(), at + chunk)), events.end());
-            if (!fewer.empty() && key(runWith(fewer)) == want) {
+            if ((atRestart || !fewer.empty()) && key(runWith(fewer)) == want) {
                 events = fewer;
                 out << "shrink: " << events.size() << " events" << std::endl;
             } else {
@@ -340,6 +380,7 @@ int Shrink(const fs::path& exe, const fs::path& failedDir, std::ostream& out) {
     }
     std::ofstream min(failedDir / "script-min.txt");
     min << "# " << first.what.front() << "\n";
+    if (atRestart) min << "# (the events of the script before, on previous/data-before; then a restart)\n";
     for (const auto& l : events) min << l << "\n";
     out << "shrink: " << (failedDir / "script-min.txt").string() << ":\n";
     for (const auto& l : events) out << "    " << l << "\n";

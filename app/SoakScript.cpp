@@ -451,7 +451,7 @@ public:
                     loaded = Take(app_);
                     if (expected) {
                         for (const std::string& loss : Losses(*expected, *loaded)) {
-                            out << "soak\tloss\t" << loss << std::endl;
+                            out << "soak\tloss\tafter the restart: " << loss << std::endl;
                             lost = true;
                         }
                     }
@@ -508,8 +508,8 @@ public:
         }
 
         // The probe: within probeSeconds the fade is clear, nothing is in transition and a
-        // button of the front screen answers a tap at its centre; else the back key has to
-        // change the screen.
+        // button of the front screen answers a tap at its centre; else the back key, or a tap
+        // at the screen's centre (a screen that takes a touch anywhere), has to change the screen.
         bool answered = quit;
         std::string why;
         const double until = elapsed() + o_.probeSeconds;
@@ -538,7 +538,21 @@ public:
             while (elapsed() < wait && ScreenSignature() == was)
                 if (!frame()) break;
             if (ScreenSignature() != was) answered = true;
-            else {
+            // A screen that takes a touch anywhere ("Touch to continue"): a tap at the centre moves it on.
+            if (!answered) {
+                const Moment m = Now();
+                const bool overlay = Tutorial::IsOverlayShowing();
+                std::string error;
+                ScriptedInput::Parse(Fmt("%.3f", std::ceil((elapsed() + 0.001) * 1000) / 1000) + " tap 270 480\n",
+                                     engine::Screen::width(), engine::Screen::height(), app_.script(), error, t0);
+                const double tapWait = elapsed() + 3;
+                while (elapsed() < tapWait && ScreenSignature() == was && Tutorial::IsOverlayShowing() == overlay &&
+                       Now() == m)
+                    if (!frame()) break;
+                answered = ScreenSignature() != was || Tutorial::IsOverlayShowing() != overlay || !(Now() == m);
+                if (!answered) why += "; a tap at the centre changes nothing";
+            }
+            if (!answered) {
                 why += "; the back key changes nothing (" + was + ")";
                 if (Transition* fade = Transition::Instance())
                     why += std::string("; fade ") + (fade->IsInTransition() ? "running" : "idle") + ", queued " +
@@ -550,7 +564,12 @@ public:
         out << "soak\tscreens\t" << list << std::endl;
         if (quit) out << "soak\tquit\tthe game was left through its own exit" << std::endl;
         out << "soak\tevents\t" << played << "\t" << Fmt("%.1f", elapsed()) << std::endl;
-        if (!answered) out << "soak\tfreeze\t" << TopName() << ": " << why << std::endl;
+        if (!answered) {
+            if (Tutorial::IsOverlayShowing()) why += "; the tutorial's overlay is up";
+            if (Dialog* d = Dialog::Instance(); d && d->waitForInput) why += "; the character's line waits for a tap";
+            out << "soak\tfreeze\t" << TopName() << ": " << why << std::endl;
+            if (!o_.screenshot.empty()) app_.SaveScreenshot(o_.screenshot.string());
+        }
 
         const State final = Take(app_);
         for (const std::string& loss : Unfindable(final)) {

@@ -175,6 +175,8 @@ int main(int argc, char** argv) {
         o.record = args.record;
         o.state = args.state;
         o.expect = args.expect;
+        o.screenshot = args.screenshot;
+        args.screenshot.clear();
         args.input.clear();
         args.headless = true;
         setenv("SDL_VIDEODRIVER", "offscreen", 0);

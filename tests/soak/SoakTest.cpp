@@ -77,10 +77,10 @@ TEST(SoakInstrument, WhatTheLastScriptLeftAndTheRestartLacksIsALoss) {
     const Ran r = Game("--soak-script 5:0 --input " + (dir / "none.txt").string() + " --data " + (dir / "data").string() +
                       " --expect " + (dir / "expect.json").string());
     EXPECT_EQ(r.status, 4) << r.out;
-    EXPECT_THAT(r.out, ::testing::HasSubstr("soak\tloss\tfinished levels went from 2 to 0"));
-    EXPECT_THAT(r.out, ::testing::HasSubstr("soak\tloss\thearts came back: 1 shown"));
-    EXPECT_THAT(r.out, ::testing::HasSubstr("soak\tloss\tunlocked colour 999 is locked again"));
-    EXPECT_THAT(r.out, ::testing::HasSubstr("soak\tloss\tthe colour of item apple is gone"));
+    EXPECT_THAT(r.out, ::testing::HasSubstr("soak\tloss\tafter the restart: finished levels went from 2 to 0"));
+    EXPECT_THAT(r.out, ::testing::HasSubstr("soak\tloss\tafter the restart: hearts came back: 1 shown"));
+    EXPECT_THAT(r.out, ::testing::HasSubstr("soak\tloss\tafter the restart: unlocked colour 999 is locked again"));
+    EXPECT_THAT(r.out, ::testing::HasSubstr("soak\tloss\tafter the restart: the colour of item apple is gone"));
     EXPECT_THAT(r.out, ::testing::Not(::testing::HasSubstr("soak\tfreeze")));
 }
 
