@@ -269,6 +269,26 @@ TEST_F(TransitionInput, PauseHoldsTheCharactersLine) {
     ASSERT_TRUE(driver->WaitFor(10, [&] { return !d->waitForInput; }));
 }
 
+// "Draw again" tapped while the replay popup shows (and again) is refused: no level
+// starts under the popup, no heart goes.
+TEST_F(TransitionInput, DrawAgainDuringTheReplayPopupsShowIsRefused) {
+    const int hearts = save->Hearts();
+    UI()->PushPopUp(MenuType::POPUP_REPLAY);
+    Frames(3);
+    for (int i = 0; i < 3; ++i) {
+        TapNow(MenuType::POPUP_REPLAY, "Panel/Redraw");
+        Frames(2);
+    }
+    ASSERT_TRUE(Settles());
+    EXPECT_EQ(Top(), MenuType::POPUP_REPLAY) << MenuTypeName(Top());
+    EXPECT_EQ(Current(), MenuType::MENU_MAIN) << MenuTypeName(Current());
+    EXPECT_EQ(save->Hearts(), hearts);
+    // Once shown it answers: the popup goes and the level starts.
+    TapNow(MenuType::POPUP_REPLAY, "Panel/Redraw");
+    ASSERT_TRUE(driver->WaitFor(10, [&] { return Calm() && Current() == MenuType::MENU_INGAME; }));
+    EXPECT_EQ(TopPopup(), kNone);
+}
+
 // Popups and their backdrop cover the in-game header: a tap where the pause button is
 // lands on the popup.
 TEST_F(TransitionInput, PopupsCoverTheInGameHeader) {
