@@ -269,6 +269,17 @@ TEST_F(TransitionInput, PauseHoldsTheCharactersLine) {
     ASSERT_TRUE(driver->WaitFor(10, [&] { return !d->waitForInput; }));
 }
 
+// A configuration that arrives late rebuilds every screen (ResetAllUI) in the middle
+// of the pause popup's fade to the level select: the fade still lifts on the level select.
+TEST_F(TransitionInput, LateConfigurationDuringThePauseFadeStillEndsOnTheLevelSelect) {
+    ToPause();
+    TapNow(MenuType::POPUP_PAUSE, "Panel/Levels");
+    Frames(18);
+    UI()->ResetAllUI();
+    ASSERT_TRUE(Settles());
+    EXPECT_EQ(Top(), MenuType::MENU_LEVEL_SELECT) << MenuTypeName(Top());
+}
+
 // "Draw again" tapped while the replay popup shows (and again) is refused: no level
 // starts under the popup, no heart goes.
 TEST_F(TransitionInput, DrawAgainDuringTheReplayPopupsShowIsRefused) {
