@@ -94,7 +94,10 @@ public:
 class PopupItems : public PopupItem {
 public:
     engine::Ref<ColorItemsGroup> colorItemsGroup;
-    MenuType GetMenuType() override { return MenuType::POPUP_ITEMS; }
+    // The same template serves the shop (header plus button): each reports its own type.
+    MenuType GetMenuType() override {
+        return registeredType == MenuType::POPUP_SHOP ? MenuType::POPUP_SHOP : MenuType::POPUP_ITEMS;
+    }
     void OnMenuFocus() override;
 };
 

@@ -23,6 +23,8 @@ public:
     MenuTypeEvent* pushMenuEvent = nullptr;
     MenuTypeEvent* popMenuEvent = nullptr;
     bool isStart = false;
+    // The type the manager created this instance for (one template may serve two types).
+    MenuType registeredType = MenuType::MENU_DEFAULT;
 
     bool IsStart() const { return isStart; }
 

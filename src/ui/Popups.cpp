@@ -245,16 +245,24 @@ void PopupLanguages::OnButtonClick(engine::GameObject* button) {
         if (self) self->switching_ = false;
         if (Transition* t = Transition::Instance()) t->TriggerTransitionOut();
     };
+    // Each step waits for the screens to be still instead of asking while they move: a
+    // dropped request would leave the fade up and the buttons dead.
     auto afterFade = [self, code, finish] {
         Localization* loc = Localization::Instance();
-        UIManager* ui = UI();
-        if (!loc || !ui) return finish();
-        loc->LoadLanguage(code, false, [finish] {
+        if (!loc || !UI()) return finish();
+        loc->LoadLanguage(code, false, [self, finish] {
             UIManager* ui = UI();
             if (!ui) return finish();
-            ui->PopPopup(false, [finish] {
-                if (UIManager* ui = UI()) ui->ResetAllUI(finish);
-                else finish();
+            ui->WhenIdle([self, finish] {
+                UIManager* ui = UI();
+                if (!ui) return finish();
+                auto reset = [finish] {
+                    if (UIManager* ui = UI()) ui->WhenIdle([finish] { UI()->ResetAllUI(finish); });
+                    else finish();
+                };
+                // The popup may have been closed already.
+                if (self && ui->GetTopPopup() == self.Get()) ui->PopPopup(false, reset);
+                else reset();
             });
         });
     };
@@ -325,18 +333,22 @@ void PopupPause::OnMenuSelectButtonPressed() {
     UIManager* ui = UI();
     if (!ui) return;
     ui->PopPopup(false, {});
-    auto toLevels = [] {
+    // Every step waits for the screens to be still, so none is dropped and the fade
+    // always lifts.
+    auto fadeOut = [] {
+        if (Transition* t = Transition::Instance()) t->TriggerTransitionOut();
+    };
+    auto toLevels = [fadeOut] {
         UIManager* ui = UI();
-        if (!ui) return;
-        ui->PushMenu(
-            MenuType::MENU_MAIN,
-            [] {
-                if (UIManager* ui = UI())
-                    ui->PushMenu(MenuType::MENU_LEVEL_SELECT, [] {
-                        if (Transition* t = Transition::Instance()) t->TriggerTransitionOut();
-                    });
-            },
-            true, false);
+        if (!ui) return fadeOut();
+        ui->WhenIdle([fadeOut] {
+            UI()->PushMenu(
+                MenuType::MENU_MAIN,
+                [fadeOut] {
+                    UI()->WhenIdle([fadeOut] { UI()->PushMenu(MenuType::MENU_LEVEL_SELECT, fadeOut); });
+                },
+                true, false);
+        });
     };
     if (Transition* t = Transition::Instance()) t->TriggerTransitionIn(toLevels);
     else toLevels();

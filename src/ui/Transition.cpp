@@ -14,6 +14,10 @@ void Transition::Awake() {
     SetOpacity(0);
 }
 
+bool Transition::IsScreenClear() const {
+    return !isInTransition && queue_.empty() && (!Screen || Screen->color.a <= 0);
+}
+
 void Transition::SetOpacity(float a) {
     if (!Screen) return;
     Screen->color.a = a;

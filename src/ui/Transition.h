@@ -26,6 +26,8 @@ public:
     void TriggerTransitionIn(Callback callback = {}, float speed = -1);
     void TriggerTransitionOut(Callback callback = {});
     bool IsInTransition() const { return isInTransition; }
+    // No fade running or queued and the screen fully transparent.
+    bool IsScreenClear() const;
     size_t QueuedFades() const { return queue_.size(); }
 
     void Awake() override;

@@ -12,6 +12,8 @@
 #include "services/TrackingManager.h"
 #include "ui/Localization.h"
 #include "ui/Popups.h"
+#include "ui/Transition.h"
+#include "engine/ui/Canvas.h"
 
 namespace Marrowick {
 
@@ -141,6 +143,7 @@ MenuItem* UIManager::GetMenuItem(MenuType type) {
             engine::Object::Destroy(go);
             return nullptr;
         }
+        item->registeredType = type;
         menuList[type] = Ref<MenuItem>(item);
     }
     if (!item->gameObject()->activeSelf()) item->gameObject()->SetActive(true);
@@ -257,7 +260,44 @@ void UIManager::PopPopup(bool forceDestroy, Callback callback) {
 void UIManager::ResetAllUI(Callback doneCallback) {
     if (resetting_ > 0) return;
     ++resetting_;
+    RefreshInputGuard();
     StartRoutine(ResetRoutine(std::move(doneCallback)));
+}
+
+void UIManager::WhenIdle(Callback callback) {
+    if (!IsMenuInTransition()) {
+        if (callback) callback();
+        return;
+    }
+    StartRoutine(WhenIdleRoutine(std::move(callback)));
+}
+
+engine::Routine UIManager::WhenIdleRoutine(Callback callback) {
+    while (IsMenuInTransition()) co_await engine::NextFrame{};
+    if (callback) callback();
+}
+
+bool UIManager::IsBusy() {
+    if (IsMenuInTransition()) return true;
+    if (Transition* fade = Transition::Instance(); fade && !fade->IsScreenClear()) return true;
+    MenuItem* menu = GetCurrentMenu();
+    MenuItem* popup = GetTopPopup();
+    return (menu && menu->IsInAnimation()) || (popup && popup->IsInAnimation());
+}
+
+void UIManager::RefreshInputGuard() {
+    if (!inputGuard) return;
+    // Recomputed at every change of the flags, so a tap in the same frame is refused.
+    inputGuard->raycastTarget = IsBusy();
+}
+
+bool UIManager::IsPopupShown(MenuType type) {
+    if (HasPopup(type)) return true;
+    auto it = menuList.find(type);
+    if (it == menuList.end() || !it->second) return false;
+    // Being pushed: already on the overlay, not yet on the stack.
+    MenuItem* item = it->second.Get();
+    return item->gameObject()->activeSelf() && item->transform()->parent() == GetOverlayTransform();
 }
 
 // ---- Routines (each one's transition flag is taken by its caller and released here) ----
@@ -378,16 +418,21 @@ engine::Routine UIManager::ResetRoutine(Callback doneCallback) {
         record.pop_back();
     }
     --resetting_;
+    RefreshInputGuard();
     if (doneCallback) doneCallback();
 }
 
 // ---- Per frame: the back key ----
 
 void UIManager::Update() {
-    if (!engine::Input::BackPressed() || IsMenuInTransition()) return;
+    RefreshInputGuard();
+    // Nothing on screen answers the back key while a screen changes or a fade is up.
+    if (!engine::Input::BackPressed() || IsBusy()) return;
     if (MenuItem* top = GetTopPopup()) top->OnBackPressed();
     else if (MenuItem* menu = GetCurrentMenu()) menu->OnBackPressed();
 }
+
+void UIManager::LateUpdate() { RefreshInputGuard(); }
 
 // ---- Messages ----
 
@@ -413,6 +458,11 @@ void UIManager::Notify(const std::string& content) {
 }
 
 void UIManager::ShowPopupNotification(const std::string& title, const std::string& description) {
+    // A shown message keeps its texts: the new one is refused.
+    if (IsPopupShown(MenuType::POPUP_NOTIFICATION)) {
+        Logger::Error("a notification is already shown; refused: " + title, TAG);
+        return;
+    }
     auto* popup = dynamic_cast<PopupNotification*>(GetMenuItem(MenuType::POPUP_NOTIFICATION));
     if (!popup) return;
     popup->SetInfo(title, description);
@@ -421,6 +471,11 @@ void UIManager::ShowPopupNotification(const std::string& title, const std::strin
 
 void UIManager::ShowPopupConfirmation(const std::string& title, const std::string& description, Callback okCallback,
                                       Callback cancelCallback) {
+    // The shown confirmation keeps its actions: the new request is refused.
+    if (IsPopupShown(MenuType::POPUP_CONFIRMATION)) {
+        Logger::Error("a confirmation is already shown; refused: " + title, TAG);
+        return;
+    }
     auto* popup = dynamic_cast<PopupConfirmation*>(GetMenuItem(MenuType::POPUP_CONFIRMATION));
     if (!popup) return;
     popup->SetInfo(title, description, std::move(okCallback), std::move(cancelCallback));

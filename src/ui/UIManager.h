@@ -7,6 +7,9 @@
 // Guards: a menu push (and the old menus it pops) holds the menu flag from its first
 // step to its last; a popup push or pop holds the popup flag; ResetAllUI holds both
 // for its whole run. Requests dropped by a guard never call their callback.
+// While any of them runs, or the fade screen is not clear, the input guard (a
+// full-screen graphic above every menu and popup) takes every tap and the back key
+// is ignored, so no button can start a second screen change halfway through one.
 #include <functional>
 #include <map>
 #include <string>
@@ -22,6 +25,7 @@
 
 namespace engine {
 class Camera;
+class Graphic;
 class GameObject;
 class LoadContext;
 }  // namespace engine
@@ -71,6 +75,7 @@ public:
     MenuTypeEvent* MenuDefocusEvent = nullptr;
     BoolEvent* ResultRaise = nullptr;
     engine::Ref<engine::Camera> uiCamera;
+    engine::Ref<engine::Graphic> inputGuard;  // raycast target only while busy
     std::vector<engine::Ref<MenuItem>> menusStack;   // back() is the top
     std::vector<engine::Ref<MenuItem>> popupStack;   // back() is the top
     std::map<MenuType, engine::Ref<MenuItem>> menuList;
@@ -91,6 +96,12 @@ public:
     void ResetAllUI(Callback doneCallback = {});
 
     bool IsMenuInTransition() const { return isMenuInTransition || isPopupInTransition || resetting_ > 0; }
+    // In transition, a shown item animating, or the fade screen not clear: screen
+    // changes asked for by the player are refused.
+    bool IsBusy();
+    // Runs `callback` on the first frame nothing is in transition, so a step of a
+    // chain (a fade, then a push) is never dropped by the guards.
+    void WhenIdle(Callback callback);
     bool HasMenuOnScreen() const { return !menusStack.empty(); }
     MenuItem* GetCurrentMenu();
     MenuItem* GetTopPopup();
@@ -120,8 +131,13 @@ public:
 
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
+    engine::Routine WhenIdleRoutine(Callback callback);
+    void RefreshInputGuard();
+    // Whether the popup of that type is on the stack or on its way there.
+    bool IsPopupShown(MenuType type);
     engine::Routine PushMenuRoutine(MenuType type, engine::Ref<MenuItem> menu, bool popOldMenu, bool forceDestroyPopMenu,
                                     Callback callbackDone);
     engine::Routine PopMenuRoutine(engine::Ref<MenuItem> menu, bool forceDestroyPopMenu, Callback callbackDone);
@@ -132,10 +148,10 @@ private:
     void Attach(MenuItem* item, MenuPosition position);
     void DestroyItem(MenuItem* item);
     void PruneDead(std::vector<engine::Ref<MenuItem>>& stack);
-    void BeginMenuTransition() { isMenuInTransition = ++menuDepth_ > 0; }
-    void EndMenuTransition() { isMenuInTransition = --menuDepth_ > 0; }
-    void BeginPopupTransition() { isPopupInTransition = ++popupDepth_ > 0; }
-    void EndPopupTransition() { isPopupInTransition = --popupDepth_ > 0; }
+    void BeginMenuTransition() { isMenuInTransition = ++menuDepth_ > 0, RefreshInputGuard(); }
+    void EndMenuTransition() { isMenuInTransition = --menuDepth_ > 0, RefreshInputGuard(); }
+    void BeginPopupTransition() { isPopupInTransition = ++popupDepth_ > 0, RefreshInputGuard(); }
+    void EndPopupTransition() { isPopupInTransition = --popupDepth_ > 0, RefreshInputGuard(); }
     void Focus(MenuItem* item);
     void Defocus(MenuItem* item);
 

@@ -58,6 +58,7 @@ void RegisterUIShellTypes() {
         .Field("MenuDefocusEvent", &UIManager::MenuDefocusEvent)
         .Field("ResultRaise", &UIManager::ResultRaise)
         .Field("uiCamera", &UIManager::uiCamera)
+        .Field("inputGuard", &UIManager::inputGuard)
         .Method("OnSettingButtonPressed", &UIManager::OnSettingButtonPressed)
         .Method("OnShopButtonPressed", &UIManager::OnShopButtonPressed)
         .Method("OnMenuLevelButtonPressed", &UIManager::OnMenuLevelButtonPressed)

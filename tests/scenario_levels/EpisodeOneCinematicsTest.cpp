@@ -8,6 +8,7 @@
 #include "levels/InGameMenus.h"
 #include "levels/story/CinematicController.h"
 #include "levels/story/MenuCinematic.h"
+#include "ui/Transition.h"
 
 using namespace Marrowick;
 
@@ -72,6 +73,8 @@ TEST_F(EpisodeOneCinematics, EachPlaysAfterItsWinAndEndsOnTheResultScreenOnceWat
             static_cast<engine::RectTransform*>(menu->SkipButton->transform())->GetWorldCorners(corners);
             driver->Tap({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
         } else if (c.ending == Ending::BackKey) {
+            // The back key is ignored while the fade into the cinematic lifts.
+            ASSERT_TRUE(driver->WaitFor(2, [] { return Transition::Instance()->IsScreenClear(); }));
             app->script().Key(driver->Now() + 0.02, engine::KeyCode::Escape);
         }
         ASSERT_TRUE(driver->WaitFor(15, [&] { return Current() == MenuType::MENU_RESULT; })) << "no result screen";

@@ -1,7 +1,7 @@
-// The shell as a player meets it, headless: the main menu comes up, every popup opens
-// with a tap (or from the code that opens it) and closes with a tap or the back key, and
-// every language rebuilds every screen with its own texts and glyphs. A screenshot of
-// each screen goes to build/screenshots/shell/.
+// The shell as a player meets it, headless, one returning player per test: the main
+// menu comes up, every popup opens with a tap (or from the code that opens it) and
+// closes with a tap or the back key, and every language rebuilds every screen with its
+// own texts and glyphs. A screenshot of each screen goes to build/screenshots/shell/.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -115,12 +115,12 @@ protected:
     Quillfen::SDK::FakeNativeOS* fakeOS = nullptr;
 };
 
-TEST_F(ShellScenario, EveryPopupOpensAndClosesAndEveryLanguageRebuildsTheScreens) {
+// The main menu comes up; Notify shows its text on the banner over the screens.
+TEST_F(ShellScenario, MainMenuComesUpAndTheBannerShowsANotice) {
     ASSERT_NE(UI(), nullptr);
     WaitFor(MenuType::MENU_MAIN);
     Shot("main_menu");
 
-    // Notify shows its text on the banner over the screens.
     ASSERT_NE(UI()->notification.Get(), nullptr);
     UI()->Notify("Your drawing was saved");
     Frames(30);
@@ -129,8 +129,11 @@ TEST_F(ShellScenario, EveryPopupOpensAndClosesAndEveryLanguageRebuildsTheScreens
     EXPECT_EQ(banner->gameObject()->GetComponent<engine::Text>()->GetText(), "Your drawing was saved");
     Shot("notify_banner");
     Frames(180);  // gone again
+}
 
-    // Popups opened by the main menu's buttons, closed by the back key or their buttons.
+// Popups opened by the main menu's buttons, closed by the back key or their buttons.
+TEST_F(ShellScenario, MainMenuButtonsOpenPopupsThatCloseByButtonOrBack) {
+    WaitFor(MenuType::MENU_MAIN);
     struct Case {
         const char* open;       // path of the button on the main menu
         MenuType type;
@@ -140,7 +143,7 @@ TEST_F(ShellScenario, EveryPopupOpensAndClosesAndEveryLanguageRebuildsTheScreens
     const Case cases[] = {
         {"Header/Settings", MenuType::POPUP_SETTINGS, nullptr, "popup_settings"},
         {"Colors", MenuType::POPUP_ITEMS, "Panel/Close", "popup_items"},
-        {"Header/Hearts/Plus", MenuType::POPUP_ITEMS, nullptr, "popup_shop"},
+        {"Header/Hearts/Plus", MenuType::POPUP_SHOP, nullptr, "popup_shop"},
         {"Header/Hearts", MenuType::POPUP_HEARTS, "Panel/OK", "popup_hearts"},
         {"Connect", MenuType::POPUP_CONNECT, nullptr, "popup_connect"},
         {"Rate", MenuType::POPUP_RATE, "Panel/Close", "popup_rate"},
@@ -154,8 +157,11 @@ TEST_F(ShellScenario, EveryPopupOpensAndClosesAndEveryLanguageRebuildsTheScreens
         else Back();
         WaitFor(MenuType::MENU_MAIN);
     }
+}
 
-    // The rate popup: two middle stars thank on the second tap, five stars open the store.
+// The rate popup: two middle stars thank on the second tap, five stars open the store.
+TEST_F(ShellScenario, RatePopupThanksOnTheSecondMiddleStarAndFiveStarsOpenTheStore) {
+    WaitFor(MenuType::MENU_MAIN);
     Tap("Rate");
     WaitFor(MenuType::POPUP_RATE);
     Tap("Panel/Rate/Star2");
@@ -170,16 +176,22 @@ TEST_F(ShellScenario, EveryPopupOpensAndClosesAndEveryLanguageRebuildsTheScreens
     EXPECT_THAT(fakeOS->urls, ::testing::Contains(::testing::HasSubstr("market://details?id=")));
     Back();
     WaitFor(MenuType::MENU_MAIN);
+}
 
-    // Back on the main menu asks before leaving; No keeps the game.
+// Back on the main menu asks before leaving; No keeps the game.
+TEST_F(ShellScenario, BackOnTheMainMenuAsksBeforeLeaving) {
+    WaitFor(MenuType::MENU_MAIN);
     Back();
     WaitFor(MenuType::POPUP_EXIT);
     Shot("popup_exit");
     Tap("Panel/No");
     WaitFor(MenuType::MENU_MAIN);
     EXPECT_EQ(fakeOS->quits, 0);
+}
 
-    // The settings popup's language button, and popups other code opens.
+// The settings popup's language button opens the languages popup over it.
+TEST_F(ShellScenario, SettingsOpensTheLanguagesPopupAndBothClose) {
+    WaitFor(MenuType::MENU_MAIN);
     Tap("Header/Settings");
     WaitFor(MenuType::POPUP_SETTINGS);
     Tap("Panel/Language");
@@ -189,7 +201,11 @@ TEST_F(ShellScenario, EveryPopupOpensAndClosesAndEveryLanguageRebuildsTheScreens
     WaitFor(MenuType::POPUP_SETTINGS);
     Back();
     WaitFor(MenuType::MENU_MAIN);
+}
 
+// Popups other code opens with texts: the notification and the confirmation.
+TEST_F(ShellScenario, NotificationAndConfirmationShowTheirTextsAndRunTheChosenAction) {
+    WaitFor(MenuType::MENU_MAIN);
     UI()->ShowPopupNotification("Storage full", "Your drawing could not be saved.");
     WaitFor(MenuType::POPUP_NOTIFICATION);
     Shot("popup_notification");
@@ -203,7 +219,11 @@ TEST_F(ShellScenario, EveryPopupOpensAndClosesAndEveryLanguageRebuildsTheScreens
     WaitFor(MenuType::MENU_MAIN);
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(confirmed, 0);
+}
 
+// Popups other code opens, each closed by the back key.
+TEST_F(ShellScenario, PopupsOtherCodeOpensCloseWithBack) {
+    WaitFor(MenuType::MENU_MAIN);
     const std::pair<MenuType, const char*> pushed[] = {
         {MenuType::POPUP_NAME, "popup_name"},         {MenuType::POPUP_PAUSE, "popup_pause"},
         {MenuType::POPUP_UPDATE, "popup_update"},     {MenuType::POPUP_GIFT, "popup_gift"},
@@ -217,8 +237,11 @@ TEST_F(ShellScenario, EveryPopupOpensAndClosesAndEveryLanguageRebuildsTheScreens
         Back();
         WaitFor(MenuType::MENU_MAIN);
     }
+}
 
-    // The share popup ignores back, captures the centred square and hands it on by itself.
+// The share popup ignores back, captures the centred square and hands it on by itself.
+TEST_F(ShellScenario, SharePopupIgnoresBackAndHandsTheCentredSquareToTheShareSheet) {
+    WaitFor(MenuType::MENU_MAIN);
     UI()->PushPopUp(MenuType::POPUP_SHARE);
     Until([&] { return Top() == MenuType::POPUP_SHARE; });
     Back();
@@ -231,20 +254,26 @@ TEST_F(ShellScenario, EveryPopupOpensAndClosesAndEveryLanguageRebuildsTheScreens
     ASSERT_EQ(fakeOS->shares.size(), 1u);
     EXPECT_EQ(fakeOS->shares[0].mimeType, "image/png");
     EXPECT_EQ(fakeOS->shares[0].chooserTitle, "Marrowick!");
+}
 
-    // A screenshot that cannot be written brings the storage message instead of the share sheet.
+// A screenshot that cannot be written brings the storage message instead of the share sheet.
+TEST_F(ShellScenario, UnwritableScreenshotBringsTheStorageMessageInstead) {
+    WaitFor(MenuType::MENU_MAIN);
     const fs::path shareFile = engine::Paths::PersistentDataPath() / "shareImage.png";
     fs::remove(shareFile);
     fs::create_directories(shareFile / "in-the-way");
     UI()->PushPopUp(MenuType::POPUP_SHARE);
     WaitFor(MenuType::POPUP_NOTIFICATION);
-    EXPECT_EQ(fakeOS->shares.size(), 1u);
+    EXPECT_TRUE(fakeOS->shares.empty());
     Shot("popup_storage_message");
     Tap("Panel/OK");
     WaitFor(MenuType::MENU_MAIN);
     fs::remove_all(shareFile);
+}
 
-    // The name popup: OK without a name keeps it open; a tap on the field, typing and OK keep the name.
+// The name popup: OK without a name keeps it open; a tap on the field, typing and OK keep the name.
+TEST_F(ShellScenario, NamePopupRefusesAnEmptyNameAndKeepsATypedOne) {
+    WaitFor(MenuType::MENU_MAIN);
     UI()->PushPopUp(MenuType::POPUP_NAME);
     WaitFor(MenuType::POPUP_NAME);
     Tap("Panel/OK");
@@ -257,8 +286,12 @@ TEST_F(ShellScenario, EveryPopupOpensAndClosesAndEveryLanguageRebuildsTheScreens
     Tap("Panel/OK");
     WaitFor(MenuType::MENU_MAIN);
     EXPECT_EQ(Quillfen::Utilities::OfflineData::GetString("PLAYER_NAME"), "Ada L\xC3\xB6we");
+}
 
-    // Every language, chosen in the languages popup over the settings popup.
+// Every language, chosen in the languages popup over the settings popup, rebuilds the
+// screens in their former order with its own texts and glyphs.
+TEST_F(ShellScenario, EveryLanguageRebuildsTheScreensWithItsTextsAndGlyphs) {
+    WaitFor(MenuType::MENU_MAIN);
     Localization* loc = Localization::Instance();
     ASSERT_NE(loc, nullptr);
     const std::vector<std::string> codes = {"VN", "FR", "SP", "PT", "DE", "JP", "ZH", "KO", "RU", "EN"};

@@ -10,6 +10,7 @@
 #include "levels/RoundInfo.h"
 #include "levels/story/Dialog.h"
 #include "levels/story/SOHolder.h"
+#include "ui/UIManager.h"
 #include "levels/story/StoryHooks.h"
 #include "progress/ServiceHooks.h"
 #include "ui/MenuItem.h"
@@ -53,6 +54,9 @@ void Character::OnEnable() {
 }
 
 void Character::OnMenuDefocus(MenuType type) {
+    // A popup over the scene (pause) holds the line; leaving the scene ends it.
+    UIManager* ui = UIManager::Instance();
+    if (ui && ui->isPopupInTransition) return;
     if (type == MenuType::MENU_INGAME) CancelLine();
 }
 

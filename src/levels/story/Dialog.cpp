@@ -4,6 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/gfx/Camera.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Widgets.h"
+#include "ui/UIManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIGraphics.h"
 
@@ -127,11 +130,34 @@ void Dialog::Hide() {
     if (ContentDialog) ContentDialog->SetActive(false);
 }
 
+namespace {
+// A touch that presses a button (the header's pause) is the button's, not the line's.
+bool OnButton(engine::Vector2 screen) {
+    engine::EventSystem* events = engine::EventSystem::current();
+    if (!events) return false;
+    for (const auto& hit : events->RaycastAll(screen)) {
+        if (!hit.isUI) break;
+        auto* button = hit.gameObject->GetComponentInParent<engine::Button>();
+        return button && button->interactable;
+    }
+    return false;
+}
+
+// While a popup is up or a screen changes, taps and the back key belong to them.
+bool ScreensBusy() {
+    UIManager* ui = UIManager::Instance();
+    return ui && (ui->IsBusy() || ui->GetTopPopup());
+}
+}  // namespace
+
 void Dialog::Update() {
     if (!waitForInput) return;
-    bool tapped = engine::Input::BackPressed() || engine::Input::GetMouseButtonDown(0);
+    // The tap or back key that opens or closes a popup lands while it is up or moving.
+    if (ScreensBusy()) return;
+    // The mouse is touch 0.
+    bool tapped = engine::Input::BackPressed();
     for (const auto& t : engine::Input::touches())
-        if (t.phase == engine::TouchPhase::Began) tapped = true;
+        if (t.phase == engine::TouchPhase::Began && !OnButton(t.position)) tapped = true;
     if (tapped) waitForInput = false;
 }
 
