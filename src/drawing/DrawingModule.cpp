@@ -141,15 +141,20 @@ void DrawingModule::ResetAll() {
     StopReplay();
     // A stroke cut off by a reset ends here, its sound with it.
     StopAmbience();
+    ClearBoard();
+    colorsCount.clear();
+    showsReplay_ = false;
+}
+
+// No lines on the board and no stroke bounds; the colour tallies stay.
+void DrawingModule::ClearBoard() {
     isTouchDown = false;
     lineRenderer = nullptr;
     if (auto* pool = LineRenderersPool::Instance(); pool && !LineRenderersPool::isDestroyed) pool->DeactiveAll();
     colorList.clear();
     minVectors.clear();
     maxVectors.clear();
-    colorsCount.clear();
     sortOrder = 0;
-    showsReplay_ = false;
 }
 
 void DrawingModule::EraseButtonPressed(bool isEraseAll) {
@@ -271,13 +276,7 @@ void DrawingModule::OnStrokesReset(const PointsInfo& strokes) {
 // The board again from the record's strokes; the colour tallies keep what was drawn.
 void DrawingModule::Rebuild(const PointsInfo& strokes) {
     showsReplay_ = false;
-    isTouchDown = false;
-    lineRenderer = nullptr;
-    if (auto* pool = LineRenderersPool::Instance(); pool && !LineRenderersPool::isDestroyed) pool->DeactiveAll();
-    colorList.clear();
-    minVectors.clear();
-    maxVectors.clear();
-    sortOrder = 0;
+    ClearBoard();
     for (const Points& stroke : strokes.data) {
         if (stroke.PointsCount() == 0) {
             colorList.push_back(stroke.colorIndex);  // one entry per recorded stroke

@@ -118,6 +118,7 @@ private:
     void BeginLine(int colorIndex, engine::Vector2 first);
     void AddLinePoint(engine::Vector2 point);
     void Rebuild(const PointsInfo& strokes);
+    void ClearBoard();
     void Attach();
     void Detach();
     engine::Ref<DrawController> attached_;
