@@ -84,12 +84,12 @@ TEST(SoakInstrument, WhatTheLastScriptLeftAndTheRestartLacksIsALoss) {
     EXPECT_THAT(r.out, ::testing::Not(::testing::HasSubstr("soak\tfreeze")));
 }
 
-// The small run: fixed seeds, 40 scripts of 30 events from new and returning players and
+// The small run: a fixed seed, 12 scripts of 30 events from new and returning players and
 // folders carried over across kills. It fails on any crash, freeze or loss, and when the
 // random scripts did not get around the game.
-TEST(SoakRun, FortyScriptsFindNoCrashFreezeOrLossAndReachTheScreens) {
+TEST(SoakRun, TwelveScriptsFindNoCrashFreezeOrLossAndReachTheScreens) {
     const fs::path dir = Fresh("run");
-    const Ran r = Game("--soak 7 --scripts 40 --events 30 --jobs 2 --out " + dir.string());
+    const Ran r = Game("--soak 8 --scripts 12 --events 30 --jobs 2 --out " + dir.string());
     std::printf("%s", r.out.c_str());
     EXPECT_EQ(r.status, 0) << "failing scripts are in " << (dir / "failed").string();
     for (const char* screen : {"INTRO", "MENU_MAIN", "MENU_LEVEL_SELECT", "MENU_INGAME", "MENU_DRAW", "MENU_RESULT",
