@@ -117,13 +117,7 @@ private:
     std::string scene_;
 };
 
-class EntranceWithoutSceneTest : public scenario::GameTest {
-protected:
-    void BeforeBoot() override {
-        engine::Preferences::Instance().SetString(
-            "SAVE_GAME_DATA", R"({"Hearts":5,"LevelsUnlocked":19,"CountDownTime":""})");
-    }
-};
+using EntranceWithoutSceneTest = scenario::LastLevelOfEpisodeOneTest;
 }  // namespace
 
 TEST_F(EntranceWithoutSceneTest, NextAfterAnEpisodesLastLevelOpensTheNextLevelWhenItsEntranceSceneIsMissing) {

@@ -135,4 +135,13 @@ protected:
     std::vector<std::string> events;
 };
 
+// A player at episode 1's last level with hearts to spare.
+class LastLevelOfEpisodeOneTest : public GameTest {
+protected:
+    void BeforeBoot() override {
+        engine::Preferences::Instance().SetString(
+            "SAVE_GAME_DATA", R"({"Hearts":5,"LevelsUnlocked":19,"CountDownTime":""})");
+    }
+};
+
 }  // namespace scenario

@@ -307,13 +307,7 @@ TEST_F(LevelFlowTest, APausedPlayerDoesNotWinBehindThePausePopup) {
 }
 
 namespace {
-class EndOfEpisodeTest : public scenario::GameTest {
-protected:
-    void BeforeBoot() override {
-        engine::Preferences::Instance().SetString(
-            "SAVE_GAME_DATA", R"({"Hearts":5,"LevelsUnlocked":19,"CountDownTime":""})");
-    }
-};
+using EndOfEpisodeTest = scenario::LastLevelOfEpisodeOneTest;
 }  // namespace
 
 TEST_F(EndOfEpisodeTest, HomeAfterAnEpisodesLastLevelThenPlayStartsTheNextEpisodesFirstLevelInItsOwnContent) {
