@@ -13,6 +13,7 @@
 #include "engine/gfx/Rendering.h"
 #include "engine/platform/Culture.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/UIGraphics.h"
@@ -85,6 +86,8 @@ Application::~Application() {
         std::signal(SIGINT, previousInt_ == SIG_ERR ? SIG_DFL : previousInt_);
     }
     RenderOverlays().Remove(uiHook_);
+    // Nothing posted for this run reaches the next one.
+    MainThreadQueue::Clear();
     // Components go before the device whose textures they hold.
     engine_.reset();
     ReleaseUIResources();
@@ -108,6 +111,7 @@ void Application::PlatformEvents() {
     }
     if (quitSignal) Quit();
     WebRequestManager::Instance().Poll();
+    MainThreadQueue::Drain();
     if (audio_) audio_->Update();
 }
 
