@@ -1,5 +1,7 @@
 #include "engine/platform/Platform.h"
 
+#include "engine/platform/MainThreadQueue.h"
+
 #include "engine/core/CoreLog.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Bundle.h"
@@ -11,6 +13,7 @@ namespace engine {
 void PollPlatform() {
     WebRequestManager::Instance().Poll();
     Bundle::PollPending();
+    MainThreadQueue::Drain();
 }
 
 int InstallPlatform(Engine& engine) {
