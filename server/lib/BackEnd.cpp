@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "LinkAddress.h"
 #include "ServerLog.h"
@@ -185,7 +186,14 @@ void BackEnd::Install(httplib::Server& server) {
 }
 
 void BackEnd::Post(httplib::Server& server, const char* path, Handler handler) {
-    server.Post(path, [this, handler](const httplib::Request& req, httplib::Response& res) {
+    server.Post(path, [this, handler, path = std::string(path)](const httplib::Request& req, httplib::Response& res) {
+        if (options_.testHooks) {
+            if (const std::optional<PathFault> fault = TakeFault(path)) {
+                if (fault->delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
+                Answer(res, fault->status, fault->body);
+                return;
+            }
+        }
         Reply reply;
         try {
             reply = (this->*handler)(ParseObject(req.body));
@@ -473,13 +481,43 @@ Reply BackEnd::SetHooks(const Json& body) {
     if (failDirect >= 0) failDirectCount_ = static_cast<int>(failDirect);
     if (failConfig >= 0) failDirectConfigCount_ = static_cast<int>(failConfig);
     if (body.contains("buildNumber")) hookBuildNumber_ = TextField(body, "buildNumber");
+    if (body.contains("fault")) {
+        const Json& f = body["fault"];
+        if (!f.is_object()) throw BadRequest("fault must be an object");
+        std::string path = TextField(f, "path");
+        if (!path.starts_with("/")) path = "/" + path;
+        const int64_t status = IntField(f, "status", 500);
+        const int64_t delayMs = IntField(f, "delayMs", 0);
+        const int64_t count = IntField(f, "count", 1);
+        if (path.size() < 2 || status < 100 || status > 599 || delayMs < 0 || delayMs > 120000 || count < 0 ||
+            count > 100000)
+            throw BadRequest("fault value out of range");
+        if (count == 0)
+            pathFaults_.erase(path);
+        else
+            pathFaults_[path] = PathFault{static_cast<int>(status),
+                                          f.contains("body") ? TextField(f, "body") : MessageJson("fault by a test hook"),
+                                          static_cast<long>(delayMs), static_cast<int>(count)};
+    }
     Json state = Json::object();
     state["cutBundleAfterBytes"] = cutAfterBytes_;
     state["cutBundleCount"] = cutCount_;
     state["failDirectBundleCount"] = failDirectCount_;
     state["failDirectConfigCount"] = failDirectConfigCount_;
     state["buildNumber"] = hookBuildNumber_.value_or("");
+    Json faults = Json::object();
+    for (const auto& [path, fault] : pathFaults_) faults[path] = fault.count;
+    state["faults"] = faults;
     return {200, Dump(state)};
+}
+
+std::optional<BackEnd::PathFault> BackEnd::TakeFault(const std::string& path) {
+    std::lock_guard lock(hooksMutex_);
+    const auto it = pathFaults_.find(path);
+    if (it == pathFaults_.end()) return std::nullopt;
+    PathFault fault = it->second;
+    if (--it->second.count <= 0) pathFaults_.erase(it);
+    return fault;
 }
 
 std::string BackEnd::Stats() {

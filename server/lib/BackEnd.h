@@ -86,6 +86,16 @@ private:
     int failDirectCount_ = 0;
     int failDirectConfigCount_ = 0;
     std::optional<std::string> hookBuildNumber_;
+    // Per-path fault switches: the next `count` POSTs to the path wait delayMs, then answer status/body.
+    struct PathFault {
+        int status = 500;
+        std::string body;
+        long delayMs = 0;
+        int count = 1;
+    };
+    std::map<std::string, PathFault> pathFaults_;
+    // The fault for this request, if one is armed (and counts it down).
+    std::optional<PathFault> TakeFault(const std::string& path);
     std::map<std::string, long> bundleDownloads_;
     long configFileDownloads_ = 0, proxyRelays_ = 0, qfuidRequests_ = 0, configRequests_ = 0;
 };

@@ -469,3 +469,30 @@ TEST_F(ServerHttp, CrossPromotionAndPushRegistration) {
 }
 
 }  // namespace
+
+TEST_F(ServerHttp, PathFaultSwitchesAnswerTheNextRequestsThenStop) {
+    // Two faulty answers on one path, the other paths untouched, then the real handler again.
+    const auto armed = server->PostJson(
+        "/test/hooks", {{"fault", {{"path", "/player/data/save"}, {"status", 503}, {"body", "{\"x\":1}"}, {"count", 2}}}});
+    EXPECT_EQ(armed["faults"]["/player/data/save"], 2);
+    for (int i = 0; i < 2; ++i) {
+        const httplib::Result r = server->Post("/player/data/save", R"({"data":"{}","qfUid":"a"})");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 503);
+        EXPECT_EQ(r->body, "{\"x\":1}");
+    }
+    EXPECT_EQ(server->Post("/player/auth", R"({"developerDeviceId":"d"})")->status, 200);
+    EXPECT_EQ(server->Post("/player/data/save", R"({"data":"{}","qfUid":"a"})")->status, 200);
+
+    // A delay past the client's time-out, then disarmed with count 0.
+    server->PostJson("/test/hooks", {{"fault", {{"path", "rc/build"}, {"status", 200}, {"delayMs", 1500}}}});
+    httplib::Client client("127.0.0.1", server->Port());
+    client.set_read_timeout(0, 300000);
+    EXPECT_FALSE(client.Post("/rc/build", {{"Quillfen-Token", servertest::kToken}}, "{}", "application/json"));
+    server->PostJson("/test/hooks", {{"fault", {{"path", "/player/auth"}, {"count", 3}}}});
+    EXPECT_EQ(server->PostJson("/test/hooks", {{"fault", {{"path", "/player/auth"}, {"count", 0}}}})["faults"].size(), 0u);
+    EXPECT_EQ(server->Post("/player/auth", R"({"developerDeviceId":"d"})")->status, 200);
+    for (const json& bad : {json{{"fault", 3}}, json{{"fault", {{"path", "/x"}, {"status", 99}}}},
+                            json{{"fault", {{"path", "/x"}, {"delayMs", -1}}}}})
+        EXPECT_EQ(server->Post("/test/hooks", bad.dump())->status, 400) << bad.dump();
+}
