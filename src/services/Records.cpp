@@ -1,5 +1,6 @@
 #include "services/Records.h"
 
+#include <cmath>
 #include <limits>
 
 namespace Quillfen::SDK::detail {
@@ -48,6 +49,12 @@ void Take(const nlohmann::json& v, const char* key, int& out) {
 void Take(const nlohmann::json& v, const char* key, bool& out) {
     if (!v.is_boolean()) Wrong(key, "true or false");
     out = v.get<bool>();
+}
+
+void Take(const nlohmann::json& v, const char* key, double& out) {
+    if (!v.is_number()) Wrong(key, "a number");
+    out = v.get<double>();
+    if (!std::isfinite(out)) Wrong(key, "a finite number");
 }
 
 }  // namespace Quillfen::SDK::detail

@@ -22,11 +22,13 @@ inline void Put(nlohmann::ordered_json& j, const char* key, const std::string& v
 inline void Put(nlohmann::ordered_json& j, const char* key, int v) { j[key] = v; }
 inline void Put(nlohmann::ordered_json& j, const char* key, int64_t v) { j[key] = v; }
 inline void Put(nlohmann::ordered_json& j, const char* key, bool v) { j[key] = v; }
+inline void Put(nlohmann::ordered_json& j, const char* key, double v) { j[key] = v; }
 
 void Take(const nlohmann::json& v, const char* key, std::string& out);
 void Take(const nlohmann::json& v, const char* key, int& out);
 void Take(const nlohmann::json& v, const char* key, int64_t& out);
 void Take(const nlohmann::json& v, const char* key, bool& out);
+void Take(const nlohmann::json& v, const char* key, double& out);
 }  // namespace detail
 
 // Record -> JSON object with keys in field order.
@@ -184,6 +186,40 @@ struct CrossPromoResponse {
         f("bundleId", bundleId);
         f("appId", appId);
         f("resolution", resolution);
+    }
+};
+
+// One ad impression with its revenue.
+struct TrackingImpressionEvent {
+    std::string adUnitId, adUnitName, adUnit, currency;
+    double revenue = 0;
+    std::string adNetwork, placement;
+    int adgroupPriority = -1;
+    std::string country, precision;
+    int impressions = 1;
+    std::string date;
+    double timestamp = 0;
+    std::string advertisingId, advertisingIdType, userId, mediation = "mopub", platform = "android", bundleId;
+    template <class F> void Fields(F&& f) {
+        f("adUnitId", adUnitId);
+        f("adUnitName", adUnitName);
+        f("adUnit", adUnit);
+        f("currency", currency);
+        f("revenue", revenue);
+        f("adNetwork", adNetwork);
+        f("placement", placement);
+        f("adgroupPriority", adgroupPriority);
+        f("country", country);
+        f("precision", precision);
+        f("impressions", impressions);
+        f("date", date);
+        f("timestamp", timestamp);
+        f("advertisingId", advertisingId);
+        f("advertisingIdType", advertisingIdType);
+        f("userId", userId);
+        f("mediation", mediation);
+        f("platform", platform);
+        f("bundleId", bundleId);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "services/TrackingManager.h"
 
 #include "core/Logger.h"
+#include "services/Records.h"
 
 namespace Marrowick {
 
@@ -17,6 +18,10 @@ void TrackingManager::SendEvent(const std::string& eventName, const std::string&
     if (!level.empty()) line += " level=" + level;
     Quillfen::Utilities::Logger::Important(line, TAG);
     if (auto& o = TheObserver()) o(eventName, eventValue, level);
+}
+
+void TrackingManager::SendImpressionData(const Quillfen::SDK::TrackingImpressionEvent& eventData) {
+    Quillfen::Utilities::Logger::Important("impression " + eventData.adUnitId + " " + eventData.adNetwork, TAG);
 }
 
 void TrackingManager::SetObserver(Observer observer) { TheObserver() = std::move(observer); }

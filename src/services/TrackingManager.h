@@ -8,6 +8,10 @@
 #include <functional>
 #include <string>
 
+namespace Quillfen::SDK {
+struct TrackingImpressionEvent;
+}
+
 namespace Marrowick {
 
 class TrackingManager {
@@ -17,6 +21,9 @@ public:
     // eventValue and level may be empty (absent).
     static void SendEvent(const std::string& eventName, const std::string& eventValue = "",
                           const std::string& level = "");
+
+    // One ad impression, sent at once (for now logged).
+    static void SendImpressionData(const Quillfen::SDK::TrackingImpressionEvent& eventData);
 
     // Tests watch the events through this (empty: nobody watches).
     using Observer = std::function<void(const std::string& name, const std::string& value, const std::string& level)>;

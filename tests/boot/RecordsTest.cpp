@@ -29,6 +29,18 @@ TEST(Records, ReadingKeepsDefaultsForMissingKeysAndRefusesWrongTypes) {
     EXPECT_THROW(FromJsonText<MessageInfo>(R"({"expiredAt":"12x"})"), RecordError);
 }
 
+TEST(Records, ImpressionRevenueIsANumberBothWays) {
+    TrackingImpressionEvent e;
+    e.revenue = 0.0125;
+    e.timestamp = 1735000000123.0;
+    const auto back = FromJsonText<TrackingImpressionEvent>(ToJsonText(e));
+    EXPECT_DOUBLE_EQ(back.revenue, 0.0125);
+    EXPECT_DOUBLE_EQ(back.timestamp, 1735000000123.0);
+    EXPECT_EQ(back.adgroupPriority, -1);
+    EXPECT_EQ(FromJsonText<TrackingImpressionEvent>(R"({"revenue":2})").revenue, 2.0);
+    EXPECT_THROW(FromJsonText<TrackingImpressionEvent>(R"({"revenue":"0.1"})"), RecordError);
+}
+
 TEST(Requests, ProxyAddressEscapesTheTargetAndOnlyWebAddressesAreDownloadable) {
     EXPECT_EQ(Utils::ProxyURL("http://b/", "http://cdn/a.bin?x=1&y=2#top"),
               "http://b/game/proxy?link=http%3A%2F%2Fcdn%2Fa.bin%3Fx%3D1%26y%3D2%23top");
