@@ -80,7 +80,9 @@ void CreateGameServices(engine::Application& app, const fs::path& root) {
            {"fields",
             {{"clips",
               {"Sounds/BGM_01", "Sounds/SFX_COMPLETE_LEVEL", "Sounds/SFX_ACCEPT", "Sounds/SFX_BACK", "Sounds/SFX_WIN",
-               "Sounds/AMB_DRAWING"}}}}}}}};
+               "Sounds/AMB_DRAWING", "Sounds/SFX_GUESS", "Sounds/SFX_WRONG", "Sounds/SFX_RIGHT", "Sounds/SFX_COUNTDOWN",
+               "Sounds/SFX_UNLOCK", "Sounds/SFX_CINEMATIC", "Sounds/SFX_POPUP_OPEN", "Sounds/BGM_02", "Sounds/BGM_03",
+               "Sounds/BGM_04", "Sounds/BGM_05"}}}}}}}};
     engine::GameObject* go = engine::Template::Instantiate(services);
     if (!go) return;
     engine::Object::DontDestroyOnLoad(go);

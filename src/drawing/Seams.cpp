@@ -31,6 +31,10 @@ std::string GetText(const std::string& key) {
 }
 void SetTextLookup(TextLookup lookup) { Lookup() = std::move(lookup); }
 
+void PlayEffect(SoundIDs id) {
+    if (SoundSystem* sound = SoundSystem::Instance()) sound->PlaySFX(id);
+}
+
 engine::AudioSourceComponent* PlayDrawingAmbience() {
     SoundSystem* sound = SoundSystem::Instance();
     return sound ? sound->PlayAmbience(SoundIDs::AMB_DRAWING, true) : nullptr;

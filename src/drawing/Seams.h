@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "ui/SoundIDs.h"
+
 namespace engine {
 class AudioSourceComponent;
 class Texture;
@@ -18,6 +20,8 @@ void SetTextLookup(TextLookup lookup);  // null: back to the default
 
 // The looping drawing ambience; null when no sound plays.
 engine::AudioSourceComponent* PlayDrawingAmbience();
+// A short effect (the guess bubble's sounds).
+void PlayEffect(SoundIDs id);
 
 // Keeps the picture of a finished drawing in the drawing store.
 using DrawingStore = std::function<void(const std::string& itemName, engine::Texture* image)>;

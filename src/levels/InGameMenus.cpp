@@ -9,6 +9,7 @@
 #include "engine/ui/UIGraphics.h"
 #include "engine/ui/Widgets.h"
 #include "levels/ContentSource.h"
+#include "levels/GameSettings.h"
 #include "levels/story/Dialog.h"
 #include "levels/LevelSpawner.h"
 #include "levels/LevelText.h"
@@ -254,6 +255,8 @@ void MenuDraw::OnStartPlayingAnimShow() {
     correct_ = false;
     locked_ = false;
     ShowCountdown(false);  // a new session: no countdown without a correct guess in it
+    if (SoundSystem* sound = SoundSystem::Instance())
+        sound->PlayEpisodeMusic(GameSettings::EpisodeOfLevel(LevelNumber(roundInfo) - 1));
     if (EraseButtonEvent) EraseButtonEvent->Raise(true);
     auto& hooks = MenuDrawHooks::Get();
     if (!videoHooked_ && hooks.addRewardedVideoLoaded) {

@@ -112,12 +112,14 @@ void PredictionDialog::OnPredictionNameResponse(std::string name, bool) {
     std::string format;
     const std::string current = roundInfo ? roundInfo->GetCurrentItemName() : std::string();
     if (EqualsIgnoreCase(name, current)) {
+        Seams::PlayEffect(SoundIDs::SFX_RIGHT);
         format = GetCorrectText();
     } else {
         resetHandle = StartRoutine(ResetTextProgress());
         if (name == itemName) {
             ++countDub;
             if (countDub > MAX_DUB - 1) {
+                Seams::PlayEffect(SoundIDs::SFX_WRONG);
                 SetText(GetAdviceText());
                 return;
             }
@@ -125,6 +127,7 @@ void PredictionDialog::OnPredictionNameResponse(std::string name, bool) {
             itemName = name;
             countDub = 0;
         }
+        Seams::PlayEffect(SoundIDs::SFX_GUESS);
         format = GetGuessingText();
     }
     SetText(Format(format, Seams::GetText(ItemTextKey(name))));

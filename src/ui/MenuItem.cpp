@@ -26,8 +26,21 @@ void MenuItem::PlayShowAnimation() {
     OnEndPlayingAnimShow();
 }
 
+namespace {
+// The sound a screen makes as it comes in: popups their own, the story its page, the main menu its tune.
+void ShowCue(MenuType type) {
+    SoundSystem* sound = SoundSystem::Instance();
+    if (!sound) return;
+    if (type == MenuType::POPUP_UNLOCKED) sound->PlaySFX(SoundIDs::SFX_UNLOCK);
+    else if (type == MenuType::MENU_CINEMATIC) sound->PlaySFX(SoundIDs::SFX_CINEMATIC);
+    else if (type == MenuType::MENU_MAIN) sound->PlayEpisodeMusic(1);
+    else if (static_cast<int>(type) >= static_cast<int>(MenuType::POPUP_NAME)) sound->PlaySFX(SoundIDs::SFX_POPUP_OPEN);
+}
+}  // namespace
+
 void MenuItem::OnStartPlayingAnimShow() {
     if (pushMenuEvent) pushMenuEvent->Raise(GetMenuType());
+    ShowCue(registeredType != MenuType::MENU_DEFAULT ? registeredType : GetMenuType());
 }
 
 void MenuItem::OnEndPlayingAnimShow() { isInMenuTransision = false; }

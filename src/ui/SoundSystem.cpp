@@ -106,6 +106,13 @@ void SoundSystem::SetLevel(const char* parameter, float volume) {
     }
 }
 
+namespace {
+SoundSystem::PlayObserver& PlayObserverRef() {
+    static SoundSystem::PlayObserver observer;
+    return observer;
+}
+}  // namespace
+
 engine::AudioSourceComponent* SoundSystem::Play(SoundType type, SoundIDs soundID, bool loop) {
     const int index = static_cast<int>(soundID);
     if (index < 0 || index >= static_cast<int>(clips.size())) return nullptr;
@@ -119,11 +126,22 @@ engine::AudioSourceComponent* SoundSystem::Play(SoundType type, SoundIDs soundID
     player->SetLoop(loop);
     player->SetClip(clips[static_cast<size_t>(index)]);
     player->Play();
+    if (PlayObserverRef()) PlayObserverRef()(type, soundID);
     return player;
 }
 
+void SoundSystem::SetPlayObserver(PlayObserver observer) { PlayObserverRef() = std::move(observer); }
+
 engine::AudioSourceComponent* SoundSystem::PlaySFX(SoundIDs id) { return Play(SoundType::SFX, id, false); }
 engine::AudioSourceComponent* SoundSystem::PlayBGM(SoundIDs id) { return Play(SoundType::MUSIC, id, true); }
+engine::AudioSourceComponent* SoundSystem::PlayEpisodeMusic(int episode) {
+    const int index = static_cast<int>(EpisodeMusic(episode));
+    engine::AudioSourceComponent* player = MusicPlayer.Get();
+    if (player && index < static_cast<int>(clips.size()) && player->IsPlaying() &&
+        player->Clip() == clips[static_cast<size_t>(index)])
+        return player;
+    return PlayBGM(EpisodeMusic(episode));
+}
 engine::AudioSourceComponent* SoundSystem::PlayAmbience(SoundIDs id, bool loop) {
     return Play(SoundType::AMBIENCE, id, loop);
 }

@@ -41,6 +41,11 @@ public:
     engine::AudioSourceComponent* Play(SoundType type, SoundIDs soundID, bool loop);
     engine::AudioSourceComponent* PlaySFX(SoundIDs id);
     engine::AudioSourceComponent* PlayBGM(SoundIDs id);
+    // Tests hear every clip that starts (type, id); null: nobody listens.
+    using PlayObserver = std::function<void(SoundType, SoundIDs)>;
+    static void SetPlayObserver(PlayObserver observer);
+    // The episode's tune (1-based); the one already playing goes on without a restart.
+    engine::AudioSourceComponent* PlayEpisodeMusic(int episode);
     engine::AudioSourceComponent* PlayAmbience(SoundIDs id, bool loop);
 
     engine::AudioSourceComponent* GetSFXAudioSource();

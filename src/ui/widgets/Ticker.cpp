@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UIGraphics.h"
 #include "levels/GameSettings.h"
+#include "ui/SoundSystem.h"
 
 namespace Marrowick {
 
@@ -49,6 +50,7 @@ engine::Routine Ticker::Countdown() {
     while (currentTicker >= 0) {
         ShowCurrent();
         if (animator) animator->SetTrigger("Tick");
+        if (SoundSystem* sound = SoundSystem::Instance()) sound->PlaySFX(SoundIDs::SFX_COUNTDOWN);
         secondStart_ = Now();
         // Small slack so a second of 60 frames of 1/60 s is not a frame late.
         co_await engine::WaitUntil([this] { return !suspended_ && Now() - secondStart_ >= 1.0 - 1e-6; });
