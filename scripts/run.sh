@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds and starts the game: a window where there is a
-# display, otherwise a headless run that writes screenshots to out/.
+# display, otherwise a headless run that writes screenshots to out/ (without game
+# options: a short tour of the game, out/tour/*.png and out/tour/tour.png).
 #   bash scripts/run.sh [--online] [game options]
 # --online also starts the reference back end on a free loopback port and points
 # the game at it (see server/README.md); without it the game runs offline.
@@ -32,6 +33,9 @@ fi
 
 if [ "$HEADLESS" = 0 ]; then
   exec "$BIN" ${GAME_ARGS[@]+"${GAME_ARGS[@]}"}
+elif [ ${#GAME_ARGS[@]} -eq 0 ]; then
+  echo "no display: a headless tour of the game (intro, level 1 drawn and won, result, main menu)"
+  exec bash "$ROOT/scripts/tour.sh" "$ROOT/out/tour"
 else
   export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
   exec "$BIN" --headless --frames 300 --screenshot "$ROOT/out/screenshot.png" ${GAME_ARGS[@]+"${GAME_ARGS[@]}"}

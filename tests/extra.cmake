@@ -18,6 +18,10 @@ add_test(NAME play_levels_into_episode2
 set_tests_properties(play_levels_into_episode2 PROPERTIES TIMEOUT 900
                      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 
+# The newcomer's headless tour (what `scripts/run.sh` shows without a display) still gets where it says.
+add_test(NAME headless_tour COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/tour.sh ${CMAKE_BINARY_DIR}/tour)
+set_tests_properties(headless_tour PROPERTIES TIMEOUT 300 ENVIRONMENT "BUILD_DIR=${CMAKE_BINARY_DIR}")
+
 # Through the reference back end, set up as `scripts/run.sh --online` does: into the downloaded
 # episode 4 from the end of episode 3, then from episode 4 into episode 5.
 if(TARGET marrowick-server)
