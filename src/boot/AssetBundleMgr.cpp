@@ -22,7 +22,8 @@ using Quillfen::Utilities::StreamingAssets;
 using SdkUtils = Quillfen::SDK::Utils;
 
 namespace {
-void PlatformLog(const std::string& line) { engine::Log::Error(line); }
+// Ordinary progress lines of the bundle loader (which data, offline or online): information, not errors.
+void PlatformLog(const std::string& line) { engine::Log::Info(line); }
 }  // namespace
 
 namespace {

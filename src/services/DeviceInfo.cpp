@@ -37,7 +37,8 @@ std::string DeviceInfo::ReadCountry(const char* tag) {
     try {
         return Upper(QuillfenSDK::GetCountryCode());
     } catch (const std::exception& e) {
-        Logger::Error(e.what(), tag);
+        // A desktop without a country in its locale is ordinary: the country stays "".
+        Logger::Important(e.what(), tag);
         return {};
     }
 }

@@ -12,6 +12,7 @@
 #include "core/OfflineData.h"
 #include "engine/app/Application.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Screen.h"
@@ -46,6 +47,11 @@ TEST(FirstLaunch, TouchToContinueAtTheIntrosEndOpensTheFirstLevel) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("MARROWICK_OFFLINE", "1", 1);
+        // A desktop without a country in its locale, offline: ordinary, so nothing is logged as an error.
+        unsetenv("LC_ALL");
+        unsetenv("LC_MESSAGES");
+        setenv("LANG", "C.UTF-8", 1);
+        engine::LogCapture log(true);
         engine::ScopedDataRoots roots;
         ASSERT_TRUE(fs::is_empty(roots.Persistent()));
         engine::Paths::SetPackagedDataPath(fs::path(MW_SOURCE_DIR) / "assets" / "StreamingAssets");
@@ -81,6 +87,8 @@ TEST(FirstLaunch, TouchToContinueAtTheIntrosEndOpensTheFirstLevel) {
             for (int i = 0; i < 60; ++i) driver.Frame();
             EXPECT_TRUE(Quillfen::Utilities::OfflineData::ContainsKey("FIRST_PLAY"));
         }
+        for (const engine::LogLine& line : log.Lines())
+            EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
         GameSettings::Levels.reset();
         engine::Preferences::CloseInstance();
     }
