@@ -247,6 +247,15 @@ engine::Routine Boot::StartLoadingGame() {
         Logger::Important("main menu", TAG);
     } else {
         OfflineData::SetInt(FIRST_PLAY, 1);
+        // The intro shows alone: the fade covers the loading screen, the intro comes in on its own
+        // paper under it and the loading screen leaves; the level's scene stays behind the paper.
+        Transition* fade = Transition::Instance();
+        if (fade) {
+            auto covered = std::make_shared<bool>(false);
+            fade->TriggerTransitionIn([covered] { *covered = true; }, INTRO_FADE);
+            std::function<bool()> isCovered = [covered] { return *covered; };
+            co_await WaitFor(isCovered, INTRO_FADE + 5, "the fade before the intro");
+        }
         engine::Transform* overlay = ui ? ui->GetOverlayTransform() : nullptr;
         if (!engine::Template::InstantiateNamed(INTRO_TEMPLATE, overlay))
             Logger::Error("cannot create the intro", TAG);
@@ -255,7 +264,9 @@ engine::Routine Boot::StartLoadingGame() {
         if (ui) {
             co_await engine::WaitWhile([ui] { return ui->IsMenuInTransition(); });
             ui->PopMenu(true, {});
+            co_await engine::WaitWhile([ui] { return ui->IsMenuInTransition(); });
         }
+        if (fade) fade->TriggerTransitionOut();
     }
 
     isBootLoaded = true;

@@ -37,6 +37,8 @@ public:
     static constexpr const char* FIRST_INIT_FIREBASE = "FIRST_INIT_FIREBASE";
     static constexpr const char* GAME_SCENE = "game_new";
     static constexpr const char* INTRO_TEMPLATE = "Intro";
+    // Seconds of the fade between the loading screen and the intro, each way.
+    static constexpr float INTRO_FADE = 0.35f;
     // Time-outs (real seconds) of the waits on the way to the main menu.
     static constexpr double LOGO_WAIT = 5;
     static constexpr double IDENTITY_WAIT = 3;

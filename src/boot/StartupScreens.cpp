@@ -81,11 +81,15 @@ void MenuLoading::Awake() {
     SetText(DownloadStatus.Get(), "");
 }
 
-void MenuLoading::OnEnable() { isBackPressed = false; }
+void MenuLoading::OnEnable() {
+    isBackPressed = false;
+    shownProgress_ = 0;
+}
 
 void MenuLoading::Update() {
     AssetBundleMgr* mgr = AssetBundleMgr::Instance();
-    const float p = std::clamp(mgr ? mgr->Progression() : 0.0f, 0.0f, 1.0f);
+    shownProgress_ = std::max(shownProgress_, std::clamp(mgr ? mgr->Progression() : 0.0f, 0.0f, 1.0f));
+    const float p = shownProgress_;
     if (progressBar) progressBar->fillAmount = p;
     SetText(progression.Get(), std::to_string(static_cast<int>(std::floor(p * 100))) + "%");
 }
@@ -103,6 +107,7 @@ void MenuLoading::OnBackPressed() {
 
 void MenuLoading::StartLoadingProcess(int episode, std::function<void()> callbackDone) {
     currentEpisode = episode;
+    shownProgress_ = 0;
     StartRoutine(StartDownloadEpisode(episode, std::move(callbackDone)));
 }
 

@@ -50,6 +50,9 @@ public:
     void StartLoadingProcess(int episode, std::function<void()> callbackDone) override;
     engine::Routine StartDownloadingAllAssets();
     bool IsLoadingEpisode() const { return loadingEpisode_; }
+    // What the bar shows: the loader's progress, never going back while this screen shows
+    // (the loader starts each of its phases at 0).
+    float ShownProgress() const { return shownProgress_; }
 
 private:
     engine::Routine StartDownloadEpisode(int episode, std::function<void()> callbackDone);
@@ -65,6 +68,7 @@ private:
         bool confirm = false;  // OK (try again) or Cancel (go back)
     };
     std::optional<ErrorPopup> errorToShow_;
+    float shownProgress_ = 0;
     bool errorShown_ = false;
     // A menu lies under the loading menu (a level was asked for from a screen, not at boot).
     bool HasWayBack();

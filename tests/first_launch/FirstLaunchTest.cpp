@@ -20,6 +20,9 @@
 #include "levels/LevelContent.h"
 #include "levels/PlayLevels.h"
 #include "ui/ScriptedInput.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/UIGraphics.h"
+#include "ui/Transition.h"
 
 namespace fs = std::filesystem;
 using namespace Marrowick;
@@ -30,6 +33,66 @@ IntroScreen* Intro() {
     for (auto* c : engine::AllComponents())
         if (auto* i = dynamic_cast<IntroScreen*>(c); i && i->IsAlive() && !i->IsDestroyPending()) return i;
     return nullptr;
+}
+
+MenuLoading* Loading() {
+    for (auto* c : engine::AllComponents())
+        if (auto* l = dynamic_cast<MenuLoading*>(c); l && l->IsAlive() && !l->IsDestroyPending()) return l;
+    return nullptr;
+}
+
+TEST(FirstLaunch, TheIntroShowsAloneAndTheLoadingBarOnlyMovesForward) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("MARROWICK_OFFLINE", "1", 1);
+    engine::ScopedDataRoots roots;
+    engine::Paths::SetPackagedDataPath(fs::path(MW_SOURCE_DIR) / "assets" / "StreamingAssets");
+    GameSettings::ResetToDefaults();
+    RegisterGameTypes();
+    {
+        engine::ApplicationOptions o;
+        o.headless = true;
+        engine::Application app(o);
+        ASSERT_TRUE(app.ok()) << app.error();
+        AddContentFolders(app, MW_SOURCE_DIR);
+        CreateGameInfo(app, roots.Persistent() / "no-backend.json");
+        CreateGameServices(app, MW_SOURCE_DIR);
+        WaitForTexts(app);
+        engine::SceneManager::LoadScene("Shell");
+        ASSERT_TRUE(LoadGameStage());
+        GameDriver driver(app);
+        float bar = 0;
+        int framesWithIntro = 0, framesWithBoth = 0;
+        bool barWentBack = false;
+        ASSERT_TRUE(driver.WaitFor(60, [&] {
+            MenuLoading* loading = Loading();
+            const bool loadingShown = loading && loading->gameObject()->activeInHierarchy();
+            if (loadingShown && loading->progressBar) {
+                const float now = loading->progressBar->fillAmount;
+                barWentBack = barWentBack || now < bar - 1e-6f;
+                bar = now;
+            }
+            IntroScreen* intro = Intro();
+            const Transition* fade = Transition::Instance();
+            const bool covered = fade && fade->Screen && fade->Screen->color.a >= 0.999f;
+            if (intro && !covered) {
+                ++framesWithIntro;
+                framesWithBoth += loadingShown;
+            }
+            return intro && intro->isIntroFinish;
+        })) << "the intro did not play to its end";
+        EXPECT_FALSE(barWentBack) << "the loading bar went back";
+        EXPECT_GT(framesWithIntro, 0);
+        EXPECT_EQ(framesWithBoth, 0) << "the loading screen showed through the intro";
+        // The intro stands on its own paper: nothing of the level's scene shows through its pages.
+        engine::Transform* backing = Intro()->transform()->Find("Backing");
+        ASSERT_NE(backing, nullptr);
+        auto* paper = backing->gameObject()->GetComponent<engine::UIImage>();
+        ASSERT_NE(paper, nullptr);
+        EXPECT_GE(paper->color.a, 0.999f);
+    }
+    GameSettings::Levels.reset();
+    engine::Preferences::CloseInstance();
 }
 
 TEST(FirstLaunch, TouchToContinueAtTheIntrosEndOpensTheFirstLevel) {
