@@ -50,7 +50,10 @@ public:
     static constexpr const char* FIRST_INIT_FIREBASE = "FIRST_INIT_FIREBASE";
     BasicEvent* InitFirebaseEvent = nullptr;
 
-    MenuType GetMenuType() override { return MenuType::POPUP_HEARTS; }
+    // The shell also registers it as the shop (the header's plus): each reports its own type.
+    MenuType GetMenuType() override {
+        return registeredType == MenuType::POPUP_SHOP ? MenuType::POPUP_SHOP : MenuType::POPUP_HEARTS;
+    }
     void OnEndPlayingAnimShow() override;
     void OnInviteButtonPressed();
 };

@@ -11,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "levels/story/Dialog.h"
+#include "progress/LifeInfo.h"
 #include "scenario_levels/GameFixture.h"
 #include "ui/Localization.h"
 #include "ui/Transition.h"
@@ -331,6 +332,7 @@ TEST_F(TransitionInput, ShopAndColourItemsAreTwoPopups) {
     TapNow(MenuType::MENU_MAIN, "Header/Hearts/Plus");
     WaitCalm(MenuType::POPUP_SHOP);
     MenuItem* shop = UI()->GetTopPopup();
+    EXPECT_NE(dynamic_cast<PopupHeart*>(shop), nullptr) << "the plus beside the hearts opens the hearts";
     BackNow();
     WaitCalm(MenuType::MENU_MAIN);
     TapNow(MenuType::MENU_MAIN, "Colors");

@@ -216,7 +216,7 @@ TEST_F(ButtonsTest, TappingAStarLightsItAndThoseBeforeIt) {
         for (auto* st : stars) s += st->img->color.r > 0.9f && st->img->color.g > 0.7f ? '*' : '.';
         return s;
     };
-    EXPECT_EQ(lit(), "*****") << "all lit when shown";
+    EXPECT_EQ(lit(), ".....") << "none lit when shown: nothing is chosen yet";
     // Taps on the screen: star i is at x = 270 + (-200 + 100 i) screen pixels.
     struct Case {
         int star;

@@ -56,7 +56,8 @@ void RateStar::Awake() {
 }
 
 void RateStar::OnEnable() {
-    if (img) Paint(img.Get(), activeColor);
+    // Shown unlit: the stars are a choice still to make.
+    if (img) Paint(img.Get(), inActiveColor);
 }
 
 void RateStar::OnClickMe() {
