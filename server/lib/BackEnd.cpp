@@ -5,7 +5,6 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 #include "LinkAddress.h"
 #include "ServerLog.h"
@@ -17,7 +16,6 @@ namespace {
 
 constexpr int64_t kMessageLifetimeMs = 7LL * 24 * 3600 * 1000;
 constexpr size_t kMaxRecipients = 50;
-constexpr const char* kJson = "application/json";
 
 std::string Dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
@@ -35,16 +33,19 @@ bool SameSecret(std::string_view given, std::string_view expected) {
     return diff == 0;
 }
 
-void Answer(httplib::Response& res, int status, const std::string& body) {
-    res.status = status;
-    res.set_content(body, kJson);
+HttpAnswer Answer(int status, std::string body) {
+    HttpAnswer a;
+    a.status = status;
+    a.body = std::move(body);
+    return a;
 }
 
 // Refusals close the connection: a body the handler never read must not be
 // taken for the next request.
-void Refuse(httplib::Response& res, int status, std::string_view reason) {
-    Answer(res, status, MessageJson(reason));
-    res.set_header("Connection", "close");
+HttpAnswer Refuse(int status, std::string_view reason) {
+    HttpAnswer a = Answer(status, MessageJson(reason));
+    a.close = true;
+    return a;
 }
 
 std::string ReadSmallFile(const fs::path& path, size_t limit) {
@@ -109,64 +110,26 @@ void BackEnd::SetPort(int port) {
 
 std::string BackEnd::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_.load()) + "/"; }
 
-bool BackEnd::Admit(const httplib::Request& req, httplib::Response& res) const {
-    // The library adds the peer's and its own address as four fields of its own.
-    size_t fields = 0, bytes = 0;
-    for (const auto& [key, value] : req.headers) {
-        if (key == "REMOTE_ADDR" || key == "REMOTE_PORT" || key == "LOCAL_ADDR" || key == "LOCAL_PORT") continue;
-        ++fields;
-        bytes += key.size() + value.size() + 4;
-    }
-    if (fields > options_.maxHeaderFields || bytes > options_.maxHeaderBytes) {
-        Refuse(res, 431, "request headers too large");
-        return false;
-    }
-    const auto token = req.headers.find("Quillfen-Token");
-    if (token == req.headers.end() || req.headers.count("Quillfen-Token") != 1 ||
-        !SameSecret(token->second, options_.token)) {
-        Refuse(res, 401, "missing or wrong Quillfen-Token");
-        return false;
-    }
-    return true;
+std::optional<HttpAnswer> BackEnd::Admit(const HttpRequest& req) const {
+    const std::string* token = req.Header("Quillfen-Token");
+    if (!token || req.HeaderCount("Quillfen-Token") != 1 || !SameSecret(*token, options_.token))
+        return Refuse(401, "missing or wrong Quillfen-Token");
+    return std::nullopt;
 }
 
-void BackEnd::Install(httplib::Server& server) {
-    server.set_payload_max_length(options_.maxBody);
-    // Headers and body go out in separate writes: without this, Nagle and the
-    // peer's delayed acknowledgement hold every answer back about 40 ms.
-    server.set_tcp_nodelay(true);
-    server.set_keep_alive_max_count(100);
-    // GET resources are answered here too: no pattern matching over a long path.
-    server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        if (!Admit(req, res)) return httplib::Server::HandlerResponse::Handled;
-        if (req.method != "GET") return httplib::Server::HandlerResponse::Unhandled;
-        if (req.path == "/game/proxy") ServeProxy(req, res);
-        else if (req.path.size() < 2 || !ServeGet(req.path.substr(1), false, res)) Refuse(res, 404, "not found");
-        return httplib::Server::HandlerResponse::Handled;
-    });
-    // Answers the library makes itself (400 for a broken request line, 404, 413) get a JSON reason too.
-    server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return;
-        const char* reason = res.status == 404   ? "not found"
-                             : res.status == 413 ? "request body too large"
-                             : res.status == 400 ? "malformed request"
-                                                 : "refused";
-        res.set_content(MessageJson(reason), kJson);
-    });
-    server.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-        std::string what = "unknown";
-        try {
-            std::rethrow_exception(ep);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        LogLine("error in " + req.path + ": " + what);
-        Answer(res, 500, MessageJson("internal error"));
+void BackEnd::Install(HttpServer& server) {
+    server.SetAdmission([this](const HttpRequest& req) { return Admit(req); });
+    // GET resources, and every request no POST route takes.
+    server.Fallback([this](const HttpRequest& req) {
+        HttpAnswer res;
+        if (req.method != "GET") res = Refuse(404, "not found");
+        else if (req.path == "/game/proxy") res = ServeProxy(req);
+        else if (req.path.size() < 2 || !ServeGet(req.path.substr(1), false, res)) res = Refuse(404, "not found");
+        return res;
     });
     if (options_.logRequests)
-        server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-            LogLine(req.method + " " + req.path + " " + std::to_string(res.status));
+        server.SetLogger([](const HttpRequest& req, int status) {
+            LogLine(req.method + " " + req.path + " " + std::to_string(status));
         });
 
     Post(server, "/player/auth", &BackEnd::Authenticate);
@@ -185,13 +148,13 @@ void BackEnd::Install(httplib::Server& server) {
     if (options_.testHooks) Post(server, "/test/hooks", &BackEnd::SetHooks);
 }
 
-void BackEnd::Post(httplib::Server& server, const char* path, Handler handler) {
-    server.Post(path, [this, handler, path = std::string(path)](const httplib::Request& req, httplib::Response& res) {
+void BackEnd::Post(HttpServer& server, const char* path, Handler handler) {
+    server.Post(path, [this, handler, path = std::string(path)](const HttpRequest& req) {
         if (options_.testHooks) {
             if (const std::optional<PathFault> fault = TakeFault(path)) {
-                if (fault->delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
-                Answer(res, fault->status, fault->body);
-                return;
+                HttpAnswer res = Answer(fault->status, fault->body);
+                res.delayMs = fault->delayMs;
+                return res;
             }
         }
         Reply reply;
@@ -200,11 +163,14 @@ void BackEnd::Post(httplib::Server& server, const char* path, Handler handler) {
         } catch (const BadRequest& e) {
             reply = {400, MessageJson(e.what())};
         }
-        Answer(res, reply.status, reply.body);
+        HttpAnswer res = Answer(reply.status, std::move(reply.body));
+        res.contentType = std::move(reply.contentType);
+        res.headers = std::move(reply.headers);
+        return res;
     });
 }
 
-bool BackEnd::ServeGet(const std::string& path, bool viaProxy, httplib::Response& res) {
+bool BackEnd::ServeGet(const std::string& path, bool viaProxy, HttpAnswer& res) {
     if (path.starts_with("config/")) {
         const std::shared_ptr<const ServedConfig> config = config_.Current();
         if (!config || path != "config/" + config->hash + ".json") return false;
@@ -212,53 +178,56 @@ bool BackEnd::ServeGet(const std::string& path, bool viaProxy, httplib::Response
             std::lock_guard lock(hooksMutex_);
             if (!viaProxy && failDirectConfigCount_ > 0) {
                 --failDirectConfigCount_;
-                Refuse(res, 503, "direct configuration download refused by a test hook");
+                res = Refuse(503, "direct configuration download refused by a test hook");
                 return true;
             }
             ++configFileDownloads_;
         }
-        Answer(res, 200, config->text);
+        res = Answer(200, config->text);
         return true;
     }
     if (path.starts_with("bundles/")) {
         const std::optional<fs::path> file = shelf_.Locate(path);
         if (!file) return false;
-        ServeBundle(*file, file->filename().string(), viaProxy, res);
+        res = ServeBundle(*file, file->filename().string(), viaProxy);
         return true;
     }
     if (path == "test/stats" && options_.testHooks) {
-        Answer(res, 200, Stats());
+        res = Answer(200, Stats());
         return true;
     }
     return false;
 }
 
-void BackEnd::ServeProxy(const httplib::Request& req, httplib::Response& res) {
-    if (req.get_param_value_count("link") != 1) return Refuse(res, 400, "one link parameter expected");
+HttpAnswer BackEnd::ServeProxy(const HttpRequest& req) {
+    const std::vector<std::string> links = req.Params("link");
+    if (links.size() != 1) return Refuse(400, "one link parameter expected");
     std::string why;
-    const std::optional<OwnTarget> target = ParseOwnLink(req.get_param_value("link"), port_, &why);
+    const std::optional<OwnTarget> target = ParseOwnLink(links.front(), port_, &why);
     if (!target) {
         LogLine("proxy refused: " + why);
-        return Refuse(res, 400, why);
+        return Refuse(400, why);
     }
     {
         std::lock_guard lock(hooksMutex_);
         ++proxyRelays_;
     }
-    if (!ServeGet(target->path, true, res)) Refuse(res, 404, "not found");
+    HttpAnswer res;
+    if (!ServeGet(target->path, true, res)) return Refuse(404, "not found");
+    return res;
 }
 
-void BackEnd::ServeBundle(const fs::path& file, const std::string& name, bool viaProxy, httplib::Response& res) {
+HttpAnswer BackEnd::ServeBundle(const fs::path& file, const std::string& name, bool viaProxy) {
     std::error_code ec;
     const uintmax_t size = fs::file_size(file, ec);
     auto in = std::make_shared<std::ifstream>(file, std::ios::binary);
-    if (ec || !*in) return Refuse(res, 404, "not found");
+    if (ec || !*in) return Refuse(404, "not found");
     uintmax_t limit = size;
     {
         std::lock_guard lock(hooksMutex_);
         if (!viaProxy && failDirectCount_ > 0) {
             --failDirectCount_;
-            return Refuse(res, 503, "direct bundle download refused by a test hook");
+            return Refuse(503, "direct bundle download refused by a test hook");
         }
         if (cutCount_ > 0) {
             --cutCount_;
@@ -266,24 +235,24 @@ void BackEnd::ServeBundle(const fs::path& file, const std::string& name, bool vi
         }
     }
     // The full length is announced; a cut download stops at limit and closes the connection.
-    res.set_content_provider(
-        static_cast<size_t>(size), "application/zip",
-        [this, in, size, limit, name](size_t offset, size_t length, httplib::DataSink& sink) {
-            if (offset >= limit && offset < size) return false;
-            char chunk[64 * 1024];
-            const size_t want = std::min<size_t>({length, sizeof chunk, static_cast<size_t>(limit - offset)});
-            in->seekg(static_cast<std::streamoff>(offset));
-            in->read(chunk, static_cast<std::streamsize>(want));
-            const size_t got = static_cast<size_t>(in->gcount());
-            if (got == 0) return false;
-            // Counted before the last bytes go out: a client that has the whole file may ask
-            // for the statistics at once.
-            if (offset + got == size) {
-                std::lock_guard lock(hooksMutex_);
-                ++bundleDownloads_[name];
-            }
-            return sink.write(chunk, got);
-        });
+    HttpAnswer res;
+    res.contentType = "application/zip";
+    res.streamLength = size;
+    res.next = [this, in, size, limit, name](uint64_t offset, char* out, size_t capacity) -> size_t {
+        if (offset >= limit) return 0;
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(capacity, limit - offset));
+        in->seekg(static_cast<std::streamoff>(offset));
+        in->read(out, static_cast<std::streamsize>(want));
+        const size_t got = static_cast<size_t>(in->gcount());
+        // Counted before the last bytes go out: a client that has the whole file may ask
+        // for the statistics at once.
+        if (got > 0 && offset + got == size) {
+            std::lock_guard lock(hooksMutex_);
+            ++bundleDownloads_[name];
+        }
+        return got;
+    };
+    return res;
 }
 
 Reply BackEnd::Authenticate(const Json& body) {

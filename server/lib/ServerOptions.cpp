@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "JsonRecord.h"
 
@@ -61,7 +62,7 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
         } else if (a == "--max-body") {
             const auto n = number(1024, 1L << 30);
             if (!n) return std::nullopt;
-            o.backEnd.maxBody = static_cast<size_t>(*n);
+            o.backEnd.http.maxBody = static_cast<size_t>(*n);
         } else if (a == "--data" || a == "--token-file" || a == "--config" || a == "--client-settings" ||
                    a == "--build-number" || a == "--bundles") {
             const auto v = value();
@@ -81,6 +82,7 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
             return std::nullopt;
         }
     }
+    if (o.threads == 0) o.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (o.port < 0) {
         error = "--port is required";
         return std::nullopt;

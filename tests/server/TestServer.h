@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BackEnd.h"
+#include "HttpServer.h"
 #include "ServerLog.h"
 #include "SqliteStorage.h"
 
@@ -35,28 +36,29 @@ inline fs::path FreshDir(const std::string& name) {
 
 class TestServer {
 public:
-    explicit TestServer(fs::path dir, mwserver::BackEndOptions options = {}) : dir_(std::move(dir)) {
+    // storage: none for SQLite in the folder.
+    explicit TestServer(fs::path dir, mwserver::BackEndOptions options = {},
+                        std::unique_ptr<mwserver::Storage> storage = nullptr, int threads = 4)
+        : dir_(std::move(dir)), storage_(std::move(storage)) {
         mwserver::SetLogQuiet(true);
         options.dataDir = dir_;
         options.token = kToken;
         if (options.configFile.empty()) options.configFile = dir_ / "GameConfig.json";
         options.testHooks = true;
-        storage_ = std::make_unique<mwserver::SqliteStorage>((dir_ / "marrowick.db").string());
+        if (!storage_) storage_ = std::make_unique<mwserver::SqliteStorage>((dir_ / "marrowick.db").string());
         backEnd_ = std::make_unique<mwserver::BackEnd>(options, *storage_);
-        backEnd_->Install(server_);
-        port_ = server_.bind_to_any_port("127.0.0.1");
+        server_ = std::make_unique<mwserver::HttpServer>(options.http);
+        backEnd_->Install(*server_);
+        port_ = server_->Bind("127.0.0.1", 0);
         backEnd_->SetPort(port_);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server_->Start(threads);
     }
-    ~TestServer() {
-        server_.stop();
-        thread_.join();
-    }
+    ~TestServer() { server_->Stop(); }
 
     int Port() const { return port_; }
     std::string Base() const { return backEnd_->BaseUrl(); }
     mwserver::Storage& Storage() { return *storage_; }
+    mwserver::HttpServer& Http() { return *server_; }
 
     // A client that sends the token unless told otherwise.
     httplib::Client Client(bool withToken = true) const {
@@ -76,11 +78,10 @@ public:
 
 private:
     fs::path dir_;
-    std::unique_ptr<mwserver::SqliteStorage> storage_;
+    std::unique_ptr<mwserver::Storage> storage_;
     std::unique_ptr<mwserver::BackEnd> backEnd_;
-    httplib::Server server_;
+    std::unique_ptr<mwserver::HttpServer> server_;
     int port_ = 0;
-    std::thread thread_;
 };
 
 // Path and query of an address of the test server ("http://127.0.0.1:P/x?y" -> "/x?y").
