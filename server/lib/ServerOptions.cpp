@@ -63,6 +63,14 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
             const auto n = number(1024, 1L << 30);
             if (!n) return std::nullopt;
             o.backEnd.http.maxBody = static_cast<size_t>(*n);
+        } else if (a == "--max-connections") {
+            const auto n = number(1, 1000000);
+            if (!n) return std::nullopt;
+            o.backEnd.http.maxConnections = static_cast<size_t>(*n);
+        } else if (a == "--request-deadline-ms" || a == "--idle-timeout-ms") {
+            const auto n = number(50, 3600000);
+            if (!n) return std::nullopt;
+            (a == "--request-deadline-ms" ? o.backEnd.http.requestDeadlineMs : o.backEnd.http.idleTimeoutMs) = *n;
         } else if (a == "--data" || a == "--token-file" || a == "--config" || a == "--client-settings" ||
                    a == "--build-number" || a == "--bundles") {
             const auto v = value();

@@ -1,13 +1,17 @@
 #pragma once
 // The back end in-process on a free loopback port, over a fresh data folder.
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -81,6 +85,59 @@ private:
     std::unique_ptr<mwserver::Storage> storage_;
     std::unique_ptr<mwserver::BackEnd> backEnd_;
     std::unique_ptr<mwserver::HttpServer> server_;
+    int port_ = 0;
+};
+
+// marrowick-server as a child process on a free port over dir (token kToken); stopped
+// with SIGTERM when it goes. Port() is 0 when it did not start.
+class ServerChild {
+public:
+    explicit ServerChild(const fs::path& dir, const std::vector<std::string>& extra = {}) {
+        WriteFile(dir / "token", std::string(kToken) + "\n");
+        std::vector<std::string> args{MW_SERVER_BIN, "--port", "0", "--data", (dir / "data").string(),
+                                      "--token-file", (dir / "token").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        int out[2];
+        if (::pipe(out) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], 1);
+            ::close(out[0]);
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(MW_SERVER_BIN, argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        FILE* stream = ::fdopen(out[0], "r");
+        char line[256] = {};
+        if (std::fgets(line, sizeof line, stream)) {
+            const std::string text = line;
+            const size_t colon = text.rfind(':');
+            if (text.find("listening on") != std::string::npos && colon != std::string::npos)
+                port_ = std::atoi(text.c_str() + colon + 1);
+        }
+        std::fclose(stream);
+    }
+    ~ServerChild() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+    int Port() const { return port_; }
+    pid_t Pid() const { return pid_; }
+    // Resident memory of the child in KiB (VmRSS of /proc/<pid>/status), -1 when unknown.
+    long ResidentKiB() const {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("VmRSS:")) return std::atol(line.c_str() + 6);
+        return -1;
+    }
+
+private:
+    pid_t pid_ = -1;
     int port_ = 0;
 };
 
