@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "marrowick-server: %s\nusage: marrowick-server --port P --data DIR [--token-file F] [--config FILE]"
                      " [--bundles DIR] [--build-number N] [--client-settings FILE] [--threads N] [--max-body BYTES]"
-                     " [--max-connections N] [--request-deadline-ms MS] [--idle-timeout-ms MS] [--test-hooks] [--log-requests]\n",
+                     " [--max-connections N] [--request-deadline-ms MS] [--idle-timeout-ms MS] [--requests-per-minute N]"
+                     " [--stored-bytes BYTES] [--tracking-retention-days D] [--test-hooks] [--log-requests]\n",
                      error.c_str());
         return 2;
     }

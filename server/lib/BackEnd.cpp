@@ -1,5 +1,6 @@
 #include "BackEnd.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -75,6 +76,34 @@ void CheckTrackingEvent(const Json& event) {
     if (!event.is_object()) throw BadRequest("subMessages holds a value that is not an object");
     for (const char* key : {"eventName", "value", "id", "cfgId", "appVersion", "level"}) TextField(event, key);
     IntField(event, "timeInMs");
+}
+
+// A device's or sender's id as it may stand in a log line.
+std::string Printable(std::string_view id) {
+    std::string out;
+    for (const char c : id.substr(0, 48))
+        out.push_back((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ':' || c == '-' || c == '_' ? c : '?');
+    return out;
+}
+
+// Whose request: the QFUID, else the Facebook id, else the device id; "" when none.
+std::string RequesterOf(const Json& body) {
+    const auto text = [&](const char* key) {
+        const auto it = body.find(key);
+        return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    for (const char* key : {"qfUid", "userId"})
+        if (std::string id = text(key); !id.empty()) return OwnerOfDevice(id);
+    for (const char* key : {"facebookId", "fromFacebookId"})
+        if (std::string id = text(key); !id.empty()) return OwnerOfFacebookId(id);
+    if (std::string id = text("developerDeviceId"); !id.empty()) return "device:" + id;
+    return {};
+}
+
+Reply TooMany(std::string_view reason, int64_t retryAfterSeconds) {
+    Reply reply{429, MessageJson(reason)};
+    if (retryAfterSeconds > 0) reply.headers.emplace_back("Retry-After", std::to_string(retryAfterSeconds));
+    return reply;
 }
 
 std::string AsText(const Json& value) {
@@ -159,7 +188,11 @@ void BackEnd::Post(HttpServer& server, const char* path, Handler handler) {
         }
         Reply reply;
         try {
-            reply = (this->*handler)(ParseObject(req.body));
+            const Json body = ParseObject(req.body);
+            if (std::optional<Reply> refused = path == "/test/hooks" ? std::nullopt : TakeRequest(body, path))
+                reply = std::move(*refused);
+            else
+                reply = (this->*handler)(body);
         } catch (const BadRequest& e) {
             reply = {400, MessageJson(e.what())};
         }
@@ -307,7 +340,11 @@ Reply BackEnd::TrackBatch(const Json& body, const char* kind) {
     const auto events = body.find("subMessages");
     if (events == body.end() || !events->is_array()) throw BadRequest("subMessages is not a list");
     for (const Json& event : *events) CheckTrackingEvent(event);
-    storage_.AddTracking(kind, qfUid, Dump(body));
+    RollOffIfDue();
+    const std::string text = Dump(body);
+    if (std::optional<Reply> full = CheckStored(OwnerOfDevice(qfUid), static_cast<int64_t>(text.size()), 0, kind))
+        return *full;
+    storage_.AddTracking(kind, qfUid, text);
     return {200, MessageJson("ok")};
 }
 
@@ -325,7 +362,12 @@ Reply BackEnd::TrackImpression(const Json& body) {
     }
     IntField(body, "adgroupPriority");
     IntField(body, "impressions");
-    storage_.AddTracking("impression", TextField(body, "userId"), Dump(body));
+    RollOffIfDue();
+    const std::string userId = TextField(body, "userId");
+    const std::string text = Dump(body);
+    if (std::optional<Reply> full = CheckStored(OwnerOfDevice(userId), static_cast<int64_t>(text.size()), 0, "impression"))
+        return *full;
+    storage_.AddTracking("impression", userId, text);
     return {200, MessageJson("ok")};
 }
 
@@ -348,6 +390,9 @@ Reply BackEnd::StoreSave(const Json& body) {
     const SaveOwner owner = OwnerOf(body);
     const std::string data = TextField(body, "data");
     if (!data.empty()) ParseObject(data);  // the save record is JSON text of an object
+    const std::string whose = owner.facebookId.empty() ? OwnerOfDevice(owner.qfUid) : OwnerOfFacebookId(owner.facebookId);
+    const int64_t before = static_cast<int64_t>(storage_.LoadSave(owner).value_or("").size());
+    if (std::optional<Reply> full = CheckStored(whose, static_cast<int64_t>(data.size()), before, "save")) return *full;
     storage_.StoreSave(owner, data);
     return {200, MessageJson("ok")};
 }
@@ -386,6 +431,8 @@ Reply BackEnd::SendMessage(const Json& body) {
         if (std::string t = Trim(id); !t.empty()) recipients.push_back(std::move(t));
     if (recipients.empty()) throw BadRequest("toFacebookId is missing");
     if (recipients.size() > kMaxRecipients) throw BadRequest("too many recipients");
+    const int64_t bytes = static_cast<int64_t>((m.message.size() + m.text.size()) * recipients.size());
+    if (std::optional<Reply> full = CheckStored(OwnerOfFacebookId(m.fromFacebookId), bytes, 0, "messages")) return *full;
     for (const std::string& id : recipients) {
         m.messageId = NewRandomId();
         m.toFacebookId = id;
@@ -478,6 +525,57 @@ Reply BackEnd::SetHooks(const Json& body) {
     for (const auto& [path, fault] : pathFaults_) faults[path] = fault.count;
     state["faults"] = faults;
     return {200, Dump(state)};
+}
+
+std::optional<Reply> BackEnd::TakeRequest(const Json& body, const std::string& path) {
+    const long perMinute = options_.quota.requestsPerMinute;
+    const std::string who = RequesterOf(body);
+    if (perMinute <= 0 || who.empty()) return std::nullopt;
+    const double capacity = static_cast<double>(perMinute), perMs = capacity / 60000.0;
+    const int64_t now = NowMs();
+    std::lock_guard lock(quotaMutex_);
+    if (buckets_.size() > 200000) {
+        // Devices that have been quiet long enough to be full again need no entry.
+        std::erase_if(buckets_, [&](const auto& entry) {
+            return entry.second.tokens + static_cast<double>(now - entry.second.lastMs) * perMs >= capacity;
+        });
+    }
+    auto [it, fresh] = buckets_.try_emplace(who, Bucket{capacity, now, 0});
+    Bucket& bucket = it->second;
+    bucket.tokens = std::min(capacity, bucket.tokens + static_cast<double>(std::max<int64_t>(0, now - bucket.lastMs)) * perMs);
+    bucket.lastMs = now;
+    if (bucket.tokens >= 1.0) {
+        bucket.tokens -= 1.0;
+        return std::nullopt;
+    }
+    if (now - bucket.loggedMs >= 60000) {
+        bucket.loggedMs = now;
+        LogLine("quota: " + Printable(who) + " over " + std::to_string(perMinute) + " requests a minute (" + path + ")");
+    }
+    return TooMany("too many requests", static_cast<int64_t>((1.0 - bucket.tokens) / perMs / 1000.0) + 1);
+}
+
+std::optional<Reply> BackEnd::CheckStored(const std::string& owner, int64_t adding, int64_t replacing, const char* what) {
+    const int64_t limit = options_.quota.storedBytes;
+    if (limit <= 0) return std::nullopt;
+    const int64_t stored = storage_.StoredBytes(owner);
+    if (stored - replacing + adding <= limit) return std::nullopt;
+    LogLine("quota: " + Printable(owner) + " would keep " + std::to_string(stored - replacing + adding) + " bytes, over " +
+            std::to_string(limit) + " (" + what + ")");
+    return TooMany("storage quota exceeded", 0);
+}
+
+void BackEnd::RollOffIfDue() {
+    const int64_t retentionMs = options_.quota.trackingRetentionSeconds * 1000;
+    if (retentionMs <= 0) return;
+    const int64_t now = NowMs();
+    int64_t due = nextRollOffMs_.load();
+    if (now < due || !nextRollOffMs_.compare_exchange_strong(due, now + std::clamp<int64_t>(retentionMs / 10, 200, 3600000)))
+        return;
+    const int64_t removed = storage_.RollOff(now - retentionMs);
+    if (removed > 0)
+        LogLine("rolled off " + std::to_string(removed) + " rows older than " +
+                std::to_string(options_.quota.trackingRetentionSeconds) + " s");
 }
 
 std::optional<BackEnd::PathFault> BackEnd::TakeFault(const std::string& path) {

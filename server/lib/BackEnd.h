@@ -3,11 +3,13 @@
 // limits hold in the server's parser), then one handler per path of the README's table.
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "BundleShelf.h"
 #include "ConfigSource.h"
@@ -17,6 +19,13 @@
 
 namespace mwserver {
 
+// Per device (its QFUID; a Facebook id where a record has none). 0 turns a limit off.
+struct QuotaOptions {
+    long requestsPerMinute = 1200;                      // also the burst a quiet device may send at once
+    int64_t storedBytes = 32LL << 20;                   // tracking, save and sent messages together
+    int64_t trackingRetentionSeconds = 30LL * 24 * 3600;  // older tracking batches are removed
+};
+
 struct BackEndOptions {
     std::filesystem::path dataDir;
     std::string token;                        // never empty
@@ -24,6 +33,7 @@ struct BackEndOptions {
     std::filesystem::path bundlesDir;         // empty: DIR/bundles
     std::optional<std::string> buildNumber;   // empty: DIR/build_number
     HttpLimits http;  // of the server the back end is installed on
+    QuotaOptions quota;
     bool testHooks = false;
     bool logRequests = false;
 };
@@ -75,6 +85,20 @@ private:
     std::string Stats();
     std::string BuildNumber();
     Reply TrackBatch(const Json& body, const char* kind);
+
+    // Quotas: a request of the device of body may go on (else its 429), and adding bytes
+    // for owner (replacing `replacing` of them) stays within the stored bytes.
+    std::optional<Reply> TakeRequest(const Json& body, const std::string& path);
+    std::optional<Reply> CheckStored(const std::string& owner, int64_t adding, int64_t replacing, const char* what);
+    void RollOffIfDue();
+    struct Bucket {
+        double tokens = 0;
+        int64_t lastMs = 0;
+        int64_t loggedMs = 0;
+    };
+    std::mutex quotaMutex_;
+    std::unordered_map<std::string, Bucket> buckets_;
+    std::atomic<int64_t> nextRollOffMs_{0};
 
     BackEndOptions options_;
     Storage& storage_;

@@ -71,6 +71,18 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
             const auto n = number(50, 3600000);
             if (!n) return std::nullopt;
             (a == "--request-deadline-ms" ? o.backEnd.http.requestDeadlineMs : o.backEnd.http.idleTimeoutMs) = *n;
+        } else if (a == "--requests-per-minute") {
+            const auto n = number(0, 1000000);
+            if (!n) return std::nullopt;
+            o.backEnd.quota.requestsPerMinute = *n;
+        } else if (a == "--stored-bytes") {
+            const auto n = number(0, 1L << 40);
+            if (!n) return std::nullopt;
+            o.backEnd.quota.storedBytes = *n;
+        } else if (a == "--tracking-retention-days") {
+            const auto n = number(0, 36500);
+            if (!n) return std::nullopt;
+            o.backEnd.quota.trackingRetentionSeconds = *n * 24 * 3600;
         } else if (a == "--data" || a == "--token-file" || a == "--config" || a == "--client-settings" ||
                    a == "--build-number" || a == "--bundles") {
             const auto v = value();
