@@ -72,7 +72,7 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
             if (!n) return std::nullopt;
             (a == "--request-deadline-ms" ? o.backEnd.http.requestDeadlineMs : o.backEnd.http.idleTimeoutMs) = *n;
         } else if (a == "--requests-per-minute") {
-            const auto n = number(0, 1000000);
+            const auto n = number(0, 1000000000);
             if (!n) return std::nullopt;
             o.backEnd.quota.requestsPerMinute = *n;
         } else if (a == "--stored-bytes") {
