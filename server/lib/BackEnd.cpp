@@ -158,7 +158,7 @@ void BackEnd::Install(HttpServer& server) {
     });
     if (options_.logRequests)
         server.SetLogger([](const HttpRequest& req, int status) {
-            LogLine(req.method + " " + req.path + " " + std::to_string(status));
+            LogLine(req.method + " " + LogSafe(req.path) + " " + std::to_string(status));
         });
 
     Post(server, "/player/auth", &BackEnd::Authenticate);
@@ -238,7 +238,7 @@ HttpAnswer BackEnd::ServeProxy(const HttpRequest& req) {
     std::string why;
     const std::optional<OwnTarget> target = ParseOwnLink(links.front(), port_, &why);
     if (!target) {
-        LogLine("proxy refused: " + why);
+        LogLine("proxy refused: " + LogSafe(why));
         return Refuse(400, why);
     }
     {

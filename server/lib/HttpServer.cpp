@@ -196,6 +196,7 @@ struct HttpServer::Impl {
     Admission admission;
     Logger logger;
     std::atomic<size_t> open{0};
+    std::atomic<uint64_t> bodyBytes{0};
     std::atomic<int64_t> lastCapLogMs{0};
     std::mutex threadsMutex;
     std::vector<std::thread> threads;
@@ -217,7 +218,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(tcp::socket socket, HttpServer::Impl& server)
         : server_(server), socket_(std::move(socket)), timer_(socket_.get_executor()) {}
-    ~Connection() { --server_.open; }
+    ~Connection() {
+        Release();
+        --server_.open;
+    }
 
     void Begin() {
         beast::error_code ec;
@@ -285,6 +289,7 @@ private:
     void OnRead(const beast::error_code& ec, size_t n) {
         if (phase_ == Phase::Closed) return;
         if (ec) {
+            Release();
             if (pastDeadline_) return Send(Refusal(408, "request took too long"), true);
             return Close();
         }
@@ -304,7 +309,10 @@ private:
             const size_t used = parser_->put(buffer_.data(), ec);
             buffer_.consume(used);
             if (ec == http::error::need_more) return Read();
-            if (ec) return Send(ParseRefusal(ec), true);
+            if (ec) {
+                Release();
+                return Send(ParseRefusal(ec), true);
+            }
             if (parser_->is_header_done() && !admitted_) {
                 admitted_ = true;
                 parser_->SplitTarget();
@@ -314,14 +322,45 @@ private:
                         return Send(std::move(*refusal), true);
                     }
                 }
+                if (!parser_->is_done() && !Reserve()) return Send(Refusal(503, "server busy"), true);
+                const std::string* expect = parser_->request.Header("Expect");
+                if (!parser_->is_done() && buffer_.size() == 0 && expect && SameName(*expect, "100-continue")) {
+                    // The client waits for this before it sends the body.
+                    static const std::string go = "HTTP/1.1 100 Continue\r\n\r\n";
+                    net::async_write(socket_, net::buffer(go), [self = shared_from_this()](const beast::error_code& ec, size_t) {
+                        if (self->phase_ == Phase::Closed) return;
+                        if (ec) return self->pastDeadline_ ? self->Send(Refusal(408, "request took too long"), true) : self->Close();
+                        self->Read();
+                    });
+                    return;
+                }
             }
             if (parser_->is_done()) return Handle();
             if (used == 0) return Read();
         }
     }
 
+    // Room for the body about to be read among all bodies being read.
+    bool Reserve() {
+        const uint64_t limit = Limits().maxBodyBytesInFlight;
+        if (limit == 0) return true;
+        const boost::optional<std::uint64_t> length = parser_->content_length();
+        const uint64_t want = length ? *length : Limits().maxBody;
+        if (server_.bodyBytes.fetch_add(want) + want > limit) {
+            server_.bodyBytes.fetch_sub(want);
+            return false;
+        }
+        reserved_ = want;
+        return true;
+    }
+    void Release() {
+        server_.bodyBytes.fetch_sub(reserved_);
+        reserved_ = 0;
+    }
+
     void Handle() {
         Disarm();
+        Release();
         const bool keepAlive = parser_->keep_alive();
         HttpAnswer answer = server_.Dispatch(parser_->request);
         server_.Log(parser_->request, answer.status);
@@ -401,6 +440,7 @@ private:
         if (phase_ == Phase::Closed) return;
         phase_ = Phase::Closed;
         Disarm();
+        Release();
         beast::error_code ec;
         socket_.shutdown(tcp::socket::shutdown_both, ec);
         socket_.close(ec);
@@ -422,6 +462,7 @@ private:
     std::vector<char> chunk_;
     uint64_t offset_ = 0;
     size_t drained_ = 0;
+    uint64_t reserved_ = 0;
 };
 
 }  // namespace
@@ -466,9 +507,9 @@ HttpAnswer HttpServer::Impl::Dispatch(const HttpRequest& request) const {
         if (fallback) return fallback(request);
         return Refusal(404, "not found");
     } catch (const std::exception& e) {
-        LogLine("error in " + request.path + ": " + e.what());
+        LogLine("error in " + LogSafe(request.path) + ": " + e.what());
     } catch (...) {
-        LogLine("error in " + request.path + ": unknown");
+        LogLine("error in " + LogSafe(request.path) + ": unknown");
     }
     HttpAnswer failed;
     failed.status = 500;

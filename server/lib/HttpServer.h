@@ -24,6 +24,7 @@ struct HttpLimits {
     long idleTimeoutMs = 30000;        // a kept-alive connection waiting for its next request
     long writeStallMs = 30000;         // an answer whose bytes do not move for this long is dropped
     size_t maxConnections = 10000;
+    uint64_t maxBodyBytesInFlight = 256 << 20;  // announced bodies being read, over all connections; 0: no limit
 };
 
 using HttpFields = std::vector<std::pair<std::string, std::string>>;

@@ -208,8 +208,9 @@ TEST(ServerLimits, SlowClientsOnAThousandConnectionsDoNotHoldUpOthers) {
 class ServerDeadlines : public ::testing::Test {
 protected:
     void SetUp() override { dir = FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
-    void Start(long deadlineMs, long idleMs, size_t maxConnections) {
+    void Start(long deadlineMs, long idleMs, size_t maxConnections, uint64_t bodyBudget = 256 << 20) {
         mwserver::BackEndOptions options;
+        options.http.maxBodyBytesInFlight = bodyBudget;
         options.http.requestDeadlineMs = deadlineMs;
         options.http.idleTimeoutMs = idleMs;
         options.http.maxConnections = maxConnections;
@@ -297,6 +298,59 @@ TEST_F(ServerDeadlines, ConnectionsOverTheCapAreTurnedAway) {
     EXPECT_TRUE(ReadAnswer(again, 1000).starts_with("HTTP/1.1 200"));
     ::close(again);
     for (int i = 5; i < 20; ++i) ::close(held[i]);
+}
+
+TEST_F(ServerDeadlines, BodiesBeingReadShareOneBudget) {
+    Start(10000, 10000, 100, 5000);
+    const std::string body = R"({"qfUid":"q","pad":")" + std::string(1978, 'p') + "\"}";
+    ASSERT_EQ(body.size(), 2000u);
+    const auto head = [](size_t length) {
+        return "POST /rc/config HTTP/1.1\r\nQuillfen-Token: " + std::string(kToken) + "\r\nContent-Length: " +
+               std::to_string(length) + "\r\n\r\n";
+    };
+    // Two bodies of 2000 bytes being read fit in 5000; a third does not, and is refused unread.
+    std::vector<int> slow;
+    for (int i = 0; i < 2; ++i) {
+        slow.push_back(Connect(server->Port()));
+        SendAll(slow.back(), head(body.size()) + body.substr(0, 10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const int third = Connect(server->Port());
+    SendAll(third, head(body.size()) + body.substr(0, 10));
+    EXPECT_TRUE(ReadAnswer(third, 1000).starts_with("HTTP/1.1 503"));
+    ::close(third);
+    // A request without a body needs no room.
+    const int bodiless = Connect(server->Port());
+    SendAll(bodiless, "GET /nothing HTTP/1.1\r\nQuillfen-Token: " + std::string(kToken) + "\r\n\r\n");
+    EXPECT_TRUE(ReadAnswer(bodiless, 1000).starts_with("HTTP/1.1 404"));
+    ::close(bodiless);
+    // Once one body is complete, or its connection gone, its room is free again.
+    SendAll(slow[0], body.substr(10));
+    EXPECT_TRUE(ReadAnswer(slow[0], 1000).starts_with("HTTP/1.1 200"));
+    ::close(slow[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < 2; ++i) {
+        const int fd = Connect(server->Port());
+        SendAll(fd, head(body.size()) + body.substr(0, 10));
+        slow.push_back(fd);
+    }
+    for (size_t i = 2; i < slow.size(); ++i) {
+        SendAll(slow[i], body.substr(10));
+        EXPECT_TRUE(ReadAnswer(slow[i], 1000).starts_with("HTTP/1.1 200")) << i;
+    }
+    for (const int fd : slow) ::close(fd);
+}
+
+TEST_F(ServerDeadlines, ExpectContinueGetsTheGoAheadBeforeTheBody) {
+    Start(10000, 10000, 100);
+    const std::string body = R"({"qfUid":"q"})";
+    const int fd = Connect(server->Port());
+    SendAll(fd, "POST /rc/config HTTP/1.1\r\nQuillfen-Token: " + std::string(kToken) +
+                    "\r\nExpect: 100-continue\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n");
+    EXPECT_EQ(ReadFor(fd, 300), "HTTP/1.1 100 Continue\r\n\r\n");
+    SendAll(fd, body);
+    EXPECT_TRUE(ReadAnswer(fd, 1000).starts_with("HTTP/1.1 200"));
+    ::close(fd);
 }
 
 }  // namespace
