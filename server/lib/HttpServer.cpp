@@ -22,6 +22,7 @@ using tcp = net::ip::tcp;
 namespace {
 
 constexpr size_t kReadChunk = 16 << 10;
+constexpr size_t kIdleReadChunk = 4 << 10;
 constexpr size_t kWriteChunk = 64 << 10;
 constexpr long kLingerMs = 2000;
 constexpr size_t kLingerBytes = 256 << 10;
@@ -275,6 +276,8 @@ private:
             Arm(Limits().requestDeadlineMs);
             Parse();
         } else {
+            // An idle connection keeps a small buffer: thousands of them wait at once.
+            if (buffer_.capacity() > 2 * kIdleReadChunk) buffer_.shrink_to_fit();
             phase_ = Phase::Idle;
             Arm(Limits().idleTimeoutMs);
             Read();
@@ -282,7 +285,7 @@ private:
     }
 
     void Read() {
-        socket_.async_read_some(buffer_.prepare(kReadChunk),
+        socket_.async_read_some(buffer_.prepare(buffer_.size() == 0 ? kIdleReadChunk : kReadChunk),
                                 [self = shared_from_this()](const beast::error_code& ec, size_t n) { self->OnRead(ec, n); });
     }
 
@@ -380,13 +383,15 @@ private:
     }
 
     void WriteHead() {
+        // An answer to HEAD announces its body and does not send it.
+        const bool headOnly = parser_ && parser_->request.method == "HEAD";
         const bool streamed = static_cast<bool>(answer_.next);
         head_ = Head(answer_, streamed ? answer_.streamLength : answer_.body.size(), close_, version_);
         offset_ = 0;
         phase_ = Phase::Writing;
         Arm(Limits().writeStallMs);
-        std::array<net::const_buffer, 2> buffers{net::buffer(head_),
-                                                 streamed ? net::const_buffer() : net::buffer(answer_.body)};
+        std::array<net::const_buffer, 2> buffers{net::buffer(head_), streamed || headOnly ? net::const_buffer()
+                                                                                         : net::buffer(answer_.body)};
         net::async_write(socket_, buffers, [self = shared_from_this()](const beast::error_code& ec, size_t) {
             self->OnWritten(ec);
         });
