@@ -198,7 +198,8 @@ struct HttpServer::Impl {
     Logger logger;
     std::atomic<size_t> open{0};
     std::atomic<uint64_t> bodyBytes{0};
-    std::atomic<int64_t> lastCapLogMs{0};
+    std::atomic<int64_t> lastRefusalLogMs{0};
+    std::atomic<long> unloggedRefusals{0};
     std::mutex threadsMutex;
     std::vector<std::thread> threads;
     // Declared last: it goes first, and with it every connection still waiting.
@@ -208,6 +209,17 @@ struct HttpServer::Impl {
 
     void Accept();
     HttpAnswer Dispatch(const HttpRequest& request) const;
+    // A refusal by the server itself, in one line a second at most (a flood is many).
+    void LogRefusal(const std::string& what) {
+        const int64_t now = NowMs();
+        int64_t last = lastRefusalLogMs.load();
+        if (now - last < 1000 || !lastRefusalLogMs.compare_exchange_strong(last, now)) {
+            ++unloggedRefusals;
+            return;
+        }
+        const long more = unloggedRefusals.exchange(0);
+        LogLine("refused: " + what + (more > 0 ? " (and " + std::to_string(more) + " more since the last such line)" : ""));
+    }
     void Log(const HttpRequest& request, int status) const {
         if (logger) logger(request, status);
     }
@@ -293,8 +305,9 @@ private:
         if (phase_ == Phase::Closed) return;
         if (ec) {
             Release();
-            if (pastDeadline_) return Send(Refusal(408, "request took too long"), true);
-            return Close();
+            if (!pastDeadline_) return Close();
+            server_.LogRefusal("408, the request took longer than " + std::to_string(Limits().requestDeadlineMs) + " ms");
+            return Send(Refusal(408, "request took too long"), true);
         }
         buffer_.commit(n);
         if (phase_ == Phase::Idle) {
@@ -314,7 +327,9 @@ private:
             if (ec == http::error::need_more) return Read();
             if (ec) {
                 Release();
-                return Send(ParseRefusal(ec), true);
+                HttpAnswer refusal = ParseRefusal(ec);
+                server_.LogRefusal(std::to_string(refusal.status) + ", " + ec.message());
+                return Send(std::move(refusal), true);
             }
             if (parser_->is_header_done() && !admitted_) {
                 admitted_ = true;
@@ -325,7 +340,10 @@ private:
                         return Send(std::move(*refusal), true);
                     }
                 }
-                if (!parser_->is_done() && !Reserve()) return Send(Refusal(503, "server busy"), true);
+                if (!parser_->is_done() && !Reserve()) {
+                    server_.LogRefusal("503, no room for one more body being read");
+                    return Send(Refusal(503, "server busy"), true);
+                }
                 const std::string* expect = parser_->request.Header("Expect");
                 if (!parser_->is_done() && buffer_.size() == 0 && expect && SameName(*expect, "100-continue")) {
                     // The client waits for this before it sends the body.
@@ -485,10 +503,7 @@ void HttpServer::Impl::Accept() {
             return;
         }
         if (open.load() >= limits.maxConnections) {
-            const int64_t now = NowMs();
-            int64_t last = lastCapLogMs.load();
-            if (now - last >= 1000 && lastCapLogMs.compare_exchange_strong(last, now))
-                LogLine("connection refused: " + std::to_string(limits.maxConnections) + " connections open");
+            LogRefusal("503, " + std::to_string(limits.maxConnections) + " connections open");
             beast::error_code ignored;
             socket.non_blocking(true, ignored);
             static const std::string busy = Head(Refusal(503, "server busy"), JsonMessage("server busy").size(), true, 11) +

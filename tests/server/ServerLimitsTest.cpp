@@ -149,6 +149,12 @@ TEST(ServerLimits, HeaderFloodIsRefusedEarlyAndTheServerStaysSmall) {
     SendAll(fd, ConfigRequest());
     EXPECT_TRUE(ReadAnswer(fd, 2000).starts_with("HTTP/1.1 200"));
     ::close(fd);
+    // The refusals are logged, a line a second at most.
+    const std::string log = server.Log();
+    size_t lines = 0;
+    for (size_t at = log.find("refused: 431"); at != std::string::npos; at = log.find("refused: 431", at + 1)) ++lines;
+    EXPECT_GE(lines, 1u) << log;
+    EXPECT_LE(lines, 2u) << log;
     fs::remove_all(dir);
 }
 

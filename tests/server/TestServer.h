@@ -88,11 +88,11 @@ private:
     int port_ = 0;
 };
 
-// marrowick-server as a child process on a free port over dir (token kToken); stopped
-// with SIGTERM when it goes. Port() is 0 when it did not start.
+// marrowick-server as a child process on a free port over dir (token kToken, its
+// stderr in dir/server.log); stopped with SIGTERM when it goes. Port() is 0 when it did not start.
 class ServerChild {
 public:
-    explicit ServerChild(const fs::path& dir, const std::vector<std::string>& extra = {}) {
+    explicit ServerChild(const fs::path& dir, const std::vector<std::string>& extra = {}) : log_(dir / "server.log") {
         WriteFile(dir / "token", std::string(kToken) + "\n");
         std::vector<std::string> args{MW_SERVER_BIN, "--port", "0", "--data", (dir / "data").string(),
                                       "--token-file", (dir / "token").string()};
@@ -102,6 +102,8 @@ public:
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(out[1], 1);
+            FILE* err = std::fopen(log_.c_str(), "w");
+            if (err) ::dup2(fileno(err), 2);
             ::close(out[0]);
             std::vector<char*> argv;
             for (std::string& a : args) argv.push_back(a.data());
@@ -128,6 +130,10 @@ public:
     }
     int Port() const { return port_; }
     pid_t Pid() const { return pid_; }
+    std::string Log() const {
+        std::ifstream in(log_);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
     // Resident memory of the child in KiB (VmRSS of /proc/<pid>/status), -1 when unknown.
     long ResidentKiB() const {
         std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
@@ -137,6 +143,7 @@ public:
     }
 
 private:
+    fs::path log_;
     pid_t pid_ = -1;
     int port_ = 0;
 };
