@@ -4,6 +4,10 @@
 #   bash bench/server_throughput.sh [seconds] [connections] [server threads, default 1: one core, one thread]
 # Every request is of one device: its allowance is set so high that the quota is checked
 # and never refuses. Needs build/server/marrowick-server (scripts/build.sh) and wrk (apt-get install wrk).
+# Measured (15-core machine shared with other work, load 7 to 56, 10 s runs, 64 connections,
+# one core, 0 errors; server/README.md has more):
+#   cpp-httplib, 64 threads:   24 500 requests/s, p50 2.5 ms, p99 43 ms
+#   Beast, 1 thread:           45 300 to 50 500 requests/s, p50 1.2 to 1.35 ms, p99 1.8 to 4.9 ms
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BIN="${BUILD_DIR:-$ROOT/build}/server/marrowick-server"
