@@ -359,4 +359,35 @@ TEST_F(ServerDeadlines, ExpectContinueGetsTheGoAheadBeforeTheBody) {
     ::close(fd);
 }
 
+TEST(ServerFraming, ABodyIsFramedOneWayOrRefused) {
+    const fs::path dir = FreshDir("framing");
+    TestServer server(dir);
+    const std::string head = "POST /rc/build HTTP/1.1\r\nQuillfen-Token: " + std::string(kToken) + "\r\n";
+    struct Case {
+        const char* name;
+        std::string request;
+        const char* status;
+    };
+    const Case cases[] = {
+        // Two framings at once would let a proxy in front and this server cut requests apart differently.
+        {"length and chunked", head + "Content-Length: 4\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n", "HTTP/1.1 400"},
+        {"two lengths", head + "Content-Length: 2\r\nContent-Length: 3\r\n\r\n{}", "HTTP/1.1 400"},
+        {"chunked", head + "Transfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n", "HTTP/1.1 200"},
+    };
+    for (const Case& c : cases) {
+        const int fd = Connect(server.Port());
+        SendAll(fd, c.request);
+        EXPECT_TRUE(ReadAnswer(fd, 1000).starts_with(c.status)) << c.name;
+        ::close(fd);
+    }
+    // HEAD: the fields of the answer, no body.
+    const int fd = Connect(server.Port());
+    SendAll(fd, "HEAD /x HTTP/1.1\r\nQuillfen-Token: " + std::string(kToken) + "\r\n\r\n");
+    const std::string answer = ReadFor(fd, 500);
+    ::close(fd);
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 404")) << answer;
+    EXPECT_TRUE(answer.ends_with("\r\n\r\n")) << answer;
+    fs::remove_all(dir);
+}
+
 }  // namespace
