@@ -145,16 +145,20 @@ int64_t SqliteStorage::StoredBytes(std::string_view owner) {
 int64_t SqliteStorage::RollOff(int64_t beforeMs) {
     std::lock_guard lock(mutex_);
     Transaction t(*this);
+    // The bytes going, per owner, in one pass over the rows going.
+    Exec("CREATE TEMP TABLE IF NOT EXISTS rolled(owner TEXT PRIMARY KEY, bytes INTEGER NOT NULL)");
+    Exec("DELETE FROM rolled");
     Statement tracking(db_,
-                       "UPDATE usage SET bytes = bytes - (SELECT SUM(length(CAST(body AS BLOB))) FROM tracking"
-                       " WHERE received_ms < ?1 AND 'qf:' || qfuid = usage.owner)"
-                       " WHERE owner IN (SELECT 'qf:' || qfuid FROM tracking WHERE received_ms < ?1)");
+                       "INSERT INTO rolled(owner, bytes) SELECT 'qf:' || qfuid, SUM(length(CAST(body AS BLOB)))"
+                       " FROM tracking WHERE received_ms < ?1 GROUP BY qfuid");
     tracking.Bind(1, beforeMs).Step();
     Statement messages(db_,
-                       "UPDATE usage SET bytes = bytes - (SELECT SUM(length(CAST(message AS BLOB)) + length(CAST(text AS BLOB)))"
-                       " FROM messages WHERE expired_at < ?1 AND 'fb:' || from_fb = usage.owner)"
-                       " WHERE owner IN (SELECT 'fb:' || from_fb FROM messages WHERE expired_at < ?1)");
+                       "INSERT INTO rolled(owner, bytes) SELECT 'fb:' || from_fb,"
+                       " SUM(length(CAST(message AS BLOB)) + length(CAST(text AS BLOB))) FROM messages"
+                       " WHERE expired_at < ?1 GROUP BY from_fb ON CONFLICT(owner) DO UPDATE SET bytes = bytes + excluded.bytes");
     messages.Bind(1, beforeMs).Step();
+    Exec("UPDATE usage SET bytes = bytes - (SELECT bytes FROM rolled WHERE rolled.owner = usage.owner)"
+         " WHERE owner IN (SELECT owner FROM rolled)");
     Statement dropTracking(db_, "DELETE FROM tracking WHERE received_ms < ?1");
     dropTracking.Bind(1, beforeMs).Step();
     int64_t removed = sqlite3_changes(db_);

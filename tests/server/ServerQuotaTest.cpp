@@ -1,5 +1,7 @@
 // Per-device quotas: the request rate and the stored bytes of one device (or one
 // sender), 429 beyond them; old tracking batches rolled off after the retention time.
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include "TestServer.h"
@@ -123,6 +125,39 @@ TEST_F(ServerQuota, OldTrackingIsRolledOffAndItsBytesFreed) {
     EXPECT_TRUE(server->Storage().TrackingBodies("impression").empty());
     EXPECT_EQ(server->Storage().StoredBytes(mwserver::OwnerOfDevice("old")), 0);
     EXPECT_EQ(Status("/tracking/events", Batch("old", 1000)), 200) << "its bytes are free again";
+}
+
+TEST(ServerQuotaStorage, AFolderFromBeforeTheCountsIsCountedWhenOpened) {
+    const fs::path dir = FreshDir("usage-upgrade");
+    const std::string db = (dir / "marrowick.db").string();
+    {
+        mwserver::SqliteStorage storage(db);
+        storage.AddTracking("events", "dev", std::string(700, 'e'));
+        storage.AddTracking("xpromo", "dev", std::string(300, 'x'));
+        storage.StoreSave({"b", "", "dev"}, std::string(50, 's'));
+        storage.StoreSave({"b", "fb1", "dev"}, std::string(40, 'f'));
+        mwserver::MessageRecord m;
+        m.messageId = "m1";
+        m.bundleId = "b";
+        m.fromFacebookId = "fb1";
+        m.toFacebookId = "fb2";
+        m.message = "12";
+        m.text = std::string(8, 't');
+        m.messageState = "unread";
+        storage.AddMessage(m);
+        EXPECT_EQ(storage.StoredBytes(mwserver::OwnerOfDevice("dev")), 1050);
+        EXPECT_EQ(storage.StoredBytes(mwserver::OwnerOfFacebookId("fb1")), 50);
+    }
+    // The counts as a folder written before them has none.
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(handle, "DROP TABLE usage", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(handle);
+    mwserver::SqliteStorage reopened(db);
+    EXPECT_EQ(reopened.StoredBytes(mwserver::OwnerOfDevice("dev")), 1050);
+    EXPECT_EQ(reopened.StoredBytes(mwserver::OwnerOfFacebookId("fb1")), 50);
+    EXPECT_EQ(reopened.StoredBytes(mwserver::OwnerOfDevice("nobody")), 0);
+    fs::remove_all(dir);
 }
 
 }  // namespace
