@@ -303,12 +303,9 @@ private:
 
     void OnRead(const beast::error_code& ec, size_t n) {
         if (phase_ == Phase::Closed) return;
-        if (ec) {
-            Release();
-            if (!pastDeadline_) return Close();
-            server_.LogRefusal("408, the request took longer than " + std::to_string(Limits().requestDeadlineMs) + " ms");
-            return Send(Refusal(408, "request took too long"), true);
-        }
+        // Past the deadline even when this read came in just before the cancel.
+        if (pastDeadline_) return PastDeadline();
+        if (ec) return Close();
         buffer_.commit(n);
         if (phase_ == Phase::Idle) {
             // The deadline runs from the first byte of a request, whatever comes after.
@@ -316,6 +313,12 @@ private:
             Arm(Limits().requestDeadlineMs);
         }
         Parse();
+    }
+
+    void PastDeadline() {
+        Release();
+        server_.LogRefusal("408, the request took longer than " + std::to_string(Limits().requestDeadlineMs) + " ms");
+        Send(Refusal(408, "request took too long"), true);
     }
 
     void Parse() {
@@ -350,7 +353,8 @@ private:
                     static const std::string go = "HTTP/1.1 100 Continue\r\n\r\n";
                     net::async_write(socket_, net::buffer(go), [self = shared_from_this()](const beast::error_code& ec, size_t) {
                         if (self->phase_ == Phase::Closed) return;
-                        if (ec) return self->pastDeadline_ ? self->Send(Refusal(408, "request took too long"), true) : self->Close();
+                        if (self->pastDeadline_) return self->PastDeadline();
+                        if (ec) return self->Close();
                         self->Read();
                     });
                     return;
@@ -405,6 +409,7 @@ private:
         const bool headOnly = parser_ && parser_->request.method == "HEAD";
         const bool streamed = static_cast<bool>(answer_.next);
         head_ = Head(answer_, streamed ? answer_.streamLength : answer_.body.size(), close_, version_);
+        if (headOnly) answer_.next = nullptr;
         offset_ = 0;
         phase_ = Phase::Writing;
         Arm(Limits().writeStallMs);
