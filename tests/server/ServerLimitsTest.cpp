@@ -214,8 +214,9 @@ TEST(ServerLimits, SlowClientsOnAThousandConnectionsDoNotHoldUpOthers) {
 class ServerDeadlines : public ::testing::Test {
 protected:
     void SetUp() override { dir = FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
-    void Start(long deadlineMs, long idleMs, size_t maxConnections, uint64_t bodyBudget = 256 << 20) {
+    void Start(long deadlineMs, long idleMs, size_t maxConnections, uint64_t bodyBudget = 256 << 20, long stallMs = 30000) {
         mwserver::BackEndOptions options;
+        options.http.writeStallMs = stallMs;
         options.http.maxBodyBytesInFlight = bodyBudget;
         options.http.requestDeadlineMs = deadlineMs;
         options.http.idleTimeoutMs = idleMs;
@@ -388,6 +389,23 @@ TEST(ServerFraming, ABodyIsFramedOneWayOrRefused) {
     EXPECT_TRUE(answer.starts_with("HTTP/1.1 404")) << answer;
     EXPECT_TRUE(answer.ends_with("\r\n\r\n")) << answer;
     fs::remove_all(dir);
+}
+
+TEST_F(ServerDeadlines, AClientThatStopsReadingADownloadIsDropped) {
+    // More than the socket buffers of both ends hold, so the server's writes stall.
+    WriteFile(dir / "bundles/episode4/1/episode4.level", std::string(48 << 20, 'z'));
+    WriteFile(dir / "bundles/episode4/1/episode4.scene", "s");
+    Start(10000, 10000, 100, 256 << 20, 400);
+    const int fd = Connect(server->Port());
+    SendAll(fd, "GET /bundles/episode4/1/episode4.level HTTP/1.1\r\nQuillfen-Token: " + std::string(kToken) + "\r\n\r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(server->Http().OpenConnections(), 1u);
+    const auto start = Clock::now();
+    while (server->Http().OpenConnections() > 0 && Clock::now() - start < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(server->Http().OpenConnections(), 0u) << "the download still holds its connection";
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    ::close(fd);
 }
 
 }  // namespace
