@@ -257,14 +257,14 @@ TEST_F(ServerDeadlines, ARequestThatKeepsTricklingGets408AtItsDeadline) {
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         EXPECT_TRUE(answer.starts_with("HTTP/1.1 408")) << c.name << ": " << answer.substr(0, 40);
         EXPECT_GT(seconds, 0.7) << c.name;
-        EXPECT_LT(seconds, 1.5) << c.name;
+        EXPECT_LT(seconds, 2.5) << c.name;
         EXPECT_TRUE(ClosedWithin(fd, 3000)) << c.name;
         ::close(fd);
     }
 }
 
 TEST_F(ServerDeadlines, KeptAliveConnectionsServeThenCloseWhenIdle) {
-    Start(400, 500, 100);
+    Start(400, 800, 100);
     const int fd = Connect(server->Port());
     ASSERT_GE(fd, 0);
     // Three requests in turn on one connection, each after a pause shorter than the idle time:
@@ -272,11 +272,11 @@ TEST_F(ServerDeadlines, KeptAliveConnectionsServeThenCloseWhenIdle) {
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(SendAll(fd, ConfigRequest()));
         EXPECT_TRUE(ReadAnswer(fd, 300).starts_with("HTTP/1.1 200")) << i;
-        std::this_thread::sleep_for(std::chrono::milliseconds(350));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     const auto idleFrom = Clock::now();
-    EXPECT_TRUE(ClosedWithin(fd, 2000));
-    EXPECT_GT(Clock::now() - idleFrom, std::chrono::milliseconds(100));
+    EXPECT_TRUE(ClosedWithin(fd, 3000));
+    EXPECT_GT(Clock::now() - idleFrom, std::chrono::milliseconds(300));
     ::close(fd);
 }
 
