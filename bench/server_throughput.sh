@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Throughput of the back end's configuration request on loopback with Debian's wrk:
 # the server pinned to the idlest core, wrk on the next two, 64 connections.
-#   bash bench/server_throughput.sh [seconds] [connections] [server threads, default one per connection]
-# Needs build/server/marrowick-server (scripts/build.sh) and wrk (apt-get install wrk).
+#   bash bench/server_throughput.sh [seconds] [connections] [server threads, default 1: one core, one thread]
+# Every request is of one device: its allowance is set so high that the quota is checked
+# and never refuses. Needs build/server/marrowick-server (scripts/build.sh) and wrk (apt-get install wrk).
+# Measured (15-core machine shared with other work, load 7 to 56, 10 s runs, 64 connections,
+# one core, 0 errors; server/README.md has more):
+#   cpp-httplib, 64 threads:   24 500 requests/s, p50 2.5 ms, p99 43 ms
+#   Beast, 1 thread:           45 300 to 50 500 requests/s, p50 1.2 to 1.35 ms, p99 1.8 to 4.9 ms
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BIN="${BUILD_DIR:-$ROOT/build}/server/marrowick-server"
 SECONDS_RUN="${1:-10}"
 CONNECTIONS="${2:-64}"
-THREADS="${3:-$CONNECTIONS}"
+THREADS="${3:-1}"
 command -v wrk >/dev/null || { echo "wrk is not installed (apt-get install wrk)"; exit 1; }
 [ -x "$BIN" ] || { echo "build the server first: bash scripts/build.sh"; exit 1; }
 
@@ -35,7 +40,7 @@ idle > "$WORK/idle0"; sleep 0.5; idle > "$WORK/idle1"
 IDLEST=($(join "$WORK/idle0" "$WORK/idle1" | awk '{ print $3 - $2, $1 }' | sort -rn | awk '{ print $2 }'))
 SERVER_CPU="${IDLEST[0]}"
 taskset -c "$SERVER_CPU" "$BIN" --port 0 --data "$WORK/data" --token-file "$WORK/token" \
-  --threads "$THREADS" > "$WORK/out" 2> "$WORK/err" &
+  --threads "$THREADS" --requests-per-minute 1000000000 > "$WORK/out" 2> "$WORK/err" &
 PID=$!
 for _ in $(seq 50); do grep -q listening "$WORK/out" 2>/dev/null && break; sleep 0.1; done
 BASE="$(sed -n 's/.*listening on //p' "$WORK/out")"

@@ -1,25 +1,25 @@
 // marrowick-server: the reference back end on 127.0.0.1 (see server/README.md).
-#include <sys/socket.h>
+#include <sys/resource.h>
 
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
 
-#include <httplib.h>
-
 #include "BackEnd.h"
+#include "HttpServer.h"
 #include "ServerLog.h"
 #include "ServerOptions.h"
 #include "SqliteStorage.h"
 
 namespace {
-// cpp-httplib listens with a backlog of 5: 64 clients connecting at once lose
-// SYNs and wait a second or more to retry. Listening again widens it.
-class Server final : public httplib::Server {
-public:
-    void WidenBacklog(int backlog) { ::listen(svr_sock_, backlog); }
-};
+// Every open connection is a descriptor: raise the soft limit as far as the hard one allows.
+void RaiseDescriptorLimit(size_t wanted) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= wanted) return;
+    limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, static_cast<rlim_t>(wanted));
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -29,8 +29,9 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(stderr,
                      "marrowick-server: %s\nusage: marrowick-server --port P --data DIR [--token-file F] [--config FILE]"
-                     " [--bundles DIR] [--build-number N] [--client-settings FILE] [--threads N] [--max-body BYTES] [--test-hooks]"
-                     " [--log-requests]\n",
+                     " [--bundles DIR] [--build-number N] [--client-settings FILE] [--threads N] [--max-body BYTES]"
+                     " [--max-connections N] [--request-deadline-ms MS] [--idle-timeout-ms MS] [--requests-per-minute N]"
+                     " [--stored-bytes BYTES] [--tracking-retention-days D] [--test-hooks] [--log-requests]\n",
                      error.c_str());
         return 2;
     }
@@ -46,17 +47,14 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(options->backEnd.dataDir);
         mwserver::SqliteStorage storage((options->backEnd.dataDir / "marrowick.db").string());
         mwserver::BackEnd backEnd(options->backEnd, storage);
-        Server server;
-        const int threads = options->threads;
-        server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+        RaiseDescriptorLimit(options->backEnd.http.maxConnections + 64);
+        mwserver::HttpServer server(options->backEnd.http);
         backEnd.Install(server);
-        const int port = options->port == 0 ? server.bind_to_any_port("127.0.0.1")
-                                            : (server.bind_to_port("127.0.0.1", options->port) ? options->port : -1);
+        const int port = server.Bind("127.0.0.1", options->port);
         if (port <= 0) {
             std::fprintf(stderr, "marrowick-server: cannot listen on 127.0.0.1:%d\n", options->port);
             return 1;
         }
-        server.WidenBacklog(1024);
         backEnd.SetPort(port);
         if (!options->clientSettings.empty() &&
             !mwserver::WriteClientSettings(options->clientSettings, backEnd.BaseUrl(), options->backEnd.token)) {
@@ -66,12 +64,12 @@ int main(int argc, char** argv) {
         std::thread stopper([&server, stopSignals] {
             int signal = 0;
             sigwait(&stopSignals, &signal);
-            server.stop();
+            server.Stop();
         });
         stopper.detach();
         std::printf("marrowick-server listening on %s\n", backEnd.BaseUrl().c_str());
         std::fflush(stdout);
-        server.listen_after_bind();
+        server.Run(options->threads);
         mwserver::LogLine("stopped");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "marrowick-server: %s\n", e.what());

@@ -65,6 +65,13 @@ seeds = {
     "two_requests": post("rc/build", {}) + post("player/auth", {"developerDeviceId": "e"}),
     "garbage": "GARBAGE\r\n\r\n",
     "deep": post("rc/config", "[" * 40 + "]" * 40),
+    "expect_continue": post("rc/build", {"qfUid": "q"}, extra="Expect: 100-continue\r\n"),
+    "length_and_chunked": "POST /rc/build HTTP/1.1\r\nQuillfen-Token: fuzz-token\r\nContent-Length: 4\r\n"
+                          "Transfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n",
+    "head": "HEAD /bundles/episode4/1/episode4.level HTTP/1.1\r\nQuillfen-Token: fuzz-token\r\n\r\n",
+    "http10_keep_alive": "POST /rc/build HTTP/1.0\r\nConnection: keep-alive\r\nQuillfen-Token: fuzz-token\r\n"
+                         "Content-Length: 2\r\n\r\n{}" + post("rc/build", {}),
+    "fault_delay": post("test/hooks", {"fault": {"path": "/rc/build", "status": 503, "delayMs": 10}}) + post("rc/build", {}),
 }
 for name, text in seeds.items():
     with open(os.path.join(out, name), "wb") as f:

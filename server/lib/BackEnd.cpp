@@ -1,11 +1,11 @@
 #include "BackEnd.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 #include "LinkAddress.h"
 #include "ServerLog.h"
@@ -17,7 +17,6 @@ namespace {
 
 constexpr int64_t kMessageLifetimeMs = 7LL * 24 * 3600 * 1000;
 constexpr size_t kMaxRecipients = 50;
-constexpr const char* kJson = "application/json";
 
 std::string Dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
@@ -35,16 +34,19 @@ bool SameSecret(std::string_view given, std::string_view expected) {
     return diff == 0;
 }
 
-void Answer(httplib::Response& res, int status, const std::string& body) {
-    res.status = status;
-    res.set_content(body, kJson);
+HttpAnswer Answer(int status, std::string body) {
+    HttpAnswer a;
+    a.status = status;
+    a.body = std::move(body);
+    return a;
 }
 
 // Refusals close the connection: a body the handler never read must not be
 // taken for the next request.
-void Refuse(httplib::Response& res, int status, std::string_view reason) {
-    Answer(res, status, MessageJson(reason));
-    res.set_header("Connection", "close");
+HttpAnswer Refuse(int status, std::string_view reason) {
+    HttpAnswer a = Answer(status, MessageJson(reason));
+    a.close = true;
+    return a;
 }
 
 std::string ReadSmallFile(const fs::path& path, size_t limit) {
@@ -74,6 +76,34 @@ void CheckTrackingEvent(const Json& event) {
     if (!event.is_object()) throw BadRequest("subMessages holds a value that is not an object");
     for (const char* key : {"eventName", "value", "id", "cfgId", "appVersion", "level"}) TextField(event, key);
     IntField(event, "timeInMs");
+}
+
+// A device's or sender's id as it may stand in a log line.
+std::string Printable(std::string_view id) {
+    std::string out;
+    for (const char c : id.substr(0, 48))
+        out.push_back((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ':' || c == '-' || c == '_' ? c : '?');
+    return out;
+}
+
+// Whose request: the QFUID, else the Facebook id, else the device id; "" when none.
+std::string RequesterOf(const Json& body) {
+    const auto text = [&](const char* key) {
+        const auto it = body.find(key);
+        return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    for (const char* key : {"qfUid", "userId"})
+        if (std::string id = text(key); !id.empty()) return OwnerOfDevice(id);
+    for (const char* key : {"facebookId", "fromFacebookId"})
+        if (std::string id = text(key); !id.empty()) return OwnerOfFacebookId(id);
+    if (std::string id = text("developerDeviceId"); !id.empty()) return "device:" + id;
+    return {};
+}
+
+Reply TooMany(std::string_view reason, int64_t retryAfterSeconds) {
+    Reply reply{429, MessageJson(reason)};
+    if (retryAfterSeconds > 0) reply.headers.emplace_back("Retry-After", std::to_string(retryAfterSeconds));
+    return reply;
 }
 
 std::string AsText(const Json& value) {
@@ -109,64 +139,26 @@ void BackEnd::SetPort(int port) {
 
 std::string BackEnd::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_.load()) + "/"; }
 
-bool BackEnd::Admit(const httplib::Request& req, httplib::Response& res) const {
-    // The library adds the peer's and its own address as four fields of its own.
-    size_t fields = 0, bytes = 0;
-    for (const auto& [key, value] : req.headers) {
-        if (key == "REMOTE_ADDR" || key == "REMOTE_PORT" || key == "LOCAL_ADDR" || key == "LOCAL_PORT") continue;
-        ++fields;
-        bytes += key.size() + value.size() + 4;
-    }
-    if (fields > options_.maxHeaderFields || bytes > options_.maxHeaderBytes) {
-        Refuse(res, 431, "request headers too large");
-        return false;
-    }
-    const auto token = req.headers.find("Quillfen-Token");
-    if (token == req.headers.end() || req.headers.count("Quillfen-Token") != 1 ||
-        !SameSecret(token->second, options_.token)) {
-        Refuse(res, 401, "missing or wrong Quillfen-Token");
-        return false;
-    }
-    return true;
+std::optional<HttpAnswer> BackEnd::Admit(const HttpRequest& req) const {
+    const std::string* token = req.Header("Quillfen-Token");
+    if (!token || req.HeaderCount("Quillfen-Token") != 1 || !SameSecret(*token, options_.token))
+        return Refuse(401, "missing or wrong Quillfen-Token");
+    return std::nullopt;
 }
 
-void BackEnd::Install(httplib::Server& server) {
-    server.set_payload_max_length(options_.maxBody);
-    // Headers and body go out in separate writes: without this, Nagle and the
-    // peer's delayed acknowledgement hold every answer back about 40 ms.
-    server.set_tcp_nodelay(true);
-    server.set_keep_alive_max_count(100);
-    // GET resources are answered here too: no pattern matching over a long path.
-    server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        if (!Admit(req, res)) return httplib::Server::HandlerResponse::Handled;
-        if (req.method != "GET") return httplib::Server::HandlerResponse::Unhandled;
-        if (req.path == "/game/proxy") ServeProxy(req, res);
-        else if (req.path.size() < 2 || !ServeGet(req.path.substr(1), false, res)) Refuse(res, 404, "not found");
-        return httplib::Server::HandlerResponse::Handled;
-    });
-    // Answers the library makes itself (400 for a broken request line, 404, 413) get a JSON reason too.
-    server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return;
-        const char* reason = res.status == 404   ? "not found"
-                             : res.status == 413 ? "request body too large"
-                             : res.status == 400 ? "malformed request"
-                                                 : "refused";
-        res.set_content(MessageJson(reason), kJson);
-    });
-    server.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-        std::string what = "unknown";
-        try {
-            std::rethrow_exception(ep);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        LogLine("error in " + req.path + ": " + what);
-        Answer(res, 500, MessageJson("internal error"));
+void BackEnd::Install(HttpServer& server) {
+    server.SetAdmission([this](const HttpRequest& req) { return Admit(req); });
+    // GET resources, and every request no POST route takes.
+    server.Fallback([this](const HttpRequest& req) {
+        HttpAnswer res;
+        if (req.method != "GET") res = Refuse(404, "not found");
+        else if (req.path == "/game/proxy") res = ServeProxy(req);
+        else if (req.path.size() < 2 || !ServeGet(req.path.substr(1), false, res)) res = Refuse(404, "not found");
+        return res;
     });
     if (options_.logRequests)
-        server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-            LogLine(req.method + " " + req.path + " " + std::to_string(res.status));
+        server.SetLogger([](const HttpRequest& req, int status) {
+            LogLine(req.method + " " + LogSafe(req.path) + " " + std::to_string(status));
         });
 
     Post(server, "/player/auth", &BackEnd::Authenticate);
@@ -185,26 +177,33 @@ void BackEnd::Install(httplib::Server& server) {
     if (options_.testHooks) Post(server, "/test/hooks", &BackEnd::SetHooks);
 }
 
-void BackEnd::Post(httplib::Server& server, const char* path, Handler handler) {
-    server.Post(path, [this, handler, path = std::string(path)](const httplib::Request& req, httplib::Response& res) {
+void BackEnd::Post(HttpServer& server, const char* path, Handler handler) {
+    server.Post(path, [this, handler, path = std::string(path)](const HttpRequest& req) {
         if (options_.testHooks) {
             if (const std::optional<PathFault> fault = TakeFault(path)) {
-                if (fault->delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
-                Answer(res, fault->status, fault->body);
-                return;
+                HttpAnswer res = Answer(fault->status, fault->body);
+                res.delayMs = fault->delayMs;
+                return res;
             }
         }
         Reply reply;
         try {
-            reply = (this->*handler)(ParseObject(req.body));
+            const Json body = ParseObject(req.body);
+            if (std::optional<Reply> refused = path == "/test/hooks" ? std::nullopt : TakeRequest(body, path))
+                reply = std::move(*refused);
+            else
+                reply = (this->*handler)(body);
         } catch (const BadRequest& e) {
             reply = {400, MessageJson(e.what())};
         }
-        Answer(res, reply.status, reply.body);
+        HttpAnswer res = Answer(reply.status, std::move(reply.body));
+        res.contentType = std::move(reply.contentType);
+        res.headers = std::move(reply.headers);
+        return res;
     });
 }
 
-bool BackEnd::ServeGet(const std::string& path, bool viaProxy, httplib::Response& res) {
+bool BackEnd::ServeGet(const std::string& path, bool viaProxy, HttpAnswer& res) {
     if (path.starts_with("config/")) {
         const std::shared_ptr<const ServedConfig> config = config_.Current();
         if (!config || path != "config/" + config->hash + ".json") return false;
@@ -212,53 +211,56 @@ bool BackEnd::ServeGet(const std::string& path, bool viaProxy, httplib::Response
             std::lock_guard lock(hooksMutex_);
             if (!viaProxy && failDirectConfigCount_ > 0) {
                 --failDirectConfigCount_;
-                Refuse(res, 503, "direct configuration download refused by a test hook");
+                res = Refuse(503, "direct configuration download refused by a test hook");
                 return true;
             }
             ++configFileDownloads_;
         }
-        Answer(res, 200, config->text);
+        res = Answer(200, config->text);
         return true;
     }
     if (path.starts_with("bundles/")) {
         const std::optional<fs::path> file = shelf_.Locate(path);
         if (!file) return false;
-        ServeBundle(*file, file->filename().string(), viaProxy, res);
+        res = ServeBundle(*file, file->filename().string(), viaProxy);
         return true;
     }
     if (path == "test/stats" && options_.testHooks) {
-        Answer(res, 200, Stats());
+        res = Answer(200, Stats());
         return true;
     }
     return false;
 }
 
-void BackEnd::ServeProxy(const httplib::Request& req, httplib::Response& res) {
-    if (req.get_param_value_count("link") != 1) return Refuse(res, 400, "one link parameter expected");
+HttpAnswer BackEnd::ServeProxy(const HttpRequest& req) {
+    const std::vector<std::string> links = req.Params("link");
+    if (links.size() != 1) return Refuse(400, "one link parameter expected");
     std::string why;
-    const std::optional<OwnTarget> target = ParseOwnLink(req.get_param_value("link"), port_, &why);
+    const std::optional<OwnTarget> target = ParseOwnLink(links.front(), port_, &why);
     if (!target) {
-        LogLine("proxy refused: " + why);
-        return Refuse(res, 400, why);
+        LogLine("proxy refused: " + LogSafe(why));
+        return Refuse(400, why);
     }
     {
         std::lock_guard lock(hooksMutex_);
         ++proxyRelays_;
     }
-    if (!ServeGet(target->path, true, res)) Refuse(res, 404, "not found");
+    HttpAnswer res;
+    if (!ServeGet(target->path, true, res)) return Refuse(404, "not found");
+    return res;
 }
 
-void BackEnd::ServeBundle(const fs::path& file, const std::string& name, bool viaProxy, httplib::Response& res) {
+HttpAnswer BackEnd::ServeBundle(const fs::path& file, const std::string& name, bool viaProxy) {
     std::error_code ec;
     const uintmax_t size = fs::file_size(file, ec);
     auto in = std::make_shared<std::ifstream>(file, std::ios::binary);
-    if (ec || !*in) return Refuse(res, 404, "not found");
+    if (ec || !*in) return Refuse(404, "not found");
     uintmax_t limit = size;
     {
         std::lock_guard lock(hooksMutex_);
         if (!viaProxy && failDirectCount_ > 0) {
             --failDirectCount_;
-            return Refuse(res, 503, "direct bundle download refused by a test hook");
+            return Refuse(503, "direct bundle download refused by a test hook");
         }
         if (cutCount_ > 0) {
             --cutCount_;
@@ -266,24 +268,24 @@ void BackEnd::ServeBundle(const fs::path& file, const std::string& name, bool vi
         }
     }
     // The full length is announced; a cut download stops at limit and closes the connection.
-    res.set_content_provider(
-        static_cast<size_t>(size), "application/zip",
-        [this, in, size, limit, name](size_t offset, size_t length, httplib::DataSink& sink) {
-            if (offset >= limit && offset < size) return false;
-            char chunk[64 * 1024];
-            const size_t want = std::min<size_t>({length, sizeof chunk, static_cast<size_t>(limit - offset)});
-            in->seekg(static_cast<std::streamoff>(offset));
-            in->read(chunk, static_cast<std::streamsize>(want));
-            const size_t got = static_cast<size_t>(in->gcount());
-            if (got == 0) return false;
-            // Counted before the last bytes go out: a client that has the whole file may ask
-            // for the statistics at once.
-            if (offset + got == size) {
-                std::lock_guard lock(hooksMutex_);
-                ++bundleDownloads_[name];
-            }
-            return sink.write(chunk, got);
-        });
+    HttpAnswer res;
+    res.contentType = "application/zip";
+    res.streamLength = size;
+    res.next = [this, in, size, limit, name](uint64_t offset, char* out, size_t capacity) -> size_t {
+        if (offset >= limit) return 0;
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(capacity, limit - offset));
+        in->seekg(static_cast<std::streamoff>(offset));
+        in->read(out, static_cast<std::streamsize>(want));
+        const size_t got = static_cast<size_t>(in->gcount());
+        // Counted before the last bytes go out: a client that has the whole file may ask
+        // for the statistics at once.
+        if (got > 0 && offset + got == size) {
+            std::lock_guard lock(hooksMutex_);
+            ++bundleDownloads_[name];
+        }
+        return got;
+    };
+    return res;
 }
 
 Reply BackEnd::Authenticate(const Json& body) {
@@ -338,7 +340,11 @@ Reply BackEnd::TrackBatch(const Json& body, const char* kind) {
     const auto events = body.find("subMessages");
     if (events == body.end() || !events->is_array()) throw BadRequest("subMessages is not a list");
     for (const Json& event : *events) CheckTrackingEvent(event);
-    storage_.AddTracking(kind, qfUid, Dump(body));
+    RollOffIfDue();
+    const std::string text = Dump(body);
+    if (std::optional<Reply> full = CheckStored(OwnerOfDevice(qfUid), static_cast<int64_t>(text.size()), 0, kind))
+        return *full;
+    storage_.AddTracking(kind, qfUid, text);
     return {200, MessageJson("ok")};
 }
 
@@ -356,7 +362,12 @@ Reply BackEnd::TrackImpression(const Json& body) {
     }
     IntField(body, "adgroupPriority");
     IntField(body, "impressions");
-    storage_.AddTracking("impression", TextField(body, "userId"), Dump(body));
+    RollOffIfDue();
+    const std::string userId = TextField(body, "userId");
+    const std::string text = Dump(body);
+    if (std::optional<Reply> full = CheckStored(OwnerOfDevice(userId), static_cast<int64_t>(text.size()), 0, "impression"))
+        return *full;
+    storage_.AddTracking("impression", userId, text);
     return {200, MessageJson("ok")};
 }
 
@@ -379,6 +390,9 @@ Reply BackEnd::StoreSave(const Json& body) {
     const SaveOwner owner = OwnerOf(body);
     const std::string data = TextField(body, "data");
     if (!data.empty()) ParseObject(data);  // the save record is JSON text of an object
+    const std::string whose = owner.facebookId.empty() ? OwnerOfDevice(owner.qfUid) : OwnerOfFacebookId(owner.facebookId);
+    const int64_t before = static_cast<int64_t>(storage_.LoadSave(owner).value_or("").size());
+    if (std::optional<Reply> full = CheckStored(whose, static_cast<int64_t>(data.size()), before, "save")) return *full;
     storage_.StoreSave(owner, data);
     return {200, MessageJson("ok")};
 }
@@ -417,6 +431,8 @@ Reply BackEnd::SendMessage(const Json& body) {
         if (std::string t = Trim(id); !t.empty()) recipients.push_back(std::move(t));
     if (recipients.empty()) throw BadRequest("toFacebookId is missing");
     if (recipients.size() > kMaxRecipients) throw BadRequest("too many recipients");
+    const int64_t bytes = static_cast<int64_t>((m.message.size() + m.text.size()) * recipients.size());
+    if (std::optional<Reply> full = CheckStored(OwnerOfFacebookId(m.fromFacebookId), bytes, 0, "messages")) return *full;
     for (const std::string& id : recipients) {
         m.messageId = NewRandomId();
         m.toFacebookId = id;
@@ -509,6 +525,57 @@ Reply BackEnd::SetHooks(const Json& body) {
     for (const auto& [path, fault] : pathFaults_) faults[path] = fault.count;
     state["faults"] = faults;
     return {200, Dump(state)};
+}
+
+std::optional<Reply> BackEnd::TakeRequest(const Json& body, const std::string& path) {
+    const long perMinute = options_.quota.requestsPerMinute;
+    const std::string who = RequesterOf(body);
+    if (perMinute <= 0 || who.empty()) return std::nullopt;
+    const double capacity = static_cast<double>(perMinute), perMs = capacity / 60000.0;
+    const int64_t now = NowMs();
+    std::lock_guard lock(quotaMutex_);
+    if (buckets_.size() > 200000) {
+        // Devices that have been quiet long enough to be full again need no entry.
+        std::erase_if(buckets_, [&](const auto& entry) {
+            return entry.second.tokens + static_cast<double>(now - entry.second.lastMs) * perMs >= capacity;
+        });
+    }
+    auto [it, fresh] = buckets_.try_emplace(who, Bucket{capacity, now, 0});
+    Bucket& bucket = it->second;
+    bucket.tokens = std::min(capacity, bucket.tokens + static_cast<double>(std::max<int64_t>(0, now - bucket.lastMs)) * perMs);
+    bucket.lastMs = now;
+    if (bucket.tokens >= 1.0) {
+        bucket.tokens -= 1.0;
+        return std::nullopt;
+    }
+    if (now - bucket.loggedMs >= 60000) {
+        bucket.loggedMs = now;
+        LogLine("quota: " + Printable(who) + " over " + std::to_string(perMinute) + " requests a minute (" + path + ")");
+    }
+    return TooMany("too many requests", static_cast<int64_t>((1.0 - bucket.tokens) / perMs / 1000.0) + 1);
+}
+
+std::optional<Reply> BackEnd::CheckStored(const std::string& owner, int64_t adding, int64_t replacing, const char* what) {
+    const int64_t limit = options_.quota.storedBytes;
+    if (limit <= 0) return std::nullopt;
+    const int64_t stored = storage_.StoredBytes(owner);
+    if (stored - replacing + adding <= limit) return std::nullopt;
+    LogLine("quota: " + Printable(owner) + " would keep " + std::to_string(stored - replacing + adding) + " bytes, over " +
+            std::to_string(limit) + " (" + what + ")");
+    return TooMany("storage quota exceeded", 0);
+}
+
+void BackEnd::RollOffIfDue() {
+    const int64_t retentionMs = options_.quota.trackingRetentionSeconds * 1000;
+    if (retentionMs <= 0) return;
+    const int64_t now = NowMs();
+    int64_t due = nextRollOffMs_.load();
+    if (now < due || !nextRollOffMs_.compare_exchange_strong(due, now + std::clamp<int64_t>(retentionMs / 10, 200, 3600000)))
+        return;
+    const int64_t removed = storage_.RollOff(now - retentionMs);
+    if (removed > 0)
+        LogLine("rolled off " + std::to_string(removed) + " rows older than " +
+                std::to_string(options_.quota.trackingRetentionSeconds) + " s");
 }
 
 std::optional<BackEnd::PathFault> BackEnd::TakeFault(const std::string& path) {

@@ -1,22 +1,30 @@
 #pragma once
-// The back end's requests on a cpp-httplib server: the access token and the
-// size limits first, then one handler per path of the README's table.
+// The back end's requests on the HTTP server: the access token first (the size
+// limits hold in the server's parser), then one handler per path of the README's table.
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
-
-#include <httplib.h>
+#include <unordered_map>
 
 #include "BundleShelf.h"
 #include "ConfigSource.h"
+#include "HttpServer.h"
 #include "JsonRecord.h"
 #include "Storage.h"
 
 namespace mwserver {
+
+// Per device (its QFUID; a Facebook id where a record has none). 0 turns a limit off.
+struct QuotaOptions {
+    long requestsPerMinute = 1200;                      // also the burst a quiet device may send at once
+    int64_t storedBytes = 32LL << 20;                   // tracking, save and sent messages together
+    int64_t trackingRetentionSeconds = 30LL * 24 * 3600;  // older tracking batches are removed
+};
 
 struct BackEndOptions {
     std::filesystem::path dataDir;
@@ -24,16 +32,20 @@ struct BackEndOptions {
     std::filesystem::path configFile;         // empty: DIR/GameConfig.json, else the game's content
     std::filesystem::path bundlesDir;         // empty: DIR/bundles
     std::optional<std::string> buildNumber;   // empty: DIR/build_number
-    size_t maxBody = 1 << 20;
-    size_t maxHeaderFields = 64;
-    size_t maxHeaderBytes = 16 << 10;
+    HttpLimits http;  // of the server the back end is installed on
+    QuotaOptions quota;
     bool testHooks = false;
     bool logRequests = false;
 };
 
 struct Reply {
+    Reply() = default;
+    Reply(int status_, std::string body_, std::string contentType_ = "application/json", HttpFields headers_ = {})
+        : status(status_), body(std::move(body_)), contentType(std::move(contentType_)), headers(std::move(headers_)) {}
     int status = 200;
-    std::string body;  // JSON text
+    std::string body;  // JSON text unless contentType says otherwise
+    std::string contentType = "application/json";
+    HttpFields headers;
 };
 
 class BackEnd {
@@ -41,19 +53,20 @@ public:
     BackEnd(BackEndOptions options, Storage& storage);
 
     // Routes, limits and handlers; call before the server listens.
-    void Install(httplib::Server& server);
+    void Install(HttpServer& server);
     // The port the server is bound to: it makes the base address and the proxy's allowed target.
     void SetPort(int port);
     std::string BaseUrl() const;
 
 private:
     using Handler = Reply (BackEnd::*)(const Json& body);
-    void Post(httplib::Server& server, const char* path, Handler handler);
-    bool Admit(const httplib::Request& req, httplib::Response& res) const;
+    void Post(HttpServer& server, const char* path, Handler handler);
+    // A refusal of the request by its header alone (the token).
+    std::optional<HttpAnswer> Admit(const HttpRequest& req) const;
     // GET resources, directly or through the proxy. false when nothing is at path.
-    bool ServeGet(const std::string& path, bool viaProxy, httplib::Response& res);
-    void ServeProxy(const httplib::Request& req, httplib::Response& res);
-    void ServeBundle(const std::filesystem::path& file, const std::string& name, bool viaProxy, httplib::Response& res);
+    bool ServeGet(const std::string& path, bool viaProxy, HttpAnswer& res);
+    HttpAnswer ServeProxy(const HttpRequest& req);
+    HttpAnswer ServeBundle(const std::filesystem::path& file, const std::string& name, bool viaProxy);
 
     Reply Authenticate(const Json& body);
     Reply RemoteConfig(const Json& body);
@@ -72,6 +85,20 @@ private:
     std::string Stats();
     std::string BuildNumber();
     Reply TrackBatch(const Json& body, const char* kind);
+
+    // Quotas: a request of the device of body may go on (else its 429), and adding bytes
+    // for owner (replacing `replacing` of them) stays within the stored bytes.
+    std::optional<Reply> TakeRequest(const Json& body, const std::string& path);
+    std::optional<Reply> CheckStored(const std::string& owner, int64_t adding, int64_t replacing, const char* what);
+    void RollOffIfDue();
+    struct Bucket {
+        double tokens = 0;
+        int64_t lastMs = 0;
+        int64_t loggedMs = 0;
+    };
+    std::mutex quotaMutex_;
+    std::unordered_map<std::string, Bucket> buckets_;
+    std::atomic<int64_t> nextRollOffMs_{0};
 
     BackEndOptions options_;
     Storage& storage_;

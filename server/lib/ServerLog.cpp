@@ -12,6 +12,12 @@ std::atomic<bool> quietLog{false};
 
 void SetLogQuiet(bool quiet) { quietLog = quiet; }
 
+std::string LogSafe(std::string_view text, size_t max) {
+    std::string out;
+    for (const char c : text.substr(0, max)) out.push_back(c >= 0x20 && c < 0x7f ? c : '?');
+    return out;
+}
+
 void LogLine(std::string_view line) {
     if (quietLog) return;
     static std::mutex mutex;

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "JsonRecord.h"
 
@@ -61,7 +62,27 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
         } else if (a == "--max-body") {
             const auto n = number(1024, 1L << 30);
             if (!n) return std::nullopt;
-            o.backEnd.maxBody = static_cast<size_t>(*n);
+            o.backEnd.http.maxBody = static_cast<size_t>(*n);
+        } else if (a == "--max-connections") {
+            const auto n = number(1, 1000000);
+            if (!n) return std::nullopt;
+            o.backEnd.http.maxConnections = static_cast<size_t>(*n);
+        } else if (a == "--request-deadline-ms" || a == "--idle-timeout-ms") {
+            const auto n = number(50, 3600000);
+            if (!n) return std::nullopt;
+            (a == "--request-deadline-ms" ? o.backEnd.http.requestDeadlineMs : o.backEnd.http.idleTimeoutMs) = *n;
+        } else if (a == "--requests-per-minute") {
+            const auto n = number(0, 1000000000);
+            if (!n) return std::nullopt;
+            o.backEnd.quota.requestsPerMinute = *n;
+        } else if (a == "--stored-bytes") {
+            const auto n = number(0, 1L << 40);
+            if (!n) return std::nullopt;
+            o.backEnd.quota.storedBytes = *n;
+        } else if (a == "--tracking-retention-days") {
+            const auto n = number(0, 36500);
+            if (!n) return std::nullopt;
+            o.backEnd.quota.trackingRetentionSeconds = *n * 24 * 3600;
         } else if (a == "--data" || a == "--token-file" || a == "--config" || a == "--client-settings" ||
                    a == "--build-number" || a == "--bundles") {
             const auto v = value();
@@ -81,6 +102,7 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
             return std::nullopt;
         }
     }
+    if (o.threads == 0) o.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (o.port < 0) {
         error = "--port is required";
         return std::nullopt;

@@ -11,7 +11,7 @@ namespace mwserver {
 
 struct ServerOptions {
     int port = -1;
-    int threads = 64;
+    int threads = 0;  // 0: one per hardware thread
     BackEndOptions backEnd;
     std::filesystem::path tokenFile;
     std::filesystem::path clientSettings;

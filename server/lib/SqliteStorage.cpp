@@ -29,7 +29,7 @@ int64_t NowMs() {
 
 // The key a save is kept under: the Facebook id when logged in, else the QFUID.
 std::string SaveKey(const SaveOwner& owner) {
-    return owner.facebookId.empty() ? "qf:" + owner.qfUid : "fb:" + owner.facebookId;
+    return owner.facebookId.empty() ? OwnerOfDevice(owner.qfUid) : OwnerOfFacebookId(owner.facebookId);
 }
 }  // namespace
 
@@ -69,6 +69,23 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// Several statements that hold together or not at all.
+class SqliteStorage::Transaction {
+public:
+    explicit Transaction(SqliteStorage& s) : s_(s) { s_.Exec("BEGIN IMMEDIATE"); }
+    ~Transaction() {
+        if (!done_) sqlite3_exec(s_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void Commit() {
+        s_.Exec("COMMIT");
+        done_ = true;
+    }
+
+private:
+    SqliteStorage& s_;
+    bool done_ = false;
+};
+
 SqliteStorage::SqliteStorage(const std::string& path) {
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
@@ -92,6 +109,65 @@ SqliteStorage::SqliteStorage(const std::string& path) {
     Exec("CREATE INDEX IF NOT EXISTS messages_by_recipient ON messages(bundle_id, to_fb, message_type, state)");
     Exec("CREATE TABLE IF NOT EXISTS push(bundle_id TEXT NOT NULL, qfuid TEXT NOT NULL, token TEXT NOT NULL,"
          " platform TEXT, country TEXT, updated_ms INTEGER, PRIMARY KEY(bundle_id, qfuid))");
+    Exec("CREATE INDEX IF NOT EXISTS tracking_by_time ON tracking(received_ms)");
+    // Bytes per owner, kept with every write; a folder from before it is counted once.
+    bool counted = false;
+    {
+        Statement exists(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'usage'");
+        counted = exists.Step();
+    }
+    if (!counted) {
+        Transaction t(*this);
+        Exec("CREATE TABLE usage(owner TEXT PRIMARY KEY, bytes INTEGER NOT NULL)");
+        Exec("INSERT INTO usage(owner, bytes) SELECT owner, SUM(bytes) FROM ("
+             " SELECT 'qf:' || qfuid AS owner, length(CAST(body AS BLOB)) AS bytes FROM tracking"
+             " UNION ALL SELECT owner, length(CAST(data AS BLOB)) FROM saves"
+             " UNION ALL SELECT 'fb:' || from_fb, length(CAST(message AS BLOB)) + length(CAST(text AS BLOB)) FROM messages)"
+             " GROUP BY owner");
+        t.Commit();
+    }
+}
+
+void SqliteStorage::AddUsage(std::string_view owner, int64_t bytes) {
+    if (bytes == 0) return;
+    Statement add(db_,
+                  "INSERT INTO usage(owner, bytes) VALUES(?1, ?2)"
+                  " ON CONFLICT(owner) DO UPDATE SET bytes = bytes + excluded.bytes");
+    add.Bind(1, owner).Bind(2, bytes).Step();
+}
+
+int64_t SqliteStorage::StoredBytes(std::string_view owner) {
+    std::lock_guard lock(mutex_);
+    Statement select(db_, "SELECT bytes FROM usage WHERE owner = ?1");
+    return select.Bind(1, owner).Step() ? select.Int(0) : 0;
+}
+
+int64_t SqliteStorage::RollOff(int64_t beforeMs) {
+    std::lock_guard lock(mutex_);
+    Transaction t(*this);
+    // The bytes going, per owner, in one pass over the rows going.
+    Exec("CREATE TEMP TABLE IF NOT EXISTS rolled(owner TEXT PRIMARY KEY, bytes INTEGER NOT NULL)");
+    Exec("DELETE FROM rolled");
+    Statement tracking(db_,
+                       "INSERT INTO rolled(owner, bytes) SELECT 'qf:' || qfuid, SUM(length(CAST(body AS BLOB)))"
+                       " FROM tracking WHERE received_ms < ?1 GROUP BY qfuid");
+    tracking.Bind(1, beforeMs).Step();
+    Statement messages(db_,
+                       "INSERT INTO rolled(owner, bytes) SELECT 'fb:' || from_fb,"
+                       " SUM(length(CAST(message AS BLOB)) + length(CAST(text AS BLOB))) FROM messages"
+                       " WHERE expired_at < ?1 GROUP BY from_fb ON CONFLICT(owner) DO UPDATE SET bytes = bytes + excluded.bytes");
+    messages.Bind(1, beforeMs).Step();
+    Exec("UPDATE usage SET bytes = bytes - (SELECT bytes FROM rolled WHERE rolled.owner = usage.owner)"
+         " WHERE owner IN (SELECT owner FROM rolled)");
+    Statement dropTracking(db_, "DELETE FROM tracking WHERE received_ms < ?1");
+    dropTracking.Bind(1, beforeMs).Step();
+    int64_t removed = sqlite3_changes(db_);
+    Statement dropMessages(db_, "DELETE FROM messages WHERE expired_at < ?1");
+    dropMessages.Bind(1, beforeMs).Step();
+    removed += sqlite3_changes(db_);
+    Exec("DELETE FROM usage WHERE bytes <= 0");
+    t.Commit();
+    return removed;
 }
 
 SqliteStorage::~SqliteStorage() { sqlite3_close(db_); }
@@ -126,8 +202,11 @@ std::string SqliteStorage::IdentifyDevice(const DeviceRecord& d) {
 
 void SqliteStorage::AddTracking(std::string_view kind, std::string_view qfUid, std::string_view body) {
     std::lock_guard lock(mutex_);
+    Transaction t(*this);
     Statement insert(db_, "INSERT INTO tracking(kind, qfuid, body, received_ms) VALUES(?1, ?2, ?3, ?4)");
     insert.Bind(1, kind).Bind(2, qfUid).Bind(3, body).Bind(4, NowMs()).Step();
+    AddUsage(OwnerOfDevice(qfUid), static_cast<int64_t>(body.size()));
+    t.Commit();
 }
 
 std::vector<std::string> SqliteStorage::TrackingBodies(std::string_view kind) {
@@ -148,20 +227,32 @@ std::optional<std::string> SqliteStorage::LoadSave(const SaveOwner& owner) {
 
 void SqliteStorage::StoreSave(const SaveOwner& owner, std::string_view data) {
     std::lock_guard lock(mutex_);
+    const std::string key = SaveKey(owner);
+    Transaction t(*this);
+    int64_t before = 0;
+    {
+        Statement old(db_, "SELECT length(CAST(data AS BLOB)) FROM saves WHERE bundle_id = ?1 AND owner = ?2");
+        if (old.Bind(1, owner.bundleId).Bind(2, key).Step()) before = old.Int(0);
+    }
     Statement upsert(db_,
                      "INSERT INTO saves(bundle_id, owner, data, updated_ms) VALUES(?1, ?2, ?3, ?4)"
                      " ON CONFLICT(bundle_id, owner) DO UPDATE SET data = excluded.data, updated_ms = excluded.updated_ms");
-    upsert.Bind(1, owner.bundleId).Bind(2, SaveKey(owner)).Bind(3, data).Bind(4, NowMs()).Step();
+    upsert.Bind(1, owner.bundleId).Bind(2, key).Bind(3, data).Bind(4, NowMs()).Step();
+    AddUsage(key, static_cast<int64_t>(data.size()) - before);
+    t.Commit();
 }
 
 void SqliteStorage::AddMessage(const MessageRecord& m) {
     std::lock_guard lock(mutex_);
+    Transaction t(*this);
     Statement insert(db_,
                      "INSERT INTO messages(message_id, bundle_id, from_fb, to_fb, message, message_type, text, state,"
                      " expired_at, created_ms) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
     insert.Bind(1, m.messageId).Bind(2, m.bundleId).Bind(3, m.fromFacebookId).Bind(4, m.toFacebookId);
     insert.Bind(5, m.message).Bind(6, m.messageType).Bind(7, m.text).Bind(8, m.messageState);
     insert.Bind(9, m.expiredAt).Bind(10, NowMs()).Step();
+    AddUsage(OwnerOfFacebookId(m.fromFacebookId), static_cast<int64_t>(m.message.size() + m.text.size()));
+    t.Commit();
 }
 
 std::vector<MessageRecord> SqliteStorage::UnreadMessages(std::string_view bundleId, std::string_view toFacebookId,

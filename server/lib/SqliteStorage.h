@@ -35,10 +35,14 @@ public:
     bool MarkRead(std::string_view bundleId, std::string_view messageId) override;
     void RegisterPush(const PushRecord& push) override;
     std::optional<PushRecord> PushOf(std::string_view bundleId, std::string_view qfUid) override;
+    int64_t StoredBytes(std::string_view owner) override;
+    int64_t RollOff(int64_t beforeMs) override;
 
 private:
     class Statement;
+    class Transaction;
     void Exec(const char* sql);
+    void AddUsage(std::string_view owner, int64_t bytes);
 
     std::mutex mutex_;
     sqlite3* db_ = nullptr;

@@ -71,7 +71,18 @@ public:
 
     virtual void RegisterPush(const PushRecord& push) = 0;
     virtual std::optional<PushRecord> PushOf(std::string_view bundleId, std::string_view qfUid) = 0;
+
+    // Bytes kept for an owner (see OwnerOfDevice, OwnerOfFacebookId): its tracking bodies, the
+    // save kept under it, the text of the messages it sent.
+    virtual int64_t StoredBytes(std::string_view owner) = 0;
+    // Removes tracking batches received before beforeMs and messages expired before it; the
+    // rows removed. Their bytes no longer count.
+    virtual int64_t RollOff(int64_t beforeMs) = 0;
 };
+
+// The owners whose stored bytes are counted.
+inline std::string OwnerOfDevice(std::string_view qfUid) { return "qf:" + std::string(qfUid); }
+inline std::string OwnerOfFacebookId(std::string_view facebookId) { return "fb:" + std::string(facebookId); }
 
 // 32 lower-case hex digits from the system's random source.
 std::string NewRandomId();
