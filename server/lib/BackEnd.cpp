@@ -107,7 +107,10 @@ void BackEnd::SetPort(int port) {
     config_.SetBaseUrl(BaseUrl());
 }
 
-std::string BackEnd::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_.load()) + "/"; }
+std::string BackEnd::BaseUrl() const {
+    if (!options_.publicUrl.empty()) return options_.publicUrl;
+    return "http://127.0.0.1:" + std::to_string(port_.load()) + "/";
+}
 
 bool BackEnd::Admit(const httplib::Request& req, httplib::Response& res) const {
     // The library adds the peer's and its own address as four fields of its own.
@@ -236,7 +239,11 @@ bool BackEnd::ServeGet(const std::string& path, bool viaProxy, httplib::Response
 void BackEnd::ServeProxy(const httplib::Request& req, httplib::Response& res) {
     if (req.get_param_value_count("link") != 1) return Refuse(res, 400, "one link parameter expected");
     std::string why;
-    const std::optional<OwnTarget> target = ParseOwnLink(req.get_param_value("link"), port_, &why);
+    std::string link = req.get_param_value("link");
+    // An address under the public base (the load balancer's) is one of ours too.
+    if (!options_.publicUrl.empty() && link.starts_with(options_.publicUrl))
+        link = "http://127.0.0.1:" + std::to_string(port_.load()) + "/" + link.substr(options_.publicUrl.size());
+    const std::optional<OwnTarget> target = ParseOwnLink(link, port_, &why);
     if (!target) {
         LogLine("proxy refused: " + why);
         return Refuse(res, 400, why);

@@ -1,0 +1,144 @@
+// The server executable's stored endpoints over HTTP, once on SQLite and once on
+// PostgreSQL; on PostgreSQL two instances answer for each other; the storage
+// options and their errors.
+#include <gtest/gtest.h>
+
+#include "PgCluster.h"
+#include "ServerChild.h"
+#include "StorageChoice.h"
+
+using namespace servertest;
+using nlohmann::json;
+
+namespace {
+
+class ServerStorage : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        storage = "sqlite";
+        if (GetParam() == "postgres") {
+            if (!PgCluster::Shared().Available()) GTEST_SKIP() << "skipped: " << PgCluster::Shared().Why();
+            storage = PgCluster::Shared().NewDatabase();
+        }
+        dir = FreshDir(std::string("http-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+    // What the server stored, read with the storage it ran on.
+    std::unique_ptr<mwserver::Storage> Stored() const {
+        mwserver::StorageOptions options;
+        if (storage != "sqlite") options = {"postgres", storage, 1};
+        return mwserver::OpenStorage(options, dir / "a" / "data");
+    }
+    std::string storage;
+    fs::path dir;
+};
+
+TEST_P(ServerStorage, StoredEndpointsKeepWhatTheyAcknowledge) {
+    auto server = std::make_unique<ServerChild>(dir / "a", storage);
+    ASSERT_GT(server->Port(), 0) << server->Log();
+    const json device = {{"developerDeviceId", "device-1"}, {"bundleId", "com.quillfen.marrowick"}, {"platform", "Android"},
+                         {"qfUid", ""}};
+    const std::string id = server->PostJson("/player/auth", device).value("qfUid", "");
+    EXPECT_EQ(id.size(), 32u);
+
+    const json batch = {{"bundleId", "b"}, {"qfUid", id}, {"platform", "Android"},
+                        {"subMessages", {{{"eventName", "open"}, {"value", "it's"}, {"timeInMs", 1766500000000}}}}};
+    EXPECT_EQ(server->PostJson("/tracking/events", batch), json({{"message", "ok"}}));
+    const std::string record = R"({"hearts":3,"levelsUnlock":12})";
+    EXPECT_EQ(server->PostJson("/player/data/save", {{"qfUid", id}, {"facebookId", "fb1"}, {"bundleId", "b"}, {"data", record}}),
+              json({{"message", "ok"}}));
+    EXPECT_EQ(server->PostJson("/player/messages/send", {{"bundleId", "b"}, {"fromFacebookId", "fb1"},
+                                                         {"toFacebookId", "bob,carol"}, {"message", "1"},
+                                                         {"messageType", "gift"}, {"text", "a heart"}}),
+              json({{"message", "ok"}}));
+    EXPECT_EQ(server->PostJson("/player/push/registration",
+                               {{"token", "fcm-1"}, {"platform", "FCM"}, {"qfUid", id}, {"bundleId", "b"}, {"country", "FR"}}),
+              json({{"message", "ok"}}));
+
+    // kill -9 right after the acknowledgements: a new process finds all of it.
+    EXPECT_EQ(server->Stop(SIGKILL), 128 + SIGKILL);
+    server = std::make_unique<ServerChild>(dir / "a", storage);
+    ASSERT_GT(server->Port(), 0) << server->Log();
+    EXPECT_EQ(server->PostJson("/player/auth", device)["qfUid"], id);
+    EXPECT_EQ(server->PostJson("/player/data/fetch", {{"qfUid", "q2"}, {"facebookId", "fb1"}, {"bundleId", "b"}})["data"], record);
+    const json bob = server->PostJson("/player/messages", {{"bundleId", "b"}, {"facebookId", "bob"}, {"messageType", "gift"}});
+    ASSERT_EQ(bob.size(), 1u);
+    EXPECT_EQ(server->PostJson("/player/messages/mark", {{"bundleId", "b"}, {"messageId", bob[0]["messageId"]}}),
+              json({{"message", "ok"}}));
+    EXPECT_EQ(server->PostJson("/player/messages", {{"bundleId", "b"}, {"facebookId", "bob"}, {"messageType", "gift"}}).size(), 0u);
+    EXPECT_EQ(server->PostJson("/player/messages", {{"bundleId", "b"}, {"facebookId", "carol"}, {"messageType", "gift"}}).size(), 1u);
+    EXPECT_EQ(server->Post("/player/messages/mark", R"({"bundleId":"b","messageId":"nope"})")->status, 404);
+    server.reset();
+
+    const std::unique_ptr<mwserver::Storage> stored = Stored();
+    const std::vector<std::string> events = stored->TrackingBodies("events");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(json::parse(events[0]), batch);
+    ASSERT_TRUE(stored->PushOf("b", id));
+    EXPECT_EQ(stored->PushOf("b", id)->token, "fcm-1");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStorages, ServerStorage, ::testing::Values("sqlite", "postgres"),
+                         [](const auto& info) { return info.param; });
+
+// Two instances over one database: whichever answers, the player sees the same state.
+TEST(ServerOnPostgres, TwoInstancesAnswerForEachOther) {
+    if (!PgCluster::Shared().Available()) GTEST_SKIP() << "skipped: " << PgCluster::Shared().Why();
+    const std::string url = PgCluster::Shared().NewDatabase();
+    const fs::path dir = FreshDir("two-instances");
+    ServerChild a(dir / "a", url), b(dir / "b", url);
+    ASSERT_GT(a.Port(), 0) << a.Log();
+    ASSERT_GT(b.Port(), 0) << b.Log();
+
+    const json device = {{"developerDeviceId", "device-9"}, {"bundleId", "b"}};
+    const std::string id = a.PostJson("/player/auth", device).value("qfUid", "");
+    EXPECT_EQ(b.PostJson("/player/auth", device)["qfUid"], id);
+    for (int i = 0; i < 6; ++i) {
+        const ServerChild& writer = i % 2 ? a : b;
+        const ServerChild& reader = i % 2 ? b : a;
+        const std::string data = "{\"round\":" + std::to_string(i) + "}";
+        ASSERT_EQ(writer.PostJson("/player/data/save", {{"qfUid", id}, {"bundleId", "b"}, {"data", data}}),
+                  json({{"message", "ok"}}));
+        EXPECT_EQ(reader.PostJson("/player/data/fetch", {{"qfUid", id}, {"bundleId", "b"}})["data"], data) << i;
+    }
+    a.PostJson("/player/messages/send", {{"bundleId", "b"}, {"fromFacebookId", "x"}, {"toFacebookId", "y"},
+                                         {"messageType", "gift"}, {"message", "1"}});
+    const json inbox = b.PostJson("/player/messages", {{"bundleId", "b"}, {"facebookId", "y"}, {"messageType", "gift"}});
+    ASSERT_EQ(inbox.size(), 1u);
+    EXPECT_EQ(b.PostJson("/player/messages/mark", {{"bundleId", "b"}, {"messageId", inbox[0]["messageId"]}}),
+              json({{"message", "ok"}}));
+    EXPECT_EQ(a.PostJson("/player/messages", {{"bundleId", "b"}, {"facebookId", "y"}, {"messageType", "gift"}}).size(), 0u);
+    fs::remove_all(dir);
+}
+
+// The storage options: mistakes stop the server with a reason, before it listens.
+TEST(ServerOnPostgres, StorageOptionMistakes) {
+    const fs::path dir = FreshDir("options");
+    std::ofstream(dir / "token") << "t\n";
+    const std::string base = std::string(MW_SERVER_BIN) + " --port 0 --data " + (dir / "data").string() +
+                             " --token-file " + (dir / "token").string();
+    struct Case {
+        std::string args;
+        int status;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"--storage mysql", 2, "--storage takes sqlite or postgres"},
+        {"--storage postgres", 2, "needs --pg-url or MARROWICK_PG_URL"},
+        {"--storage postgres --pg-url 'host=" + dir.string() + " port=1 connect_timeout=2'", 1, "cannot connect to PostgreSQL"},
+        {"--pg-pool 0", 2, "--pg-pool takes a whole number"},
+        {"--public-url ftp://x/", 2, "--public-url takes"},
+        {"--public-url https://x", 2, "--public-url takes"},
+    };
+    for (const Case& c : cases) {
+        const std::string command = "env -u MARROWICK_PG_URL " + base + " " + c.args + " > /dev/null 2> " + (dir / "err").string();
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << c.args;
+        EXPECT_NE(ReadAll(dir / "err").find(c.says), std::string::npos) << c.args << ": " << ReadAll(dir / "err");
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
