@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
             server.stop();
         });
         stopper.detach();
-        std::printf("marrowick-server listening on %s\n", backEnd.BaseUrl().c_str());
+        // The address it listens on, also when answers name a public one.
+        std::printf("marrowick-server listening on http://127.0.0.1:%d/\n", port);
         std::fflush(stdout);
         server.listen_after_bind();
         mwserver::LogLine("stopped");
