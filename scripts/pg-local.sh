@@ -28,7 +28,11 @@ url() { echo "host=$dir port=5432 user=mw dbname=postgres"; }
 
 case "$cmd" in
   start)
-    [ "$(id -u)" -eq 0 ] && chown nobody "$dir"
+    if [ "$(id -u)" -eq 0 ]; then
+      chown nobody "$dir"
+      runuser -u nobody -- test -w "$dir" ||
+        { echo "pg-local.sh: the user nobody cannot reach $dir (PostgreSQL refuses root): use a folder outside /root, e.g. under /tmp" >&2; exit 1; }
+    fi
     if [ ! -f "$dir/data/PG_VERSION" ]; then
       rm -rf "$dir/data"
       as_owner "$bindir/initdb" -D "$dir/data" -U mw -A trust -E UTF8 --locale=C --no-sync >"$dir/initdb.log" 2>&1 ||
