@@ -15,6 +15,7 @@ CONNECTIONS="${3:-64}"
 SCALE="${4:-3}"
 [ -x "$BUILD/server/marrowick-load" ] || { echo "build first: bash scripts/build.sh"; exit 1; }
 WORK="$(mktemp -d /tmp/mw-load-XXXXXX)"
+chmod 755 "$WORK"  # PostgreSQL runs as nobody when we are root
 trap 'rm -rf "$WORK"' EXIT
 mkdir -p "$ROOT/out"
 KILL_AT="$(awk -v s="$SECONDS_RUN" 'BEGIN { print s / 2 }')"

@@ -11,6 +11,7 @@ CONNECTIONS="${2:-64}"
 SCALE="${3:-3}"
 command -v wrk >/dev/null || { echo "wrk is not installed (apt-get install wrk)"; exit 1; }
 WORK="$(mktemp -d /tmp/mw-scaled-XXXXXX)"
+chmod 755 "$WORK"  # PostgreSQL runs as nobody when we are root
 trap 'rm -rf "$WORK"' EXIT
 mkdir -p "$WORK/run/data"
 # A configuration and two hosted episodes, as bench/server_throughput.sh serves.

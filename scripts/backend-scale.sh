@@ -74,11 +74,14 @@ if [ ! -s "$RUN/tls/cert.pem" ]; then
   chmod 600 "$RUN/tls/key.pem"
 fi
 
-# Two free loopback ports for nginx (a port nothing answers on).
+# Two free loopback ports for nginx: nothing answers there, and they are below the range
+# the system hands out for outgoing connections (a socket of those would block the bind).
 free_port() {
-  local p
+  local p low
+  low="$(cut -f1 /proc/sys/net/ipv4/ip_local_port_range 2>/dev/null || echo 32768)"
+  [ "$low" -gt 12000 ] || low=32768
   for _ in $(seq 50); do
-    p=$(( 20000 + RANDOM % 40000 ))
+    p=$(( 10000 + RANDOM % (low - 10000) ))
     (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return; }
   done
   return 1

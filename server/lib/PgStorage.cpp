@@ -83,7 +83,7 @@ std::string ErrorOf(PGconn* conn) {
 // One server connection with the statements prepared on it.
 class PgStorage::Connection {
 public:
-    explicit Connection(const std::string& url) : conn_(PQconnectdb(url.c_str())) {
+    explicit Connection(const std::string& url) : conn_(Connect(url)) {
         if (PQstatus(conn_) != CONNECTION_OK) Fail("cannot connect to PostgreSQL: ");
         PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
     }
@@ -109,6 +109,13 @@ public:
     bool Broken() const { return PQstatus(conn_) == CONNECTION_BAD; }
 
 private:
+    // Time limits unless the address sets its own (its settings come later and win): a server that
+    // is down or a stuck statement cost a request some seconds, never a worker thread for good.
+    static PGconn* Connect(const std::string& url) {
+        const char* keys[] = {"connect_timeout", "options", "dbname", nullptr};
+        const char* values[] = {"5", "-c statement_timeout=15000", url.c_str(), nullptr};
+        return PQconnectdbParams(keys, values, 1);
+    }
     [[noreturn]] void Fail(const std::string& what) {
         const std::string message = what + ErrorOf(conn_);
         PQfinish(conn_);
