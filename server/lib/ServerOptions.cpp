@@ -110,11 +110,14 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
             return std::nullopt;
         }
     }
-    if (!o.backEnd.publicUrl.empty() &&
-        !((o.backEnd.publicUrl.starts_with("http://") || o.backEnd.publicUrl.starts_with("https://")) &&
-          o.backEnd.publicUrl.ends_with("/"))) {
-        error = "--public-url takes an http:// or https:// address that ends with /";
-        return std::nullopt;
+    if (const std::string& u = o.backEnd.publicUrl; !u.empty()) {
+        // Scheme, host and port only: the instances answer at the root, as the load balancer forwards.
+        const size_t host = u.starts_with("http://") ? 7 : u.starts_with("https://") ? 8 : std::string::npos;
+        if (host == std::string::npos || u.size() <= host + 1 || u.find('/', host) != u.size() - 1 ||
+            u.find_first_of("?#@ ", host) != std::string::npos) {
+            error = "--public-url takes an http:// or https:// address with no path, ending with /";
+            return std::nullopt;
+        }
     }
     if (!o.tokenFile.empty()) {
         bool ok = false;

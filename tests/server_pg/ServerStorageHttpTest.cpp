@@ -131,12 +131,53 @@ TEST(ServerOnPostgres, StorageOptionMistakes) {
         {"--pg-pool 0", 2, "--pg-pool takes a whole number"},
         {"--public-url ftp://x/", 2, "--public-url takes"},
         {"--public-url https://x", 2, "--public-url takes"},
+        {"--public-url https://x/base/", 2, "--public-url takes"},
+        {"--public-url https:///", 2, "--public-url takes"},
     };
     for (const Case& c : cases) {
         const std::string command = "env -u MARROWICK_PG_URL " + base + " " + c.args + " > /dev/null 2> " + (dir / "err").string();
         const int status = std::system(command.c_str());
         EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << c.args;
         EXPECT_NE(ReadAll(dir / "err").find(c.says), std::string::npos) << c.args << ": " << ReadAll(dir / "err");
+    }
+    fs::remove_all(dir);
+}
+
+// Behind a load balancer: the answers name its address, the proxy takes it for its own, and the
+// listening line still says where the instance is.
+TEST(ServerBehindABalancer, AnswersAndProxyUseThePublicAddress) {
+    const fs::path dir = FreshDir("public-url");
+    fs::create_directories(dir / "data/bundles/episode4/3");
+    std::ofstream(dir / "data/GameConfig.json") << R"({"cfgId":"c1","MaxHearts":5,"LevelsInfo":[{"ItemName":"apple"}]})";
+    std::ofstream(dir / "data/bundles/episode4/3/episode4.level") << "level bytes";
+    std::ofstream(dir / "data/bundles/episode4/3/episode4.scene") << "scene bytes";
+    const std::string pub = "https://play.example.com:8443/";
+    ServerChild server(dir, "sqlite", {"--public-url", pub});
+    ASSERT_GT(server.Port(), 0) << server.Log();
+
+    const std::string address = server.PostJson("/rc/config", json::object()).value("message", "");
+    ASSERT_TRUE(address.starts_with(pub + "config/")) << address;
+    httplib::Client client("127.0.0.1", server.Port());
+    const httplib::Headers token = {{"Quillfen-Token", kPgToken}};
+    const auto config = client.Get("/" + address.substr(pub.size()), token);
+    ASSERT_TRUE(config);
+    ASSERT_EQ(config->status, 200);
+    const std::string level = json::parse(config->body)["bundleConfig"]["bundleInfos"][0]["levelURL"];
+    EXPECT_EQ(level, pub + "bundles/episode4/3/episode4.level");
+
+    struct Case {
+        std::string link;
+        int status;
+    };
+    for (const Case& c : std::vector<Case>{{level, 200},
+                                           {"http://127.0.0.1:" + std::to_string(server.Port()) + "/bundles/episode4/3/episode4.level", 200},
+                                           {"https://play.example.com:8443/game/proxy?link=x", 400},
+                                           {"https://play.example.com:9999/bundles/episode4/3/episode4.level", 400},
+                                           {"https://other.example.com:8443/bundles/episode4/3/episode4.level", 400}}) {
+        const auto r = client.Get("/game/proxy?link=" + httplib::detail::encode_query_param(c.link), token);
+        ASSERT_TRUE(r) << c.link;
+        EXPECT_EQ(r->status, c.status) << c.link;
+        if (c.status == 200) EXPECT_EQ(r->body, "level bytes");
     }
     fs::remove_all(dir);
 }
