@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "JsonRecord.h"  // BadRequest
+
 namespace mwserver {
 namespace {
 
@@ -211,12 +213,11 @@ int PgStorage::OpenConnections() {
 }
 
 PgStorage::Rows PgStorage::Run(const char* statement, std::initializer_list<std::string_view> params, bool retryable) {
-    // libpq takes text parameters as C strings: a NUL inside one would cut it short.
+    // PostgreSQL text cannot hold a NUL (and libpq would cut the parameter there): the request is refused whole.
     std::vector<std::string> values;
     values.reserve(params.size());
     for (std::string_view p : params) {
-        if (p.find('\0') != std::string_view::npos)
-            throw StorageError(std::string(statement) + ": a value holds a NUL byte");
+        if (p.find('\0') != std::string_view::npos) throw BadRequest("a text holds a NUL character");
         values.emplace_back(p);
     }
     std::vector<const char*> pointers;

@@ -2,7 +2,9 @@
 // The storage interface on PostgreSQL (libpq), for several server instances
 // over one database: a small pool of connections, prepared statements with
 // every value a parameter, the schema made on start. Nothing is kept in
-// memory between calls, so any instance answers for any other.
+// memory between calls, so any instance answers for any other. Failures throw
+// StorageError; a text with a NUL character (PostgreSQL text cannot hold one)
+// throws BadRequest.
 #include <condition_variable>
 #include <memory>
 #include <mutex>

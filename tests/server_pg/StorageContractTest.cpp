@@ -7,6 +7,7 @@
 #include <set>
 #include <thread>
 
+#include "JsonRecord.h"
 #include "PgCluster.h"
 #include "PgStorage.h"
 #include "StorageChoice.h"
@@ -228,7 +229,7 @@ TEST_F(PgOnly, ClearErrors) {
     }
     // A NUL byte cannot travel as a text parameter: refused whole rather than cut at the NUL.
     mwserver::PgStorage storage(url, 1);
-    EXPECT_THROW(storage.StoreSave({"b", "", "q"}, std::string("ab\0cd", 5)), mwserver::StorageError);
+    EXPECT_THROW(storage.StoreSave({"b", "", "q"}, std::string("ab\0cd", 5)), mwserver::BadRequest);
     EXPECT_FALSE(storage.LoadSave({"b", "", "q"}));
     storage.StoreSave({"b", "", "q"}, "ok");
     EXPECT_EQ(storage.LoadSave({"b", "", "q"}), "ok") << "the connection is still usable";
