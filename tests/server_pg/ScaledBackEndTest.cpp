@@ -51,4 +51,27 @@ TEST(ScaledBackEnd, ShortLoadThroughNginxSurvivesAKilledInstance) {
     fs::remove_all(dir);
 }
 
+// The read-back finds a save that was acknowledged and not kept: a server whose
+// saves answer "ok" without storing (a test hook) fails the run.
+TEST(LoadClient, CountsAcknowledgedSavesThatAreNotThere) {
+    const fs::path dir = FreshDir("load-check");
+    ServerChild server(dir, "sqlite", {"--test-hooks"});
+    ASSERT_GT(server.Port(), 0) << server.Log();
+    ASSERT_FALSE(server.PostJson("/test/hooks", {{"fault", {{"path", "/player/data/save"}, {"status", 200},
+                                                            {"body", R"({"message":"ok"})"}, {"count", 100000}}}})
+                     .is_null());
+    std::ofstream(dir / "load-token") << kPgToken << "\n";
+    const std::string command = std::string(MW_LOAD_BIN) + " --url http://127.0.0.1:" + std::to_string(server.Port()) +
+                                "/ --token-file " + (dir / "load-token").string() +
+                                " --players 40 --connections 4 --seconds 1 --summary " + (dir / "summary.json").string() +
+                                " > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    const nlohmann::json s = nlohmann::json::parse(ReadAll(dir / "summary.json"));
+    EXPECT_EQ(s["errors"], 0);
+    EXPECT_GT(s["savesChecked"].get<long>(), 0);
+    EXPECT_EQ(s["savesLost"], s["savesChecked"]);
+    fs::remove_all(dir);
+}
+
 }  // namespace
