@@ -44,12 +44,15 @@ RUN="$(cd "$RUN" && pwd)"
 PIDS=()
 NGINX_PID=""
 stop_all() {
-  [ -n "$NGINX_PID" ] && { kill "$NGINX_PID" 2>/dev/null || true; wait "$NGINX_PID" 2>/dev/null || true; }
+  if [ -n "$NGINX_PID" ]; then kill "$NGINX_PID" 2>/dev/null || true; wait "$NGINX_PID" 2>/dev/null || true; fi
   for p in ${PIDS[@]+"${PIDS[@]}"}; do kill "$p" 2>/dev/null || true; done
   for p in ${PIDS[@]+"${PIDS[@]}"}; do wait "$p" 2>/dev/null || true; done
   bash "$ROOT/scripts/pg-local.sh" stop "$RUN/pg" || true
 }
+CMD_PID=""
 trap stop_all EXIT
+# Stopped itself: the command goes first, then the rest (the EXIT trap).
+trap '[ -n "$CMD_PID" ] && kill "$CMD_PID" 2>/dev/null; exit 130' INT TERM
 
 PG_URL="$(bash "$ROOT/scripts/pg-local.sh" start "$RUN/pg" ${MW_PG_FAST:+--fast})"
 
@@ -127,6 +130,10 @@ for _ in $(seq 100); do (exec 3<>"/dev/tcp/127.0.0.1/$PLAIN_PORT") 2>/dev/null &
 echo "$SCALE instances (${PIDS[*]}) over PostgreSQL in $RUN/pg behind nginx at $TLS_URL (TLS) and $PLAIN_URL"
 export MARROWICK_BACKEND="$SETTINGS" MW_SCALE_URL="$PUBLIC_URL" MW_SCALE_TLS_URL="$TLS_URL" MW_SCALE_PLAIN_URL="$PLAIN_URL" \
   MW_SCALE_CA="$RUN/tls/cert.pem" MW_SCALE_TOKEN_FILE="$RUN/data/token" MW_SCALE_PIDS="${PIDS[*]}" MW_SCALE_PG_URL="$PG_URL"
+# In the background (stdin kept) so that a signal to this script is handled at once.
+"$@" <&0 &
+CMD_PID=$!
 status=0
-"$@" || status=$?
+wait "$CMD_PID" || status=$?
+CMD_PID=""
 exit "$status"

@@ -38,6 +38,8 @@ case "$cmd" in
       as_owner "$bindir/initdb" -D "$dir/data" -U mw -A trust -E UTF8 --locale=C --no-sync >"$dir/initdb.log" 2>&1 ||
         { cat "$dir/initdb.log" >&2; exit 1; }
     fi
+    # Still running from an earlier run that did not stop it: use it.
+    if as_owner "$bindir/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then url; exit 0; fi
     opts="-k $dir -p 5432 -c listen_addresses='' -c max_connections=200"
     [ "$fast" = 1 ] && opts="$opts -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
     as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/postgres.log" -w -t 60 -o "$opts" start >/dev/null ||
