@@ -103,6 +103,10 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
         error = "--data is required";
         return std::nullopt;
     }
+    if (o.storage.kind != "postgres" && !o.storage.pgUrl.empty()) {
+        error = "--pg-url goes with --storage postgres";
+        return std::nullopt;
+    }
     if (o.storage.kind == "postgres" && o.storage.pgUrl.empty()) {
         if (const char* env = std::getenv("MARROWICK_PG_URL")) o.storage.pgUrl = env;
         if (o.storage.pgUrl.empty()) {

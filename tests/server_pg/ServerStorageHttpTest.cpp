@@ -142,6 +142,7 @@ TEST(ServerOnPostgres, StorageOptionMistakes) {
     const std::vector<Case> cases = {
         {"--storage mysql", 2, "--storage takes sqlite or postgres"},
         {"--storage postgres", 2, "needs --pg-url or MARROWICK_PG_URL"},
+        {"--pg-url host=/tmp", 2, "--pg-url goes with --storage postgres"},
         {"--storage postgres --pg-url 'host=" + dir.string() + " port=1 connect_timeout=2'", 1, "cannot connect to PostgreSQL"},
         {"--pg-pool 0", 2, "--pg-pool takes a whole number"},
         {"--public-url ftp://x/", 2, "--public-url takes"},
