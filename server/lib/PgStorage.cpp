@@ -38,6 +38,20 @@ constexpr const char* kSchema =
     "CREATE INDEX IF NOT EXISTS messages_by_recipient ON messages(bundle_id, to_fb, message_type, state);"
     "CREATE TABLE IF NOT EXISTS push(bundle_id TEXT NOT NULL, qfuid TEXT NOT NULL, token TEXT NOT NULL,"
     " platform TEXT, country TEXT, updated_ms BIGINT, PRIMARY KEY(bundle_id, qfuid));"
+    "CREATE INDEX IF NOT EXISTS tracking_by_time ON tracking(received_ms);"
+    "CREATE INDEX IF NOT EXISTS messages_by_expiry ON messages(expired_at);"
+    "CREATE INDEX IF NOT EXISTS saves_by_owner ON saves(owner);"
+    // Bytes of tracking and sent messages per owner, kept with every write (a save's bytes are its
+    // row's). A database from before the counts is counted once, here.
+    "DO $$ BEGIN"
+    " IF to_regclass('usage') IS NULL THEN"
+    "  CREATE TABLE usage(owner TEXT PRIMARY KEY, bytes BIGINT NOT NULL);"
+    "  INSERT INTO usage(owner, bytes) SELECT owner, SUM(bytes) FROM ("
+    "   SELECT 'qf:' || qfuid AS owner, octet_length(body) AS bytes FROM tracking"
+    "   UNION ALL SELECT 'fb:' || from_fb, octet_length(message) + octet_length(text) FROM messages) counted"
+    "  GROUP BY owner;"
+    " END IF;"
+    " END $$;"
     "COMMIT;";
 
 struct StatementText {
@@ -52,15 +66,23 @@ constexpr StatementText kStatements[] = {
      "INSERT INTO devices(qfuid, device_id, bundle_id, advertising_id, platform, country, device, os_version,"
      " created_ms) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9)"
      " ON CONFLICT (bundle_id, device_id) WHERE device_id <> '' DO NOTHING RETURNING qfuid"},
-    {"tracking_add", "INSERT INTO tracking(kind, qfuid, body, received_ms) VALUES($1, $2, $3, $4)"},
+    // One statement: the row and its bytes go in together or not at all.
+    {"tracking_add",
+     "WITH added AS (INSERT INTO tracking(kind, qfuid, body, received_ms) VALUES($1, $2, $3, $4)"
+     " RETURNING octet_length(body) AS bytes)"
+     " INSERT INTO usage(owner, bytes) SELECT 'qf:' || $2, bytes FROM added"
+     " ON CONFLICT (owner) DO UPDATE SET bytes = usage.bytes + excluded.bytes"},
     {"tracking_bodies", "SELECT body FROM tracking WHERE kind = $1 ORDER BY id"},
     {"save_load", "SELECT data FROM saves WHERE bundle_id = $1 AND owner = $2"},
     {"save_store",
      "INSERT INTO saves(bundle_id, owner, data, updated_ms) VALUES($1, $2, $3, $4)"
      " ON CONFLICT (bundle_id, owner) DO UPDATE SET data = excluded.data, updated_ms = excluded.updated_ms"},
     {"message_add",
-     "INSERT INTO messages(message_id, bundle_id, from_fb, to_fb, message, message_type, text, state, expired_at,"
-     " created_ms) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)"},
+     "WITH added AS (INSERT INTO messages(message_id, bundle_id, from_fb, to_fb, message, message_type, text, state,"
+     " expired_at, created_ms) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)"
+     " RETURNING octet_length(message) + octet_length(text) AS bytes)"
+     " INSERT INTO usage(owner, bytes) SELECT 'fb:' || $3, bytes FROM added WHERE bytes > 0"
+     " ON CONFLICT (owner) DO UPDATE SET bytes = usage.bytes + excluded.bytes"},
     {"message_unread",
      "SELECT message_id, bundle_id, from_fb, to_fb, message, message_type, text, state, expired_at FROM messages"
      " WHERE bundle_id = $1 AND to_fb = $2 AND message_type = $3 AND state = 'unread' AND expired_at > $4"
@@ -71,6 +93,23 @@ constexpr StatementText kStatements[] = {
      " ON CONFLICT (bundle_id, qfuid) DO UPDATE SET token = excluded.token, platform = excluded.platform,"
      " country = excluded.country, updated_ms = excluded.updated_ms"},
     {"push_of", "SELECT token, platform, qfuid, bundle_id, country FROM push WHERE bundle_id = $1 AND qfuid = $2"},
+    {"stored_bytes",
+     "SELECT COALESCE((SELECT bytes FROM usage WHERE owner = $1), 0)"
+     " + COALESCE((SELECT SUM(octet_length(data)) FROM saves WHERE owner = $1), 0)"},
+    // The bytes that go are summed from the rows this statement deleted, so instances rolling off
+    // at the same time never count a row twice.
+    {"roll_off_tracking",
+     "WITH gone AS (DELETE FROM tracking WHERE received_ms < $1 RETURNING qfuid, octet_length(body) AS bytes),"
+     " sums AS (SELECT 'qf:' || qfuid AS owner, SUM(bytes) AS bytes FROM gone GROUP BY qfuid),"
+     " counted AS (UPDATE usage SET bytes = usage.bytes - sums.bytes FROM sums WHERE usage.owner = sums.owner)"
+     " SELECT count(*) FROM gone"},
+    {"roll_off_messages",
+     "WITH gone AS (DELETE FROM messages WHERE expired_at < $1"
+     " RETURNING from_fb, octet_length(message) + octet_length(text) AS bytes),"
+     " sums AS (SELECT 'fb:' || from_fb AS owner, SUM(bytes) AS bytes FROM gone GROUP BY from_fb),"
+     " counted AS (UPDATE usage SET bytes = usage.bytes - sums.bytes FROM sums WHERE usage.owner = sums.owner)"
+     " SELECT count(*) FROM gone"},
+    {"usage_empty", "DELETE FROM usage WHERE bytes <= 0"},
 };
 
 // libpq's message without its trailing newline.
@@ -303,6 +342,15 @@ bool PgStorage::MarkRead(std::string_view bundleId, std::string_view messageId) 
 
 void PgStorage::RegisterPush(const PushRecord& p) {
     Run("push_register", {p.bundleId, p.qfUid, p.token, p.platform, p.country, std::to_string(NowMs())}, true);
+}
+
+int64_t PgStorage::StoredBytes(std::string_view owner) { return Run("stored_bytes", {owner}, true).Int(0, 0); }
+
+int64_t PgStorage::RollOff(int64_t beforeMs) {
+    const std::string before = std::to_string(beforeMs);
+    const int64_t removed = Run("roll_off_tracking", {before}, true).Int(0, 0) + Run("roll_off_messages", {before}, true).Int(0, 0);
+    Run("usage_empty", {}, true);
+    return removed;
 }
 
 std::optional<PushRecord> PgStorage::PushOf(std::string_view bundleId, std::string_view qfUid) {

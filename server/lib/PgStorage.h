@@ -38,6 +38,12 @@ public:
     void RegisterPush(const PushRecord& push) override;
     std::optional<PushRecord> PushOf(std::string_view bundleId, std::string_view qfUid) override;
 
+    // Bytes kept for an owner ("qf:<QFUID>" or "fb:<Facebook id>"): its tracking bodies, the saves kept
+    // under it, the text of the messages it sent.
+    int64_t StoredBytes(std::string_view owner);
+    // Removes tracking batches received before beforeMs and messages expired before it; the rows removed.
+    int64_t RollOff(int64_t beforeMs);
+
     // Connections open now (idle or lent).
     int OpenConnections();
 

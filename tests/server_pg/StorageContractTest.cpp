@@ -3,6 +3,7 @@
 // look like SQL, many threads at once, and a second instance over the same store.
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <regex>
 #include <set>
 #include <thread>
@@ -217,6 +218,65 @@ TEST_F(PgOnly, PoolStaysWithinItsSizeAndRecoversFromDroppedConnections) {
     EXPECT_EQ(storage.LoadSave({"b", "", "p3"}), "20");
     storage.AddTracking("events", "q", "{}");
     EXPECT_EQ(storage.TrackingBodies("events").size(), 1u);
+}
+
+TEST_F(PgOnly, StoredBytesPerOwnerAndRollOff) {
+    mwserver::PgStorage storage(url, 2);
+    const std::string batch(100, 'e');
+    storage.AddTracking("events", "q1", batch);
+    storage.AddTracking("impression", "q1", batch);
+    storage.StoreSave({"b", "", "q1"}, std::string(70, 's'));
+    storage.StoreSave({"b", "", "q1"}, std::string(30, 's'));  // replaced: 30 count, not 100
+    storage.StoreSave({"other", "", "q1"}, std::string(5, 's'));
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch()).count();
+    storage.AddMessage(Message("m1", "bob", "gift", now + 3'600'000));  // "1" + "a heart": 8 bytes from alice
+    storage.AddMessage(Message("m2", "bob", "gift", now - 1000));
+    EXPECT_EQ(storage.StoredBytes("qf:q1"), 235);
+    EXPECT_EQ(storage.StoredBytes("fb:alice"), 16);
+    EXPECT_EQ(storage.StoredBytes("qf:nobody"), 0);
+
+    EXPECT_EQ(storage.RollOff(now - 3'600'000), 0);
+    EXPECT_EQ(storage.StoredBytes("qf:q1"), 235);
+    EXPECT_EQ(storage.RollOff(now + 60'000), 3) << "both batches and the expired message";
+    EXPECT_EQ(storage.StoredBytes("qf:q1"), 35) << "the saves stay";
+    EXPECT_EQ(storage.StoredBytes("fb:alice"), 8);
+    EXPECT_TRUE(storage.TrackingBodies("events").empty());
+    EXPECT_EQ(storage.UnreadMessages("b", "bob", "gift", now).size(), 1u);
+
+    // A database from before the counts is counted when an instance opens it.
+    storage.AddTracking("events", "q2", batch);
+    ASSERT_TRUE(PgCluster::Shared().Admin("DROP TABLE usage", url.substr(url.rfind('=') + 1)));
+    EXPECT_EQ(mwserver::PgStorage(url, 1).StoredBytes("qf:q2"), 100);
+    EXPECT_EQ(storage.StoredBytes("fb:alice"), 8);
+}
+
+// Instances rolling off at once: each row's bytes leave the count once.
+TEST_F(PgOnly, RollOffFromSeveralInstancesAtOnceCountsEachRowOnce) {
+    mwserver::PgStorage first(url, 2);
+    for (int i = 0; i < 300; ++i) first.AddTracking("events", "q" + std::to_string(i % 5), std::string(10, 'o'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const int64_t cut = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch()).count();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 5; ++i) first.AddTracking("events", "q" + std::to_string(i), std::string(7, 'n'));
+    std::vector<std::unique_ptr<mwserver::PgStorage>> instances;
+    for (int i = 0; i < 6; ++i) instances.push_back(std::make_unique<mwserver::PgStorage>(url, 1));
+    // Another session holds the old rows, so every instance's roll-off has begun and waits for them.
+    PGconn* holder = PQconnectdb(url.c_str());
+    PQclear(PQexec(holder, "BEGIN"));
+    PGresult* held = PQexec(holder, ("SELECT 1 FROM tracking WHERE received_ms < " + std::to_string(cut) + " FOR UPDATE").c_str());
+    ASSERT_EQ(PQntuples(held), 300);
+    PQclear(held);
+    std::vector<int64_t> removed(instances.size());
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < instances.size(); ++i) threads.emplace_back([&, i] { removed[i] = instances[i]->RollOff(cut); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    PQclear(PQexec(holder, "COMMIT"));
+    PQfinish(holder);
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(std::accumulate(removed.begin(), removed.end(), int64_t{0}), 300);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(first.StoredBytes("qf:q" + std::to_string(i)), 7) << i;
 }
 
 TEST_F(PgOnly, ClearErrors) {
