@@ -9,7 +9,6 @@ PACKAGES=(
   libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev sqlite3 libzip-dev zipcmp zipmerge ziptool
   libflatbuffers-dev flatbuffers-compiler libxnnpack-dev libpthreadpool-dev
   libcpp-httplib-dev libssl-dev
-  postgresql libpq-dev nginx openssl
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libstb-dev
   fonts-noto-core fonts-dejavu-core fonts-wqy-microhei fonts-noto-cjk fonts-leckerli-one python3-fonttools
@@ -17,6 +16,7 @@ PACKAGES=(
   python3-torch python3-numpy python3-flatbuffers
   xvfb xauth imagemagick
   wrk
+  postgresql libpq-dev nginx openssl
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include "BackEnd.h"
 #include "ServerLog.h"
 #include "ServerOptions.h"
+#include "SqliteStorage.h"
 #include "StorageChoice.h"
 
 namespace {
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "marrowick-server: %s\nusage: marrowick-server --port P --data DIR [--token-file F] [--config FILE]"
                      " [--bundles DIR] [--build-number N] [--client-settings FILE] [--threads N] [--max-body BYTES] [--test-hooks]"
-                     " [--log-requests] [--storage sqlite|postgres] [--pg-url URL] [--pg-pool N] [--public-url URL]\n",
+                     " [--log-requests]\n",
                      error.c_str());
         return 2;
     }
@@ -44,8 +45,9 @@ int main(int argc, char** argv) {
 
     try {
         std::filesystem::create_directories(options->backEnd.dataDir);
-        const std::unique_ptr<mwserver::Storage> storage = mwserver::OpenStorage(options->storage, options->backEnd.dataDir);
-        mwserver::BackEnd backEnd(options->backEnd, *storage);
+        const std::unique_ptr<mwserver::Storage> opened = mwserver::OpenStorage(options->storage, options->backEnd.dataDir);
+        mwserver::Storage& storage = *opened;
+        mwserver::BackEnd backEnd(options->backEnd, storage);
         Server server;
         const int threads = options->threads;
         server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };

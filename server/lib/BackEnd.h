@@ -24,12 +24,12 @@ struct BackEndOptions {
     std::filesystem::path configFile;         // empty: DIR/GameConfig.json, else the game's content
     std::filesystem::path bundlesDir;         // empty: DIR/bundles
     std::optional<std::string> buildNumber;   // empty: DIR/build_number
-    std::string publicUrl;                    // the base the game uses (a load balancer); empty: this server's own
     size_t maxBody = 1 << 20;
     size_t maxHeaderFields = 64;
     size_t maxHeaderBytes = 16 << 10;
     bool testHooks = false;
     bool logRequests = false;
+    std::string publicUrl;  // the base the answers name (a load balancer's), also a proxy target; empty: the port's
 };
 
 struct Reply {
@@ -43,8 +43,7 @@ public:
 
     // Routes, limits and handlers; call before the server listens.
     void Install(httplib::Server& server);
-    // The port the server is bound to: it makes the base address (unless a public one is set) and the
-    // proxy's allowed target.
+    // The port the server is bound to: it makes the base address and the proxy's allowed target.
     void SetPort(int port);
     std::string BaseUrl() const;
 

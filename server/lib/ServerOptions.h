@@ -14,9 +14,9 @@ struct ServerOptions {
     int port = -1;
     int threads = 64;
     BackEndOptions backEnd;
-    StorageOptions storage;
     std::filesystem::path tokenFile;
     std::filesystem::path clientSettings;
+    StorageOptions storage;
 };
 
 // Parses argv; on a mistake returns none and sets error. The token is read from
