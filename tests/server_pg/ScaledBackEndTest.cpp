@@ -21,10 +21,11 @@ TEST(ScaledBackEnd, ShortLoadThroughNginxSurvivesAKilledInstance) {
         GTEST_SKIP() << "skipped: PostgreSQL is not installed (apt-get install postgresql)";
     const fs::path dir = FreshDir("scaled");
     const fs::path summary = dir / "summary.json";
-    // The first instance dies at 2 s of 5.
+    // The first instance dies at 2 s of 5. Enough players that each sends a few requests a second,
+    // as many as a device's quota allows.
     const std::string load = std::string(MW_LOAD_BIN) +
                              " --url \"$MW_SCALE_TLS_URL\" --ca \"$MW_SCALE_CA\" --token-file \"$MW_SCALE_TOKEN_FILE\""
-                             " --players 400 --connections 8 --seconds 5 --kill-pid \"${MW_SCALE_PIDS%% *}\" --kill-at 2"
+                             " --players 4000 --connections 8 --seconds 5 --kill-pid \"${MW_SCALE_PIDS%% *}\" --kill-at 2"
                              " --summary " + summary.string();
     const std::string command = "MW_PG_FAST=1 bash " + std::string(MW_SOURCE_DIR) + "/scripts/backend-scale.sh --scale 3 --tls" +
                                 " --build " + std::string(MW_BINARY_DIR) + " --run " + (dir / "run").string() +
@@ -38,8 +39,8 @@ TEST(ScaledBackEnd, ShortLoadThroughNginxSurvivesAKilledInstance) {
     EXPECT_TRUE(s["killed"].get<bool>()) << out;
     EXPECT_EQ(s["errors"], 0) << s["firstErrors"].dump();
     EXPECT_GT(s["requestsAfterKill"].get<long>(), 100) << "the other instances went on answering";
-    EXPECT_EQ(s["playersSeen"], 400);
-    EXPECT_GT(s["savesChecked"].get<long>(), 300);
+    EXPECT_EQ(s["playersSeen"], 4000);
+    EXPECT_GT(s["savesChecked"].get<long>(), 1000);
     EXPECT_EQ(s["savesLost"], 0);
     for (const char* kind : {"player/auth", "rc/config", "config file", "tracking/events", "player/data/save", "player/messages"})
         EXPECT_GT(s["byKind"][kind].get<long>(), 0) << kind;
