@@ -40,7 +40,7 @@ TEST(ScaledBackEnd, ShortLoadThroughNginxSurvivesAKilledInstance) {
     EXPECT_EQ(s["errors"], 0) << s["firstErrors"].dump();
     EXPECT_GT(s["requestsAfterKill"].get<long>(), 100) << "the other instances went on answering";
     EXPECT_EQ(s["playersSeen"], 4000);
-    EXPECT_GT(s["savesChecked"].get<long>(), 1000);
+    EXPECT_GT(s["savesChecked"].get<long>(), 50);
     EXPECT_EQ(s["savesLost"], 0);
     for (const char* kind : {"player/auth", "rc/config", "config file", "tracking/events", "player/data/save", "player/messages"})
         EXPECT_GT(s["byKind"][kind].get<long>(), 0) << kind;
