@@ -67,8 +67,9 @@ public:
         const int mine = (options_.players - index_ + options_.connections - 1) / options_.connections;
         if (mine <= 0) return;
         std::uniform_int_distribution<int> who(0, mine - 1);
-        while (Clock::now() < end) {
-            const int p = index_ + who(random_) * options_.connections;
+        // Each player's day starts with its device id (auth), then the mix in random order.
+        for (long n = 0; Clock::now() < end; ++n) {
+            const int p = index_ + (n < mine ? static_cast<int>(n) : who(random_)) * options_.connections;
             Player& player = players[static_cast<size_t>(p)];
             const Kind kind = player.qfUid.empty() ? kAuth : static_cast<Kind>(pick(random_));
             Request(client, kind, p, player);
