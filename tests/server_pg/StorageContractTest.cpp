@@ -279,6 +279,25 @@ TEST_F(PgOnly, RollOffFromSeveralInstancesAtOnceCountsEachRowOnce) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(first.StoredBytes("qf:q" + std::to_string(i)), 7) << i;
 }
 
+// A statement stuck behind another session's lock gives up at the statement time limit (here the
+// address's own, which wins over the default) instead of holding the request for good.
+TEST_F(PgOnly, StuckStatementGivesUpAtTheTimeLimit) {
+    mwserver::PgStorage storage(url + " options='-c statement_timeout=300'", 1);
+    storage.StoreSave({"b", "", "q"}, "1");
+    PGconn* holder = PQconnectdb(url.c_str());
+    PQclear(PQexec(holder, "BEGIN"));
+    PQclear(PQexec(holder, "SELECT 1 FROM saves FOR UPDATE"));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(storage.StoreSave({"b", "", "q"}, "2"), mwserver::StorageError);
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(waited, 0.25);
+    EXPECT_LT(waited, 5.0);
+    PQclear(PQexec(holder, "ROLLBACK"));
+    PQfinish(holder);
+    storage.StoreSave({"b", "", "q"}, "3");
+    EXPECT_EQ(storage.LoadSave({"b", "", "q"}), "3") << "the connection is usable afterwards";
+}
+
 TEST_F(PgOnly, ClearErrors) {
     // No server behind the address: the constructor says so.
     try {
