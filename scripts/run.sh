@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds and starts the game: a window where there is a
 # display, otherwise a headless run that writes screenshots to out/.
-#   bash scripts/run.sh [--online [--scale N]] [game options]
+#   bash scripts/run.sh [--online] [game options]
 # --online also starts the reference back end on a free loopback port and points
 # the game at it (see server/README.md); without it the game runs offline.
-# --scale N: N back-end instances over one PostgreSQL behind nginx instead
-# (scripts/backend-scale.sh); all of it stops when the game ends.
+# --online --scale N: N back-end instances over one PostgreSQL behind nginx
+# instead (scripts/backend-scale.sh); all of it stops when the game ends.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 ONLINE=0
