@@ -28,6 +28,8 @@ url() { echo "host=$dir port=5432 user=mw dbname=postgres"; }
 
 case "$cmd" in
   start)
+    # Trusted socket: only its owner (and root) may reach it.
+    chmod 700 "$dir"
     if [ "$(id -u)" -eq 0 ]; then
       chown nobody "$dir"
       runuser -u nobody -- test -w "$dir" ||
