@@ -16,6 +16,7 @@ PACKAGES=(
   python3-torch python3-numpy python3-flatbuffers
   xvfb xauth imagemagick
   wrk
+  postgresql libpq-dev nginx openssl
 )
 
 missing=()
@@ -29,8 +30,18 @@ if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   export DEBIAN_FRONTEND=noninteractive
+  # PostgreSQL and nginx are started by the tests and scripts themselves, in folders of
+  # their own: the packages must not start system-wide services while installing.
+  POLICY=/usr/sbin/policy-rc.d
+  MADE_POLICY=0
+  if [ ! -e "$POLICY" ]; then
+    printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$POLICY" >/dev/null && $SUDO chmod 755 "$POLICY" && MADE_POLICY=1
+  fi
   $SUDO apt-get update
-  $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+  status=0
+  $SUDO apt-get install -y --no-install-recommends "${missing[@]}" || status=$?
+  if [ "$MADE_POLICY" = 1 ]; then $SUDO rm -f "$POLICY"; fi
+  [ "$status" = 0 ] || exit "$status"
 fi
 
 # npm packages that the tests need (node_modules are not committed): `npm ci` when

@@ -5,13 +5,22 @@
 #   bash scripts/run.sh [--online] [game options]
 # --online also starts the reference back end on a free loopback port and points
 # the game at it (see server/README.md); without it the game runs offline.
+# --online --scale N: N back-end instances over one PostgreSQL behind nginx
+# instead (scripts/backend-scale.sh); all of it stops when the game ends.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 ONLINE=0
+SCALE=0
 GAME_ARGS=()
-for a in "$@"; do
-  if [ "$a" = "--online" ]; then ONLINE=1; else GAME_ARGS+=("$a"); fi
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --online) ONLINE=1 ;;
+    --scale) SCALE="${2:?--scale needs a number}"; shift ;;
+    *) GAME_ARGS+=("$1") ;;
+  esac
+  shift
 done
+[ "$SCALE" = 0 ] || [ "$ONLINE" = 1 ] || { echo "run.sh: --scale goes with --online" >&2; exit 2; }
 bash "$ROOT/scripts/install-deps.sh"
 bash "$ROOT/scripts/build.sh"
 BUILD="${BUILD_DIR:-$ROOT/build}"
@@ -21,12 +30,15 @@ HEADLESS=1
 mkdir -p "$ROOT/out"
 
 if [ "$ONLINE" = 1 ]; then
-  # The back end over out/server (see scripts/with-backend.sh), the game pointed at it.
+  # The back end over out/server (see scripts/with-backend.sh), or N instances over
+  # PostgreSQL in out/scale behind nginx, the game pointed at it.
+  BACKEND=(bash "$ROOT/scripts/with-backend.sh" --build "$BUILD")
+  [ "$SCALE" = 0 ] || BACKEND=(bash "$ROOT/scripts/backend-scale.sh" --scale "$SCALE" --build "$BUILD")
   if [ "$HEADLESS" = 0 ]; then
-    exec bash "$ROOT/scripts/with-backend.sh" --build "$BUILD" -- "$BIN" ${GAME_ARGS[@]+"${GAME_ARGS[@]}"}
+    exec "${BACKEND[@]}" -- "$BIN" ${GAME_ARGS[@]+"${GAME_ARGS[@]}"}
   else
     export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-    exec bash "$ROOT/scripts/with-backend.sh" --build "$BUILD" -- \
+    exec "${BACKEND[@]}" -- \
       "$BIN" --headless --frames 300 --screenshot "$ROOT/out/screenshot.png" ${GAME_ARGS[@]+"${GAME_ARGS[@]}"}
   fi
 fi

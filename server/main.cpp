@@ -11,6 +11,7 @@
 #include "ServerLog.h"
 #include "ServerOptions.h"
 #include "SqliteStorage.h"
+#include "StorageChoice.h"
 
 namespace {
 // Every open connection is a descriptor: raise the soft limit as far as the hard one allows.
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
 
     try {
         std::filesystem::create_directories(options->backEnd.dataDir);
-        mwserver::SqliteStorage storage((options->backEnd.dataDir / "marrowick.db").string());
+        const std::unique_ptr<mwserver::Storage> opened = mwserver::OpenStorage(options->storage, options->backEnd.dataDir);
+        mwserver::Storage& storage = *opened;
         mwserver::BackEnd backEnd(options->backEnd, storage);
         RaiseDescriptorLimit(options->backEnd.http.maxConnections + 64);
         mwserver::HttpServer server(options->backEnd.http);
@@ -67,7 +69,8 @@ int main(int argc, char** argv) {
             server.Stop();
         });
         stopper.detach();
-        std::printf("marrowick-server listening on %s\n", backEnd.BaseUrl().c_str());
+        // The address it listens on, also when answers name a public one.
+        std::printf("marrowick-server listening on http://127.0.0.1:%d/\n", port);
         std::fflush(stdout);
         server.Run(options->threads);
         mwserver::LogLine("stopped");

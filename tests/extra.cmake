@@ -42,3 +42,11 @@ if(TARGET tests_server)
   target_compile_definitions(tests_server PRIVATE MW_SERVER_BIN="$<TARGET_FILE:marrowick-server>")
   add_dependencies(tests_server marrowick-server)
 endif()
+
+# The storage on SQLite and PostgreSQL, several instances behind nginx, a short load run.
+if(TARGET tests_server_pg)
+  target_link_libraries(tests_server_pg PRIVATE marrowick_server_core)
+  target_compile_definitions(tests_server_pg PRIVATE MW_SERVER_BIN="$<TARGET_FILE:marrowick-server>"
+                             MW_LOAD_BIN="$<TARGET_FILE:marrowick-load>")
+  add_dependencies(tests_server_pg marrowick-server marrowick-load)
+endif()

@@ -137,7 +137,10 @@ void BackEnd::SetPort(int port) {
     config_.SetBaseUrl(BaseUrl());
 }
 
-std::string BackEnd::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_.load()) + "/"; }
+std::string BackEnd::BaseUrl() const {
+    if (!options_.publicUrl.empty()) return options_.publicUrl;
+    return "http://127.0.0.1:" + std::to_string(port_.load()) + "/";
+}
 
 std::optional<HttpAnswer> BackEnd::Admit(const HttpRequest& req) const {
     const std::string* token = req.Header("Quillfen-Token");
@@ -236,7 +239,11 @@ HttpAnswer BackEnd::ServeProxy(const HttpRequest& req) {
     const std::vector<std::string> links = req.Params("link");
     if (links.size() != 1) return Refuse(400, "one link parameter expected");
     std::string why;
-    const std::optional<OwnTarget> target = ParseOwnLink(links.front(), port_, &why);
+    std::string link = links.front();
+    // An address under the public base (the load balancer's) is one of ours too.
+    if (!options_.publicUrl.empty() && link.starts_with(options_.publicUrl))
+        link = "http://127.0.0.1:" + std::to_string(port_.load()) + "/" + link.substr(options_.publicUrl.size());
+    const std::optional<OwnTarget> target = ParseOwnLink(link, port_, &why);
     if (!target) {
         LogLine("proxy refused: " + LogSafe(why));
         return Refuse(400, why);

@@ -36,6 +36,7 @@ struct BackEndOptions {
     QuotaOptions quota;
     bool testHooks = false;
     bool logRequests = false;
+    std::string publicUrl;  // the base the answers name (a load balancer's), also a proxy target; empty: the port's
 };
 
 struct Reply {

@@ -93,6 +93,20 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
             else if (a == "--client-settings") o.clientSettings = *v;
             else if (a == "--bundles") o.backEnd.bundlesDir = *v;
             else o.backEnd.buildNumber = *v;
+        } else if (a == "--storage" || a == "--pg-url" || a == "--public-url") {
+            const auto v = value();
+            if (!v) return std::nullopt;
+            if (a == "--pg-url") o.storage.pgUrl = *v;
+            else if (a == "--public-url") o.backEnd.publicUrl = *v;
+            else if (*v == "sqlite" || *v == "postgres") o.storage.kind = *v;
+            else {
+                error = "--storage takes sqlite or postgres";
+                return std::nullopt;
+            }
+        } else if (a == "--pg-pool") {
+            const auto n = number(1, 256);
+            if (!n) return std::nullopt;
+            o.storage.pgPool = static_cast<int>(*n);
         } else if (a == "--test-hooks") {
             o.backEnd.testHooks = true;
         } else if (a == "--log-requests") {
@@ -110,6 +124,26 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
     if (o.backEnd.dataDir.empty()) {
         error = "--data is required";
         return std::nullopt;
+    }
+    if (o.storage.kind != "postgres" && !o.storage.pgUrl.empty()) {
+        error = "--pg-url goes with --storage postgres";
+        return std::nullopt;
+    }
+    if (o.storage.kind == "postgres" && o.storage.pgUrl.empty()) {
+        if (const char* env = std::getenv("MARROWICK_PG_URL")) o.storage.pgUrl = env;
+        if (o.storage.pgUrl.empty()) {
+            error = "--storage postgres needs --pg-url or MARROWICK_PG_URL";
+            return std::nullopt;
+        }
+    }
+    if (const std::string& u = o.backEnd.publicUrl; !u.empty()) {
+        // Scheme, host and port only: the instances answer at the root, as the load balancer forwards.
+        const size_t host = u.starts_with("http://") ? 7 : u.starts_with("https://") ? 8 : std::string::npos;
+        if (host == std::string::npos || u.size() <= host + 1 || u.find('/', host) != u.size() - 1 ||
+            u.find_first_of("?#@ ", host) != std::string::npos) {
+            error = "--public-url takes an http:// or https:// address with no path, ending with /";
+            return std::nullopt;
+        }
     }
     if (!o.tokenFile.empty()) {
         bool ok = false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BackEnd.h"
+#include "StorageChoice.h"
 
 namespace mwserver {
 
@@ -15,10 +16,12 @@ struct ServerOptions {
     BackEndOptions backEnd;
     std::filesystem::path tokenFile;
     std::filesystem::path clientSettings;
+    StorageOptions storage;
 };
 
 // Parses argv; on a mistake returns none and sets error. The token is read from
-// --token-file, else from the environment variable MARROWICK_TOKEN.
+// --token-file, else from the environment variable MARROWICK_TOKEN; the PostgreSQL
+// address from --pg-url, else from MARROWICK_PG_URL.
 std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& args, std::string& error);
 
 // The game's settings file for a server at baseUrl (written with mode 0600).
