@@ -43,6 +43,13 @@ if(TARGET tests_server)
   add_dependencies(tests_server marrowick-server)
 endif()
 
+# The game against the back end, once more with the back end on PostgreSQL.
+if(TARGET tests_e2e)
+  target_link_libraries(tests_e2e PRIVATE marrowick_server_core)
+  gtest_discover_tests(tests_e2e TEST_SUFFIX .postgres DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "MW_E2E_STORAGE=postgres;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+endif()
+
 # The storage on SQLite and PostgreSQL, several instances behind nginx, a short load run.
 if(TARGET tests_server_pg)
   target_link_libraries(tests_server_pg PRIVATE marrowick_server_core)

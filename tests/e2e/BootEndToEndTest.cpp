@@ -1,5 +1,6 @@
 // The whole game against the reference back end: both executables run as processes, the
-// server on a free loopback port, each test with fresh data folders.
+// server on a free loopback port, each test with fresh data folders. With MW_E2E_STORAGE=postgres
+// (the ".postgres" copies of these tests) the server keeps its data in a throw-away PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -19,6 +20,7 @@
 #include "engine/platform/Bundle.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
+#include "server_pg/PgCluster.h"
 
 namespace fs = std::filesystem;
 using Marrowick::GameConfig;
@@ -74,13 +76,24 @@ class Server {
 public:
     Server(fs::path dir, std::string token) : dir_(std::move(dir)), token_(std::move(token)) {}
     ~Server() { Stop(); }
+    // On PostgreSQL when the storage is asked for (a new database each start).
+    static bool OnPostgres() {
+        const char* s = std::getenv("MW_E2E_STORAGE");
+        return s && std::string(s) == "postgres";
+    }
     bool Start() {
         fs::create_directories(dir_);
         std::ofstream(dir_ / "token") << token_ << "\n";
         fs::remove(Settings());
-        RunProcess({kServer.string(), "--port", "0", "--data", dir_.string(), "--token-file", (dir_ / "token").string(),
-                    "--client-settings", Settings().string(), "--test-hooks"},
-                   {}, dir_ / "server.log", 0, &pid_);
+        std::vector<std::string> argv = {kServer.string(), "--port", "0", "--data", dir_.string(), "--token-file",
+                                         (dir_ / "token").string(), "--client-settings", Settings().string(),
+                                         "--test-hooks"};
+        if (OnPostgres()) {
+            auto& pg = servertest::PgCluster::Shared();
+            if (!pg.Available()) return false;
+            argv.insert(argv.end(), {"--storage", "postgres", "--pg-url", pg.NewDatabase()});
+        }
+        RunProcess(argv, {}, dir_ / "server.log", 0, &pid_);
         for (int i = 0; i < 200 && !fs::exists(Settings()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
         auto j = nlohmann::json::parse(ReadText(Settings()), nullptr, false);
         if (!j.is_object()) return false;
@@ -141,6 +154,8 @@ protected:
         for (const char* kind : {".level", ".scene"})
             fs::copy_file(kBundles / (std::string("episode4") + kind),
                           serverDir_.Path() / "bundles" / "episode4" / "1" / (std::string("episode4") + kind));
+        if (Server::OnPostgres() && !servertest::PgCluster::Shared().Available())
+            GTEST_SKIP() << servertest::PgCluster::Shared().Why();
         ASSERT_TRUE(server_.Start());
     }
 
