@@ -10,6 +10,7 @@
 #include "engine/platform/Paths.h"
 #include "sdk/services/social/SocialHttpClient.h"
 #include "social/FBManager.h"
+#include "social/Messenger.h"
 
 namespace Marrowick {
 
@@ -24,6 +25,12 @@ void RegisterSocialTypes() {
         .Method("onFacebookLoginRequest", &FBManager::onFacebookLoginRequest)
         .Method("onFacebookLogoutRequest", &FBManager::onFacebookLogoutRequest)
         .Method("OnInviteFriends", &FBManager::OnInviteFriends);
+    reg.Register<Messenger>("Messenger")
+        .Base<engine::Behaviour>()
+        .Field("gameInfo", &Messenger::gameInfo)
+        .Field("GiftCountChangeEvent", &Messenger::GiftCountChangeEvent)
+        .Method("Clear", &Messenger::Clear)
+        .Method("ForceRefreshGifts", &Messenger::ForceRefreshGifts);
 }
 
 void AddSocialContent(engine::Application& app, const std::filesystem::path& root) {
@@ -37,9 +44,10 @@ void CreateSocialServices(engine::Application& app) {
         if (auto* info = app.engine().assets().Get<GameInfo>("GameInfo"); info && !info->BaseURL().empty())
             Quillfen::Social::SetNetwork(std::make_shared<Quillfen::Social::SocialHttpClient>(
                 info->BaseURL(), engine::Paths::PersistentDataPath() / "social_login.json"));
-    auto listen = [](const char* channel, const char* method) {
-        return nlohmann::json{{"type", "BasicEventListener"},
-                              {"fields", {{"Event", channel}, {"Response", {{{"target", "."}, {"component", "FBManager"}, {"method", method}}}}}}};
+    auto listen = [](const char* channel, const char* component, const char* method) {
+        return nlohmann::json{
+            {"type", "BasicEventListener"},
+            {"fields", {{"Event", channel}, {"Response", {{{"target", "."}, {"component", component}, {"method", method}}}}}}};
     };
     const nlohmann::json services = {
         {"name", "SocialServices"},
@@ -50,9 +58,11 @@ void CreateSocialServices(engine::Application& app) {
              {"LogoutSuccessEvent", "LogoutSuccessEvent"},
              {"SynchronizeDataEvent", "SynchronizeDataEvent"},
              {"FriendsInvitedResponseEvent", "FriendsInvitedResponseEvent"}}}},
-          listen("FBLoginEvent", "onFacebookLoginRequest"),
-          listen("FBLogoutEvent", "onFacebookLogoutRequest"),
-          listen("FBInviteEvent", "OnInviteFriends")}}};
+          {{"type", "Messenger"}, {"fields", {{"gameInfo", "GameInfo"}, {"GiftCountChangeEvent", "GiftCountChangeEvent"}}}},
+          listen("FBLoginEvent", "FBManager", "onFacebookLoginRequest"),
+          listen("FBLogoutEvent", "FBManager", "onFacebookLogoutRequest"),
+          listen("FBInviteEvent", "FBManager", "OnInviteFriends"),
+          listen("LogoutSuccessEvent", "Messenger", "Clear")}}};
     engine::GameObject* go = engine::Template::Instantiate(services);
     if (go) engine::Object::DontDestroyOnLoad(go);
 }
