@@ -431,7 +431,9 @@ void GiftsInboxTab::OnCollectGiftPressed(GiftItem* item) {
     item->ItemID.clear();
     Show(EmptyObject, ShownRows() == 0);
     if (!m || id.empty() || m->IsCollected(id)) return;
-    // The heart is saved before the mark goes out: a crash after it loses nothing.
+    // Taken off the list (and stored) first, then the heart is saved, then the mark goes out:
+    // a crash at any point never gives the heart twice, and one after the collect keeps it.
+    m->Collect(id);
     if (gameData) {
         gameData->AddHearts(1);
         gameData->SaveLocal();

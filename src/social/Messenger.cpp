@@ -7,6 +7,7 @@
 
 #include "boot/GameInfo.h"
 #include "core/Logger.h"
+#include "core/OfflineData.h"
 #include "services/QuillfenSDK.h"
 #include "services/Requests.h"
 
@@ -33,6 +34,24 @@ std::string Text(const json& o, const char* key) {
 
 }  // namespace
 
+void Messenger::Awake() {
+    SingletonPersistent<Messenger>::Awake();
+    if (IsDuplicate()) return;
+    const std::string stored = Quillfen::Utilities::OfflineData::GetString(COLLECTED_KEY, "");
+    size_t start = 0;
+    while (start < stored.size()) {
+        const size_t end = std::min(stored.find(',', start), stored.size());
+        if (end > start) collected.insert(stored.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+void Messenger::StoreCollected() {
+    std::string joined;
+    for (const auto& id : collected) joined += (joined.empty() ? "" : ",") + id;
+    Quillfen::Utilities::OfflineData::SetString(COLLECTED_KEY, joined);
+}
+
 std::string Messenger::Url(const char* api) const { return gameInfo ? gameInfo->BaseURL() + api : std::string(); }
 
 void Messenger::SetCount(int count) {
@@ -47,6 +66,7 @@ void Messenger::Clear() {
     order.clear();
     messages.clear();
     collected.clear();
+    StoreCollected();
     markInFlight.clear();
     owner.clear();
     pushedGifts = 0;
@@ -133,7 +153,10 @@ void Messenger::Fetch(const std::string& facebookId) {
                 m->order.swap(newOrder);
                 m->messages.swap(newMessages);
                 // A collected gift the server no longer lists is done with; the others' marks are retried.
-                m->collected = stillListed;
+                if (m->collected != stillListed) {
+                    m->collected = stillListed;
+                    m->StoreCollected();
+                }
                 for (const auto& id : stillListed) m->SendMark(id);
                 m->pushedGifts = 0;
                 m->areMessagesFetched = true;
@@ -180,14 +203,21 @@ void Messenger::SendMessage(const std::string& fromID, const std::string& toID, 
     request->SendWebRequest();
 }
 
-void Messenger::MarkRead(const std::string& messageId) {
+void Messenger::Collect(const std::string& messageId) {
     if (messageId.empty()) return;
-    collected.insert(messageId);
+    // Bounded: the oldest entries go first (ids are random, so the set's order is as good as any).
+    while (collected.size() >= MAX_COLLECTED) collected.erase(collected.begin());
+    if (collected.insert(messageId).second) StoreCollected();
     if (auto it = messages.find(messageId); it != messages.end()) {
         messages.erase(it);
         std::erase(order, messageId);
     }
     SetCount(static_cast<int>(messages.size()) + pushedGifts);
+}
+
+void Messenger::MarkRead(const std::string& messageId) {
+    if (messageId.empty()) return;
+    Collect(messageId);
     SendMark(messageId);
 }
 
@@ -215,7 +245,7 @@ void Messenger::SendMark(const std::string& messageId) {
                 break;
             case ResponseKind::Failure:
                 Logger::Error("[MarkReadMessage] Error" + ErrorText(r));
-                if (r.ResponseCode() == 404) m->collected.erase(messageId);  // the server has no such message
+                if (r.ResponseCode() == 404 && m->collected.erase(messageId)) m->StoreCollected();  // no such message
                 break;
             case ResponseKind::Other:
                 break;

@@ -29,6 +29,9 @@ public:
     static constexpr int TIMEOUT = 5;
     // Recipients of one send at most (the back end's limit).
     static constexpr size_t MAX_RECIPIENTS = 50;
+    // Ids collected and not yet gone from the server's list (comma-joined).
+    static constexpr const char* COLLECTED_KEY = "GIFT_COLLECTED_IDS";
+    static constexpr size_t MAX_COLLECTED = 200;
 
     using Done = std::function<void(bool success)>;
 
@@ -44,8 +47,11 @@ public:
     void FetchGifts(const std::string& facebookId, Done callbackDone);
     int GiftCount() const { return giftCount; }
     void ForEachGift(const std::function<void(const Quillfen::SDK::MessageInfo&)>& callback) const;
-    // Collects a gift: it leaves the list and the count at once; the mark is sent (and retried
-    // at later fetches until the server stops listing it).
+    // Collects a gift: it leaves the list and the count at once, and its id is stored, so a
+    // restart does not list it again either. No request.
+    void Collect(const std::string& messageId);
+    // Collect, then the mark is sent (and retried at later fetches until the server stops
+    // listing the gift).
     void MarkRead(const std::string& messageId);
     void ForceRefreshGifts() { areMessagesFetched = false; }
     void OnMessageNotify(const std::string& message);
@@ -62,7 +68,9 @@ public:
     static std::optional<std::vector<Quillfen::SDK::MessageInfo>> ParseMessages(const std::string& body);
 
 private:
+    void Awake() override;
     void Fetch(const std::string& facebookId);
+    void StoreCollected();
     void SendMark(const std::string& messageId);
     void SetCount(int count);
     std::string Url(const char* api) const;
