@@ -201,7 +201,8 @@ TEST_F(Gifting, TheNextPlayerOnADeviceSeesNothingOfTheLastOne) {
 
 TEST_F(Gifting, AnInvitationIsCountedOnce) {
     Script s = OpenGifts(0);
-    s.Tap(0, kInvite).Tap(2.0, kInvite).Wait(2.0);
+    // The invited friend unlocks a colour: its popup is collected, then the same friend is invited again.
+    s.Tap(0, kInvite).Tap(2.0, "270 630").Tap(1.5, kInvite).Wait(2.0);
     ASSERT_EQ(Play(a_, s), 0) << a_.Log();
     const json save = a_.Save();
     EXPECT_EQ(save.value("FriendsInvitedCount", -1), 1) << a_.Log();
