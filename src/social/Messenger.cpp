@@ -9,6 +9,7 @@
 #include "core/Logger.h"
 #include "core/OfflineData.h"
 #include "services/QuillfenSDK.h"
+#include "social/FBManager.h"
 #include "services/Requests.h"
 
 namespace Marrowick {
@@ -252,6 +253,12 @@ void Messenger::SendMark(const std::string& messageId) {
         }
     });
     request->SendWebRequest();
+}
+
+void Messenger::OnLoginSuccess() {
+    FBManager* fb = FBManager::Instance();
+    const std::string id = fb ? fb->GetUserID() : std::string();
+    if (!id.empty()) FetchGifts(id, {});
 }
 
 void Messenger::OnMessageNotify(const std::string& message) {

@@ -54,6 +54,8 @@ public:
     // listing the gift).
     void MarkRead(const std::string& messageId);
     void ForceRefreshGifts() { areMessagesFetched = false; }
+    // After a login: the new player's gifts are fetched, so the badge shows them.
+    void OnLoginSuccess();
     void OnMessageNotify(const std::string& message);
     // Forgets the player's inbox (logout, or another player's fetch).
     void Clear();

@@ -42,6 +42,7 @@ void RegisterSocialTypes() {
         .Field("gameInfo", &Messenger::gameInfo)
         .Field("GiftCountChangeEvent", &Messenger::GiftCountChangeEvent)
         .Method("Clear", &Messenger::Clear)
+        .Method("OnLoginSuccess", &Messenger::OnLoginSuccess)
         .Method("ForceRefreshGifts", &Messenger::ForceRefreshGifts);
 }
 
@@ -105,7 +106,8 @@ void CreateSocialServices(engine::Application& app) {
           listen("FBLoginEvent", "FBManager", "onFacebookLoginRequest"),
           listen("FBLogoutEvent", "FBManager", "onFacebookLogoutRequest"),
           listen("FBInviteEvent", "FBManager", "OnInviteFriends"),
-          listen("LogoutSuccessEvent", "Messenger", "Clear")}}};
+          listen("LogoutSuccessEvent", "Messenger", "Clear"),
+          listen("LoginSuccessEvent", "Messenger", "OnLoginSuccess")}}};
     engine::GameObject* go = engine::Template::Instantiate(services);
     if (go) engine::Object::DontDestroyOnLoad(go);
 }

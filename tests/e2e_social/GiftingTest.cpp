@@ -127,6 +127,7 @@ TEST_F(Gifting, AHeartSentIsCollectedOnceWhateverIsTapped) {
         .Tap(0.2, kSendTab).Tap(0.2, kInboxTab)           // tabs switched while the mark is out
         .Tap(1.5, kFirstRowButton).Wait(1.0);
     auto shots = Shot(listed - 0.3, "gift_inbox.png");
+    for (auto& a : Shot(11.4, "gift_badge.png")) shots.push_back(a);  // the main menu after the login
     for (auto& a : Shot(s.t - 0.5, "gift_inbox_empty.png")) shots.push_back(a);
     ASSERT_EQ(Play(b_, s, shots), 0) << b_.Log();
     EXPECT_EQ(b_.Hearts(), 11) << b_.Log();
