@@ -118,6 +118,7 @@ TEST_F(Gifting, AHeartSentIsCollectedOnceWhateverIsTapped) {
     EXPECT_EQ(Unread("1003").size(), 0u) << "only the friend whose button was pressed";
     EXPECT_EQ(a_.Pref("GIFT_SENT_IDS"), "1002");
     EXPECT_EQ(a_.Save().value("GiftsSent", -1), 1) << "the second tap found the button hidden";
+    EXPECT_EQ(a_.Log().find("[engine] error"), std::string::npos) << "every template wired: " << a_.Log();
     EXPECT_NE(a_.Pref("FIRST_INIT_FIREBASE"), "<absent>");
 
     Script s = OpenGifts(1);
@@ -131,6 +132,7 @@ TEST_F(Gifting, AHeartSentIsCollectedOnceWhateverIsTapped) {
     for (auto& a : Shot(s.t - 0.5, "gift_inbox_empty.png")) shots.push_back(a);
     ASSERT_EQ(Play(b_, s, shots), 0) << b_.Log();
     EXPECT_EQ(b_.Hearts(), 11) << b_.Log();
+    EXPECT_EQ(b_.Log().find("[engine] error"), std::string::npos) << b_.Log();
     EXPECT_TRUE(Unread("1002").empty());
     const json stats = Stats();
     EXPECT_EQ(stats["messageMarks"], 1);
