@@ -222,4 +222,8 @@ TEST_F(Gifting, AnInvitationIsCountedOnce) {
     const json r = json::parse(rec->body);
     ASSERT_EQ(r["appRequests"].size(), 2u);
     EXPECT_EQ(r["appRequests"][0]["answer"]["to"], json({"1004"}));
+    // One start, one activation reported to the network.
+    int activations = 0;
+    for (const auto& e : r["events"]) activations += e["name"] == "fb_mobile_activate_app";
+    EXPECT_EQ(activations, 1);
 }
