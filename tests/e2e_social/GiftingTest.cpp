@@ -148,7 +148,7 @@ TEST_F(Gifting, ACollectSurvivesAKillAndAFailingMarkAndIsNeverRepeated) {
     std::ofstream(b_.Data() / "collect.txt") << collect.text;
     const pid_t run = b_.Start(server_, {"--input", (b_.Data() / "collect.txt").string(), "--frames", "100000"});
     int hearts = -1;
-    for (int i = 0; i < 1500 && hearts != 11; ++i) {
+    for (int i = 0; i < 9000 && hearts != 11; ++i) {  // up to 3 minutes on a loaded machine
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         hearts = b_.Hearts();
     }

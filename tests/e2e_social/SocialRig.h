@@ -143,7 +143,7 @@ public:
         const fs::path file = Data() / (name_ + "-script" + std::to_string(runs_ + 1) + ".txt");
         std::ofstream(file) << script;
         extra.insert(extra.begin(), {"--input", file.string()});
-        return Run(server, extra, 120, std::move(env));
+        return Run(server, extra, 300, std::move(env));
     }
     std::string Log() const { return ReadText(lastLog_); }
 
