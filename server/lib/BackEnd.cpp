@@ -128,13 +128,15 @@ BackEnd::BackEnd(BackEndOptions options, Storage& storage)
                   ? std::vector<fs::path>{options_.dataDir / "GameConfig.json",
                                           fs::path(MW_CONTENT_DIR) / "config" / "GameConfig.json"}
                   : std::vector<fs::path>{options_.configFile},
-              shelf_, "") {
+              shelf_, ""),
+      social_(options_.socialAccounts.empty() ? options_.dataDir / "social_accounts.json" : options_.socialAccounts) {
     if (options_.token.empty()) throw std::invalid_argument("the access token is empty");
 }
 
 void BackEnd::SetPort(int port) {
     port_ = port;
     config_.SetBaseUrl(BaseUrl());
+    social_.SetBaseUrl(BaseUrl());
 }
 
 std::string BackEnd::BaseUrl() const {
@@ -143,6 +145,8 @@ std::string BackEnd::BaseUrl() const {
 }
 
 std::optional<HttpAnswer> BackEnd::Admit(const HttpRequest& req) const {
+    // The social stand-in is another service: its requests carry its own token instead.
+    if (req.path.starts_with("/social/")) return std::nullopt;
     const std::string* token = req.Header("Quillfen-Token");
     if (!token || req.HeaderCount("Quillfen-Token") != 1 || !SameSecret(*token, options_.token))
         return Refuse(401, "missing or wrong Quillfen-Token");
@@ -156,6 +160,14 @@ void BackEnd::Install(HttpServer& server) {
         HttpAnswer res;
         if (req.method != "GET") res = Refuse(404, "not found");
         else if (req.path == "/game/proxy") res = ServeProxy(req);
+        else if (req.path.starts_with("/social/")) {
+            std::map<std::string, std::string> query;
+            for (auto& [k, v] : req.AllParams()) query.emplace(std::move(k), std::move(v));
+            const SocialReply r = social_.Get(req.path.substr(1), query);
+            res.status = r.status;
+            res.contentType = r.contentType;
+            res.body = r.body;
+        }
         else if (req.path.size() < 2 || !ServeGet(req.path.substr(1), false, res)) res = Refuse(404, "not found");
         return res;
     });
@@ -177,6 +189,10 @@ void BackEnd::Install(HttpServer& server) {
     Post(server, "/player/messages/mark", &BackEnd::MarkMessage);
     Post(server, "/player/promo/fetch/v2", &BackEnd::CrossPromo);
     Post(server, "/player/push/registration", &BackEnd::RegisterPush);
+    Post(server, "/social/login", &BackEnd::SocialLogin);
+    Post(server, "/social/logout", &BackEnd::SocialLogout);
+    Post(server, "/social/apprequests", &BackEnd::SocialAppRequests);
+    Post(server, "/social/events", &BackEnd::SocialAppEvent);
     if (options_.testHooks) Post(server, "/test/hooks", &BackEnd::SetHooks);
 }
 
@@ -226,6 +242,10 @@ bool BackEnd::ServeGet(const std::string& path, bool viaProxy, HttpAnswer& res) 
         const std::optional<fs::path> file = shelf_.Locate(path);
         if (!file) return false;
         res = ServeBundle(*file, file->filename().string(), viaProxy);
+        return true;
+    }
+    if (path == "test/social" && options_.testHooks) {
+        res = Answer(200, social_.Recorded());
         return true;
     }
     if (path == "test/stats" && options_.testHooks) {
@@ -451,7 +471,17 @@ Reply BackEnd::SendMessage(const Json& body) {
 Reply BackEnd::MarkMessage(const Json& body) {
     const std::string bundleId = TextField(body, "bundleId");
     const std::string messageId = RequireText(body, "messageId");
-    if (!storage_.MarkRead(bundleId, messageId)) return {404, MessageJson("no such message")};
+    switch (storage_.MarkRead(bundleId, messageId)) {
+        case MarkResult::Unknown: return {404, MessageJson("no such message")};
+        case MarkResult::AlreadyRead: {
+            std::lock_guard lock(hooksMutex_);
+            ++repeatedMarks_;
+            return {200, MessageJson("already read")};
+        }
+        case MarkResult::Marked: break;
+    }
+    std::lock_guard lock(hooksMutex_);
+    ++messageMarks_;
     return {200, MessageJson("ok")};
 }
 
@@ -488,6 +518,15 @@ Reply BackEnd::RegisterPush(const Json& body) {
     storage_.RegisterPush(push);
     return {200, MessageJson("ok")};
 }
+
+namespace {
+Reply FromSocial(SocialReply r) { return {r.status, std::move(r.body)}; }
+}  // namespace
+
+Reply BackEnd::SocialLogin(const Json& body) { return FromSocial(social_.Login(body)); }
+Reply BackEnd::SocialLogout(const Json& body) { return FromSocial(social_.Logout(body)); }
+Reply BackEnd::SocialAppRequests(const Json& body) { return FromSocial(social_.AppRequests(body)); }
+Reply BackEnd::SocialAppEvent(const Json& body) { return FromSocial(social_.AppEvent(body)); }
 
 Reply BackEnd::SetHooks(const Json& body) {
     const int64_t cutAfter = IntField(body, "cutBundleAfterBytes", -1);
@@ -603,6 +642,8 @@ std::string BackEnd::Stats() {
     stats["proxyRelays"] = proxyRelays_;
     stats["qfuidRequests"] = qfuidRequests_;
     stats["configRequests"] = configRequests_;
+    stats["messageMarks"] = messageMarks_;
+    stats["repeatedMarks"] = repeatedMarks_;
     return Dump(stats);
 }
 

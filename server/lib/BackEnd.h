@@ -15,6 +15,7 @@
 #include "ConfigSource.h"
 #include "HttpServer.h"
 #include "JsonRecord.h"
+#include "SocialStandIn.h"
 #include "Storage.h"
 
 namespace mwserver {
@@ -37,6 +38,7 @@ struct BackEndOptions {
     bool testHooks = false;
     bool logRequests = false;
     std::string publicUrl;  // the base the answers name (a load balancer's), also a proxy target; empty: the port's
+    std::filesystem::path socialAccounts;     // empty: DIR/social_accounts.json
 };
 
 struct Reply {
@@ -83,6 +85,10 @@ private:
     Reply CrossPromo(const Json& body);
     Reply RegisterPush(const Json& body);
     Reply SetHooks(const Json& body);
+    Reply SocialLogin(const Json& body);
+    Reply SocialLogout(const Json& body);
+    Reply SocialAppRequests(const Json& body);
+    Reply SocialAppEvent(const Json& body);
     std::string Stats();
     std::string BuildNumber();
     Reply TrackBatch(const Json& body, const char* kind);
@@ -105,6 +111,7 @@ private:
     Storage& storage_;
     BundleShelf shelf_;
     ConfigSource config_;
+    SocialStandIn social_;
     std::atomic<int> port_{0};
 
     // Test hooks and counters.
@@ -126,6 +133,7 @@ private:
     std::optional<PathFault> TakeFault(const std::string& path);
     std::map<std::string, long> bundleDownloads_;
     long configFileDownloads_ = 0, proxyRelays_ = 0, qfuidRequests_ = 0, configRequests_ = 0;
+    long messageMarks_ = 0, repeatedMarks_ = 0;
 };
 
 // Compact JSON of {"message": text}.

@@ -188,6 +188,21 @@ std::vector<std::string> HttpRequest::Params(std::string_view name) const {
     return values;
 }
 
+std::vector<std::pair<std::string, std::string>> HttpRequest::AllParams() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::string_view rest = query;
+    while (!rest.empty()) {
+        const size_t amp = rest.find('&');
+        const std::string_view pair = rest.substr(0, amp);
+        rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
+        if (pair.empty()) continue;
+        const size_t eq = pair.find('=');
+        out.emplace_back(Decode(pair.substr(0, eq), true),
+                         eq == std::string_view::npos ? std::string() : Decode(pair.substr(eq + 1), true));
+    }
+    return out;
+}
+
 struct HttpServer::Impl {
     explicit Impl(HttpLimits l) : limits(l) {}
 

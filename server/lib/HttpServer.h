@@ -42,6 +42,8 @@ struct HttpRequest {
     size_t HeaderCount(std::string_view name) const;
     // The decoded values of a query parameter, in order.
     std::vector<std::string> Params(std::string_view name) const;
+    // Every parameter (name, value), decoded, in order.
+    std::vector<std::pair<std::string, std::string>> AllParams() const;
 };
 
 struct HttpAnswer {

@@ -87,7 +87,8 @@ constexpr StatementText kStatements[] = {
      "SELECT message_id, bundle_id, from_fb, to_fb, message, message_type, text, state, expired_at FROM messages"
      " WHERE bundle_id = $1 AND to_fb = $2 AND message_type = $3 AND state = 'unread' AND expired_at > $4"
      " ORDER BY created_ms, seq"},
-    {"message_mark", "UPDATE messages SET state = 'read' WHERE bundle_id = $1 AND message_id = $2"},
+    {"message_mark", "UPDATE messages SET state = 'read' WHERE bundle_id = $1 AND message_id = $2 AND state <> 'read'"},
+    {"message_known", "SELECT 1 FROM messages WHERE bundle_id = $1 AND message_id = $2"},
     {"push_register",
      "INSERT INTO push(bundle_id, qfuid, token, platform, country, updated_ms) VALUES($1, $2, $3, $4, $5, $6)"
      " ON CONFLICT (bundle_id, qfuid) DO UPDATE SET token = excluded.token, platform = excluded.platform,"
@@ -336,8 +337,10 @@ std::vector<MessageRecord> PgStorage::UnreadMessages(std::string_view bundleId, 
     return found;
 }
 
-bool PgStorage::MarkRead(std::string_view bundleId, std::string_view messageId) {
-    return Run("message_mark", {bundleId, messageId}, true).Changed() > 0;
+MarkResult PgStorage::MarkRead(std::string_view bundleId, std::string_view messageId) {
+    // A second mark changes nothing: only an unread message is marked.
+    if (Run("message_mark", {bundleId, messageId}, true).Changed() > 0) return MarkResult::Marked;
+    return Run("message_known", {bundleId, messageId}, true).Count() > 0 ? MarkResult::AlreadyRead : MarkResult::Unknown;
 }
 
 void PgStorage::RegisterPush(const PushRecord& p) {

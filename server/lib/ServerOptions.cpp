@@ -84,7 +84,7 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
             if (!n) return std::nullopt;
             o.backEnd.quota.trackingRetentionSeconds = *n * 24 * 3600;
         } else if (a == "--data" || a == "--token-file" || a == "--config" || a == "--client-settings" ||
-                   a == "--build-number" || a == "--bundles") {
+                   a == "--build-number" || a == "--bundles" || a == "--social-accounts") {
             const auto v = value();
             if (!v) return std::nullopt;
             if (a == "--data") o.backEnd.dataDir = *v;
@@ -92,6 +92,7 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
             else if (a == "--config") o.backEnd.configFile = *v;
             else if (a == "--client-settings") o.clientSettings = *v;
             else if (a == "--bundles") o.backEnd.bundlesDir = *v;
+            else if (a == "--social-accounts") o.backEnd.socialAccounts = *v;
             else o.backEnd.buildNumber = *v;
         } else if (a == "--storage" || a == "--pg-url" || a == "--public-url") {
             const auto v = value();
