@@ -38,3 +38,12 @@ if(TARGET tests_server)
   target_compile_definitions(tests_server PRIVATE MW_SERVER_BIN="$<TARGET_FILE:marrowick-server>")
   add_dependencies(tests_server marrowick-server)
 endif()
+
+# Tracking and cross-promotion run against the back end in-process, and the kill tests run
+# both executables.
+foreach(area tracking crosspromo)
+  if(TARGET tests_${area})
+    target_link_libraries(tests_${area} PRIVATE marrowick_server_core)
+    add_dependencies(tests_${area} marrowick marrowick-server)
+  endif()
+endforeach()

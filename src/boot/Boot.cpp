@@ -57,7 +57,8 @@ void Boot::Awake() {
     }
     // The frame rate is the application's (60 frames a second by default).
     LevelSpawner::levelLoadedByBoot = true;
-    // The attribution and tracking services start here once they exist (their issues).
+    // The attribution service starts here once it exists (its issue).
+    TrackingManager::Instance().Initialize(*gameInfo);
     UIManagerHooks::Get().isEpisodeReady = [](int episode) {
         AssetBundleMgr* m = AssetBundleMgr::Instance();
         return m && m->IsAssetBundleReady(episode);
@@ -273,8 +274,9 @@ bool Boot::IsReadyToPlay() {
 }
 
 void Boot::OnQFUIDCallback(std::string qfuid) {
-    // Tracking, push notifications and the cross-promotion link check take it once they exist.
+    // Push notifications take it once they exist.
     Logger::Important("device identity ready" + std::string(qfuid.empty() ? " (none)" : ""), TAG);
+    TrackingManager::Instance().SetQFUID(qfuid);
 }
 
 void Boot::OnGameConfigResponse(GameConfig config) {
@@ -356,6 +358,7 @@ void Boot::ApplyPendingConfig() {
 
 void Boot::ApplyConfig(const GameConfig& config) {
     OfflineData::SetString("CFGID", config.cfgId);
+    TrackingManager::Instance().SetCFGID(config.cfgId);
     adsFrequencyDef = config.adsFrequencyDef;
     if (roundInfo) roundInfo->SetupCatalogs(config.catalogs);
     GameSettings::AdsLevel = config.AdsLevel;
@@ -384,6 +387,8 @@ void Boot::OnApplicationFocus(bool hasFocus) {
     auto& device = DeviceInfo::Instance();
     if (device.QFUID().empty())
         StartRoutine(device.RequestingQFUID(*gameInfo, [this](std::string q) { OnQFUIDCallback(std::move(q)); }));
+    else if (TrackingManager::Instance().QFUID().empty())
+        OnQFUIDCallback(device.QFUID());  // booted offline: the stored identity is handed over now
     if (!ForceTestOfflineData)
         StartRoutine(RemoteConfig::Instance().StartCheckingNewConfig(
             *gameInfo, [this](GameConfig c) { OnGameConfigResponse(std::move(c)); }));
