@@ -25,6 +25,7 @@
 #include "levels/RoundInfo.h"
 #include "levels/story/StoryHooks.h"
 #include "progress/SaveGameData.h"
+#include "services/CrossPromo.h"
 #include "services/DeviceInfo.h"
 #include "services/QFHelperCallback.h"
 #include "services/QuillfenSDK.h"
@@ -141,7 +142,8 @@ engine::Routine Boot::StartLoadingGame() {
         return (!u || !u->IsMenuInTransition()) && device.IsReady();
     }, LOGO_WAIT + IDENTITY_WAIT, "the logo and the device facts");
 
-    // The language was loaded with the game services; the cross-promotion defaults come with their issue.
+    // The language was loaded with the game services.
+    co_await CrossPromo::Instance()->LoadDefaultData();
     if (OfflineData::ContainsKey(FIRST_INIT_FIREBASE) && InitFireBaseEvent) InitFireBaseEvent->Raise();
 
     auto& remote = RemoteConfig::Instance();
@@ -277,6 +279,7 @@ void Boot::OnQFUIDCallback(std::string qfuid) {
     // Push notifications take it once they exist.
     Logger::Important("device identity ready" + std::string(qfuid.empty() ? " (none)" : ""), TAG);
     TrackingManager::Instance().SetQFUID(qfuid);
+    if (gameInfo) CrossPromo::Instance()->CheckCrossPromoLink(*gameInfo);
 }
 
 void Boot::OnGameConfigResponse(GameConfig config) {
@@ -378,6 +381,7 @@ void Boot::ApplyConfig(const GameConfig& config) {
         bundles->SetBackEnd(gameInfo ? gameInfo->BaseURL() : "", gameInfo ? gameInfo->quillfenToken : "");
     }
     showCrossPromote = config.showCrossPromote;
+    CrossPromo::Instance()->SetEnableCP(config.showCrossPromote);
 }
 
 void Boot::OnApplicationFocus(bool hasFocus) {
@@ -415,6 +419,7 @@ void RegisterBootTypes() {
     reg.Register<NewVersionChecker>("NewVersionChecker");
     RegisterStartupScreens();
     Quillfen::SDK::RegisterServiceTypes();
+    RegisterCrossPromoTypes();
 }
 
 void AddBootContent(engine::Application& app, const fs::path& root) {

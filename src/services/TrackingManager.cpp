@@ -144,6 +144,7 @@ void TrackingManager::Reset() {
     trackingEventAPI = "tracking/events";
     initialized = false;
     startPauseTimeMs = 0;
+    lastStampMs = 0;
     dirty = false;
     cfgId = OfflineData::GetString(CFGID_KEY, "localConfig");
     GenerateUID();
@@ -202,11 +203,14 @@ void TrackingManager::SendCrossPromoEvent(const std::string& eventName, const st
 }
 
 TrackingEvent TrackingManager::MakeEvent(const std::string& eventName, const std::string& eventValue,
-                                         const std::string& level) const {
+                                         const std::string& level) {
     TrackingEvent e;
     e.eventName = eventName;
     e.value = eventValue;
-    e.timeInMs = FileUtils::GetTimeStamp();
+    // Strictly increasing within a run: the back end takes (qfUid, id, timeInMs, eventName) for
+    // one event, so two events of one name in the same millisecond must not share a stamp.
+    e.timeInMs = std::max(FileUtils::GetTimeStamp(), lastStampMs + 1);
+    lastStampMs = e.timeInMs;
     e.id = id;
     e.cfgId = cfgId;
     e.appVersion = appVersion;

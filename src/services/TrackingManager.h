@@ -164,7 +164,7 @@ private:
 
     void Queue(Lane lane, const std::string& eventName, const std::string& eventValue, const std::string& level);
     void Notify(const TrackingAppEvent& event);
-    TrackingEvent MakeEvent(const std::string& eventName, const std::string& eventValue, const std::string& level) const;
+    TrackingEvent MakeEvent(const std::string& eventName, const std::string& eventValue, const std::string& level);
     void StartCheck(Lane lane, bool forceSendAll);
     std::deque<TrackingEvent>& LaneQueue(Lane lane) { return lane == MAIN ? GetQueue() : xPromoQueue; }
     std::string Endpoint(Lane lane) const;
@@ -194,6 +194,7 @@ private:
     std::string baseURL, token, trackingEventAPI = "tracking/events";
     // When the app was last paused or the session id made (UTC instant).
     int64_t startPauseTimeMs = 0;
+    int64_t lastStampMs = 0;
     bool dirty = false;
     int runGeneration = 0;
 };

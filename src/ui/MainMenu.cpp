@@ -6,6 +6,7 @@
 #include "core/OfflineData.h"
 #include "levels/RoundInfo.h"
 #include "progress/SaveGameData.h"
+#include "services/CrossPromo.h"
 #include "services/TrackingManager.h"
 #include "ui/UIManager.h"
 
@@ -33,6 +34,11 @@ void MainMenu::OnEndPlayingAnimShow() {
 void MainMenu::HideCrossPromo() {
     if (crossPromoButton && crossPromoButton->activeInHierarchy() && crossPromoAnimator)
         crossPromoAnimator->SetTrigger("hide");
+}
+
+void MainMenu::OnMenuFocus() {
+    if (crossPromoButton)
+        if (auto* button = crossPromoButton->GetComponent<CrossPromoButton>()) CrossPromo::Instance()->UpdateButton(button);
 }
 
 void MainMenu::OnMenuDefocus() { HideCrossPromo(); }

@@ -115,8 +115,12 @@ TEST_F(TrackingTest, ASessionSurvivesAShortPauseAndANewOneStartsAfterSixtySecond
     const std::string second = Manager().SessionId();
     EXPECT_NE(second, first);
     TrackingManager::SendEvent("x");
-    EXPECT_EQ(Manager().GetQueue().back().id, second);
-    EXPECT_EQ(Manager().GetQueue().back().timeInMs, 1'800'000'091'000LL);
+    TrackingManager::SendEvent("x");
+    const auto& q = Manager().GetQueue();
+    EXPECT_EQ(q.back().id, second);
+    // Two events of one name in one millisecond still differ in their stamp.
+    EXPECT_EQ(q[q.size() - 2].timeInMs, 1'800'000'091'000LL);
+    EXPECT_EQ(q.back().timeInMs, 1'800'000'091'001LL);
     engine::WallClock::Reset();
 }
 
