@@ -32,8 +32,10 @@ void MainMenu::OnEndPlayingAnimShow() {
 }
 
 void MainMenu::HideCrossPromo() {
-    if (crossPromoButton && crossPromoButton->activeInHierarchy() && crossPromoAnimator)
-        crossPromoAnimator->SetTrigger("hide");
+    if (!crossPromoButton || !crossPromoButton->activeInHierarchy()) return;
+    if (crossPromoAnimator) crossPromoAnimator->SetTrigger("hide");
+    // Without an animation of its own the button goes at once (a popup shows its own promotion).
+    else if (auto* button = crossPromoButton->GetComponent<CrossPromoButton>()) button->Hide();
 }
 
 void MainMenu::OnMenuFocus() {

@@ -186,11 +186,11 @@ def write(rel, data):
         f.write("\n")
 
 
-def cross_promo(prefix, pos, size=(620, 200)):
+def cross_promo(prefix, pos, size=(580, 176)):
     """The promotion of one of the maker's other games: its banner played as a flipbook and its
     name; hidden until the cross-promotion service fills it (CrossPromoButton)."""
     w, h = size
-    pic = h - 36
+    pic = h - 32
     oid = prefix + "Promo"
     return obj("CrossPromo", rt(pos=pos, size=size),
                [image(raycast=True, sprite="pill_light"),
@@ -199,9 +199,9 @@ def cross_promo(prefix, pos, size=(620, 200)):
                 {"type": "CrossPromoButton", "fields": {"GameName": "#%sName" % prefix, "image": "#%sPicture" % prefix,
                                                         "normalPanel": "#%sPanel" % prefix}}],
                [obj("Panel", STRETCH, [], [
-                   obj("Picture", rt(pos=(-w / 2 + 24 + pic / 2, 0), size=(pic, pic)),
+                   obj("Picture", rt(pos=(-w / 2 + 40 + pic / 2, 0), size=(pic, pic)),
                        [{"type": "RawImage", "fields": {"raycastTarget": False}}], oid=prefix + "Picture"),
-                   label("Name", rt(pos=(pic / 2 + 12, 0), size=(w - pic - 84, h - 40)), literal="", size=52,
+                   label("Name", rt(pos=(pic / 2 + 20, 0), size=(w - pic - 100, h - 40)), literal="", size=52,
                          color=INK, bold=True, oid=prefix + "Name")], oid=prefix + "Panel")],
                oid=oid, active=False)
 
@@ -322,7 +322,7 @@ main_children = [
     button("Connect", "btn_round", "blue", [ui_call("OnGiftButtonPressed")], pos=(0, -615), icon="facebook",
            caption="UI_CONNECT_TITLE"),
     button("Rate", "btn_round", "purple", [ui_call("OnRate")], pos=(300, -615), icon="star", caption="UI_RATE"),
-    cross_promo("main", (0, -835)),
+    cross_promo("main", (0, -870)),
     header(),
 ]
 write("menus/MenuMain.json", fix_self_refs(menu_root("MenuMain", "MainMenu",
@@ -375,7 +375,7 @@ popups["PopupSettings"] = popup_root("PopupSettings", "PopupSettings",
             text_size=50, oid="logout", scale=0.8),
      label("Debug", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 36), size=(700, 56)), literal="", size=48, color=MUTED,
            oid="debug", follow_font=False),
-     cross_promo("settings", (0, -660))],
+     cross_promo("settings", (0, -800))],
     panel="medium", title_key="UI_SETTINGS", ribbon="blue")
 popups["PopupLanguages"] = popup_root("PopupLanguages", "PopupLanguages",
     {"languageData": "LanguageData", "LanguagePref": "LanguageButton", "Content": "#langGrid"},
