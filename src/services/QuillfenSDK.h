@@ -30,7 +30,8 @@ public:
 
 // This machine as the phone: reachable unless told it is offline (SetOffline, or the
 // environment variable MARROWICK_OFFLINE=1), country from the locale, ids derived from the
-// machine id, ad tracking limited when MARROWICK_LIMIT_AD_TRACKING=1.
+// machine id, ad tracking limited when MARROWICK_LIMIT_AD_TRACKING=1, the package ids in
+// MARROWICK_INSTALLED_APPS (comma-separated) installed.
 class DesktopPlatform : public DevicePlatform {
 public:
     bool IsNetworkReachable() override;
