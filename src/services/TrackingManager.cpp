@@ -202,6 +202,10 @@ void TrackingManager::SendCrossPromoEvent(const std::string& eventName, const st
     Instance().Queue(XPROMO, eventName, eventValue, level);
 }
 
+void TrackingManager::SendFBEvent(const std::string& eventName, const std::string& eventValue) {
+    Instance().Notify({eventName, eventValue, "", AsNumber(eventValue), false, false});
+}
+
 TrackingEvent TrackingManager::MakeEvent(const std::string& eventName, const std::string& eventValue,
                                          const std::string& level) {
     TrackingEvent e;
@@ -237,7 +241,7 @@ void TrackingManager::Queue(Lane lane, const std::string& eventName, const std::
 }
 
 void TrackingManager::Notify(const TrackingAppEvent& event) {
-    if (!event.crossPromo)
+    if (!event.crossPromo && event.queued)
         if (Observer o = TheObserver()) o(event.eventName, event.eventValue, event.level);
     // Over a copy: a listener may remove itself or another one while it is called.
     const std::vector<ListenerEntry> copy = Listeners();

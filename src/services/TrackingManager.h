@@ -81,6 +81,7 @@ struct TrackingAppEvent {
     std::string level;
     std::optional<double> valueToSum;  // eventValue when it reads as a number
     bool crossPromo = false;
+    bool queued = true;  // false for SendFBEvent
 };
 
 class TrackingManager {
@@ -110,6 +111,8 @@ public:
                           const std::string& level = "");
     static void SendCrossPromoEvent(const std::string& eventName, const std::string& eventValue = "",
                                     const std::string& level = "");
+    // An app event for the listeners only (nothing is queued).
+    static void SendFBEvent(const std::string& eventName, const std::string& eventValue = "");
     // Sent at once, its own routine: up to 3 attempts.
     static void SendImpressionData(const Quillfen::SDK::TrackingImpressionEvent& eventData);
 

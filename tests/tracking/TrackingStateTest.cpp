@@ -155,11 +155,15 @@ TEST_F(TrackingTest, ListenersHearEveryEventWithItsNumberAndMayRemoveThemselves)
     TrackingManager::SendEvent("loading_end", "12.5");
     TrackingManager::SendEvent("press_hint_button", "apple");
     TrackingManager::SendCrossPromoEvent("clicked_cross_promo", "7");
+    TrackingManager::SendFBEvent("fb_only", "2");
     TrackingManager::RemoveListener(all);
     TrackingManager::SetObserver(nullptr);
     TrackingManager::SendEvent("unheard");
 
-    ASSERT_EQ(heard.size(), 3u);
+    ASSERT_EQ(heard.size(), 4u);
+    EXPECT_FALSE(heard[3].queued);
+    EXPECT_EQ(heard[3].valueToSum, 2.0);
+    EXPECT_EQ(Manager().GetQueue().size(), 3u) << "an app event alone is not queued";
     EXPECT_EQ(heard[0].valueToSum, 12.5);
     EXPECT_EQ(heard[1].valueToSum, std::nullopt);
     EXPECT_EQ(heard[1].eventValue, "apple");
