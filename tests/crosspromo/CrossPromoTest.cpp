@@ -313,3 +313,27 @@ TEST_F(CrossPromoTest, TheDefaultPromotionShowsWithoutAListAndIsNeverTracked) {
     promo()->SetEnableCP(false);
     EXPECT_EQ(Shown(button), "<hidden>") << "switched off, the shown button hides";
 }
+
+TEST_F(CrossPromoTest, TheBackEndServesOnlyPlainBannerNamesAndCountsLinksPerCampaign) {
+    servertest::WriteFile(server.Dir() / "secret.txt", "not a banner");
+    httplib::Client c = server.Client();
+    for (const char* path : {"/promo/..%2Fsecret.txt", "/promo/../secret.txt", "/promo/.hidden", "/promo/",
+                             "/promo/click/", "/promo/click/a%2Fb", "/promo/nothere.png"}) {
+        auto r = c.Get(path);
+        ASSERT_TRUE(r) << path;
+        EXPECT_EQ(r->status, 404) << path;
+    }
+    auto banner = c.Get("/promo/pebble_post.png");
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->status, 200);
+    EXPECT_EQ(banner->get_header_value("Content-Type"), "image/png");
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(c.Get("/promo/impression/cp-a")->status, 200);
+    ASSERT_EQ(c.Get("/promo/click/cp-b")->status, 200);
+    const nlohmann::json s = Stats();
+    EXPECT_EQ(s["promoImpressions"]["cp-a"], 3);
+    EXPECT_EQ(s["promoClicks"]["cp-b"], 1);
+    EXPECT_EQ(s["promoBanners"]["pebble_post.png"], 1);
+    // Without the token nothing is answered.
+    httplib::Client anonymous("127.0.0.1", std::stoi(server.Base().substr(server.Base().rfind(':') + 1)));
+    EXPECT_EQ(anonymous.Get("/promo/pebble_post.png")->status, 401);
+}
