@@ -90,6 +90,13 @@ protected:
         auto r = Client().Post("/test/hooks", body.dump(), "application/json");
         ASSERT_TRUE(r && r->status == 200);
     }
+    // Answers the fault switch still holds for the tracking path (each request takes one).
+    int FaultsLeft() {
+        auto r = Client().Post("/test/hooks", "{}", "application/json");
+        if (!r || r->status != 200) return -1;
+        const auto faults = nlohmann::json::parse(r->body)["faults"];
+        return faults.contains("/tracking/events") ? faults["/tracking/events"].get<int>() : 0;
+    }
     nlohmann::json ReadBack() {
         auto r = Client().Get("/test/tracking/events");
         return r && r->status == 200 ? nlohmann::json::parse(r->body) : nlohmann::json();
@@ -128,7 +135,7 @@ TEST_F(KillTest, KillsWhileBatchesAreInFlightOrTheFileIsWrittenLoseNothingAndKee
         ASSERT_TRUE(Quillfen::Utilities::Utils::SaveFile(list, Marrowick::TrackingManager::TRACKING_SAVE));
     }
     std::mt19937 rng(24);
-    std::uniform_int_distribution<int> wait(1500, 3500);
+    std::uniform_int_distribution<int> wait(50, 1100);
     constexpr int kKills = 6;
     for (int k = 0; k < kKills; ++k) {
         // Every answer comes 1.2 s late, so most kills land while a batch is out: first the
@@ -137,7 +144,12 @@ TEST_F(KillTest, KillsWhileBatchesAreInFlightOrTheFileIsWrittenLoseNothingAndKee
         if (k == 0 || k == kKills / 2)
             Hooks({{"fault", {{"path", "tracking/events"}, {"status", 503}, {"delayMs", 1200}, {"count", 100000},
                               {"handle", k > 0}}}});
+        const int before = FaultsLeft();
         const pid_t game = StartGame();
+        // Killed while a batch is out: some time after the back end got it, before its answer.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (FaultsLeft() == before && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::this_thread::sleep_for(std::chrono::milliseconds(wait(rng)));
         Stop(game, SIGKILL);
         // Whatever moment the kill came, the file is whole (or gone when everything was delivered).
