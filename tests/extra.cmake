@@ -57,3 +57,12 @@ if(TARGET tests_server_pg)
                              MW_LOAD_BIN="$<TARGET_FILE:marrowick-load>")
   add_dependencies(tests_server_pg marrowick-server marrowick-load)
 endif()
+
+# Tracking and cross-promotion run against the back end in-process, and the kill tests run
+# both executables.
+foreach(area tracking crosspromo)
+  if(TARGET tests_${area})
+    target_link_libraries(tests_${area} PRIVATE marrowick_server_core)
+    add_dependencies(tests_${area} marrowick marrowick-server)
+  endif()
+endforeach()

@@ -1,6 +1,7 @@
 #include "BackEnd.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int64_t kMessageLifetimeMs = 7LL * 24 * 3600 * 1000;
 constexpr size_t kMaxRecipients = 50;
+constexpr uintmax_t kMaxBannerBytes = 4u << 20;
 
 std::string Dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
@@ -104,6 +106,11 @@ Reply TooMany(std::string_view reason, int64_t retryAfterSeconds) {
     Reply reply{429, MessageJson(reason)};
     if (retryAfterSeconds > 0) reply.headers.emplace_back("Retry-After", std::to_string(retryAfterSeconds));
     return reply;
+// "{base}" in the promotion list stands for this server's address (its port is chosen at start).
+std::string WithBase(std::string text, const std::string& base) {
+    for (size_t at = text.find("{base}"); at != std::string::npos; at = text.find("{base}", at + base.size()))
+        text.replace(at, 6, base);
+    return text;
 }
 
 std::string AsText(const Json& value) {
@@ -200,7 +207,21 @@ void BackEnd::Post(HttpServer& server, const char* path, Handler handler) {
     server.Post(path, [this, handler, path = std::string(path)](const HttpRequest& req) {
         if (options_.testHooks) {
             if (const std::optional<PathFault> fault = TakeFault(path)) {
-                HttpAnswer res = Answer(fault->status, fault->body);
+                HttpAnswer res;
+                if (fault->handle) {
+                    // Answered late, with the real handler's answer.
+                    Reply reply;
+                    try {
+                        reply = (this->*handler)(ParseObject(req.body));
+                    } catch (const BadRequest& e) {
+                        reply = {400, MessageJson(e.what())};
+                    }
+                    res = Answer(reply.status, std::move(reply.body));
+                    res.contentType = std::move(reply.contentType);
+                    res.headers = std::move(reply.headers);
+                } else {
+                    res = Answer(fault->status, fault->body);
+                }
                 res.delayMs = fault->delayMs;
                 return res;
             }
@@ -252,7 +273,61 @@ bool BackEnd::ServeGet(const std::string& path, bool viaProxy, HttpAnswer& res) 
         res = Answer(200, Stats());
         return true;
     }
+    if (path.starts_with("test/tracking/") && options_.testHooks) {
+        res = Answer(200, TrackingReadBack(path.substr(std::string("test/tracking/").size())));
+        return true;
+    }
+    if (path.starts_with("promo/")) return ServePromo(path.substr(std::string("promo/").size()), res);
     return false;
+}
+
+std::string BackEnd::TrackingReadBack(const std::string& kind) {
+    Json reply = Json::object();
+    reply["batches"] = Json::array();
+    for (const std::string& body : storage_.TrackingBodies(kind)) {
+        const Json batch = Json::parse(body, nullptr, false);
+        const auto events = batch.is_object() ? batch.find("subMessages") : batch.end();
+        reply["batches"].push_back(batch.is_object() && events != batch.end() ? events->size() : 1);
+    }
+    reply["events"] = Json::array();
+    for (const std::string& event : storage_.TrackingEvents(kind, ""))
+        reply["events"].push_back(Json::parse(event, nullptr, false));
+    std::lock_guard lock(hooksMutex_);
+    const auto copies = trackingCopies_.find(kind);
+    reply["copies"] = copies == trackingCopies_.end() ? 0 : copies->second;
+    return Dump(reply);
+}
+
+// "promo/<file>" is a banner of DIR/promo; "promo/impression/<campaign>" and "promo/click/<campaign>"
+// are the links the promotion list names, counted per campaign.
+bool BackEnd::ServePromo(const std::string& rest, HttpAnswer& res) {
+    auto plainName = [](const std::string& name) {
+        if (name.empty() || name.size() > 128 || name.front() == '.') return false;
+        for (char c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.') return false;
+        return true;
+    };
+    for (const char* link : {"impression/", "click/"}) {
+        if (!rest.starts_with(link)) continue;
+        const std::string campaign = rest.substr(std::string(link).size());
+        if (!plainName(campaign)) return false;
+        std::lock_guard lock(hooksMutex_);
+        if (promoLinkCalls_[link].size() >= 1000 && !promoLinkCalls_[link].count(campaign)) return false;
+        ++promoLinkCalls_[link][campaign];
+        res = Answer(200, MessageJson("ok"));
+        return true;
+    }
+    if (!plainName(rest)) return false;
+    const fs::path file = options_.dataDir / "promo" / rest;
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(file, ec);
+    if (ec || size > kMaxBannerBytes) return false;
+    const std::string bytes = ReadSmallFile(file, kMaxBannerBytes);
+    res = Answer(200, bytes);
+    res.contentType = rest.ends_with(".png") ? "image/png" : rest.ends_with(".jpg") ? "image/jpeg" : "application/octet-stream";
+    std::lock_guard lock(hooksMutex_);
+    ++promoBanners_[rest];
+    return true;
 }
 
 HttpAnswer BackEnd::ServeProxy(const HttpRequest& req) {
@@ -372,6 +447,15 @@ Reply BackEnd::TrackBatch(const Json& body, const char* kind) {
     if (std::optional<Reply> full = CheckStored(OwnerOfDevice(qfUid), static_cast<int64_t>(text.size()), 0, kind))
         return *full;
     storage_.AddTracking(kind, qfUid, text);
+    long copies = 0;
+    for (const Json& event : *events) {
+        const TrackingEventKey key{qfUid, TextField(event, "id"), IntField(event, "timeInMs"), TextField(event, "eventName")};
+        if (!storage_.AddTrackingEvent(kind, key, Dump(event))) ++copies;
+    }
+    if (copies > 0) {
+        std::lock_guard lock(hooksMutex_);
+        trackingCopies_[kind] += copies;
+    }
     return {200, MessageJson("ok")};
 }
 
@@ -504,7 +588,7 @@ Reply BackEnd::CrossPromo(const Json& body) {
             Json game = Json::object();
             for (const char* key : {"imageLink", "clickedLink", "name", "impressionLink", "campaignId", "bundleId",
                                     "appId", "resolution"})
-                game[key] = entry.contains(key) ? AsText(entry[key]) : std::string();
+                game[key] = entry.contains(key) ? WithBase(AsText(entry[key]), BaseUrl()) : std::string();
             if (!asking.empty() && game["bundleId"] == asking) continue;
             games.push_back(std::move(game));
         }
@@ -559,7 +643,8 @@ Reply BackEnd::SetHooks(const Json& body) {
         else
             pathFaults_[path] = PathFault{static_cast<int>(status),
                                           f.contains("body") ? TextField(f, "body") : MessageJson("fault by a test hook"),
-                                          static_cast<long>(delayMs), static_cast<int>(count)};
+                                          static_cast<long>(delayMs), static_cast<int>(count),
+                                          f.contains("handle") && f["handle"].is_boolean() && f["handle"].get<bool>()};
     }
     Json state = Json::object();
     state["cutBundleAfterBytes"] = cutAfterBytes_;
@@ -644,6 +729,13 @@ std::string BackEnd::Stats() {
     stats["configRequests"] = configRequests_;
     stats["messageMarks"] = messageMarks_;
     stats["repeatedMarks"] = repeatedMarks_;
+    stats["promoBanners"] = Json::object();
+    for (const auto& [name, count] : promoBanners_) stats["promoBanners"][name] = count;
+    for (const auto& [link, calls] : promoLinkCalls_) {
+        Json& out = stats[std::string(link) == "click/" ? "promoClicks" : "promoImpressions"];
+        out = Json::object();
+        for (const auto& [campaign, count] : calls) out[campaign] = count;
+    }
     return Dump(stats);
 }
 

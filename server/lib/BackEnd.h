@@ -92,6 +92,8 @@ private:
     std::string Stats();
     std::string BuildNumber();
     Reply TrackBatch(const Json& body, const char* kind);
+    std::string TrackingReadBack(const std::string& kind);
+    bool ServePromo(const std::string& rest, HttpAnswer& res);
 
     // Quotas: a request of the device of body may go on (else its 429), and adding bytes
     // for owner (replacing `replacing` of them) stays within the stored bytes.
@@ -127,11 +129,15 @@ private:
         std::string body;
         long delayMs = 0;
         int count = 1;
+        bool handle = false;  // after the delay the request is answered as usual
     };
     std::map<std::string, PathFault> pathFaults_;
     // The fault for this request, if one is armed (and counts it down).
     std::optional<PathFault> TakeFault(const std::string& path);
     std::map<std::string, long> bundleDownloads_;
+    std::map<std::string, long> trackingCopies_;  // events dropped as copies, per kind
+    std::map<std::string, long> promoBanners_;
+    std::map<std::string, std::map<std::string, long>> promoLinkCalls_;  // "impression/" or "click/"
     long configFileDownloads_ = 0, proxyRelays_ = 0, qfuidRequests_ = 0, configRequests_ = 0;
     long messageMarks_ = 0, repeatedMarks_ = 0;
 };

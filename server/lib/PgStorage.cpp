@@ -30,6 +30,10 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS tracking(id BIGSERIAL PRIMARY KEY, kind TEXT NOT NULL, qfuid TEXT, body TEXT NOT NULL,"
     " received_ms BIGINT);"
     "CREATE INDEX IF NOT EXISTS tracking_by_kind ON tracking(kind, id);"
+    "CREATE TABLE IF NOT EXISTS tracking_events(seq BIGSERIAL, kind TEXT NOT NULL, qfuid TEXT NOT NULL,"
+    " session_id TEXT NOT NULL, time_ms BIGINT NOT NULL, event_name TEXT NOT NULL, body TEXT NOT NULL,"
+    " received_ms BIGINT, PRIMARY KEY(kind, qfuid, session_id, time_ms, event_name));"
+    "CREATE INDEX IF NOT EXISTS tracking_events_by_time ON tracking_events(received_ms);"
     "CREATE TABLE IF NOT EXISTS saves(bundle_id TEXT NOT NULL, owner TEXT NOT NULL, data TEXT NOT NULL,"
     " updated_ms BIGINT, PRIMARY KEY(bundle_id, owner));"
     "CREATE TABLE IF NOT EXISTS messages(seq BIGSERIAL, message_id TEXT PRIMARY KEY, bundle_id TEXT NOT NULL,"
@@ -73,6 +77,12 @@ constexpr StatementText kStatements[] = {
      " INSERT INTO usage(owner, bytes) SELECT 'qf:' || $2, bytes FROM added"
      " ON CONFLICT (owner) DO UPDATE SET bytes = usage.bytes + excluded.bytes"},
     {"tracking_bodies", "SELECT body FROM tracking WHERE kind = $1 ORDER BY id"},
+    {"tracking_event_add",
+     "INSERT INTO tracking_events(kind, qfuid, session_id, time_ms, event_name, body, received_ms)"
+     " VALUES($1, $2, $3, $4, $5, $6, $7) ON CONFLICT DO NOTHING"},
+    {"tracking_events_all", "SELECT body FROM tracking_events WHERE kind = $1 ORDER BY seq"},
+    {"tracking_events_of", "SELECT body FROM tracking_events WHERE kind = $1 AND qfuid = $2 ORDER BY seq"},
+    {"roll_off_tracking_events", "DELETE FROM tracking_events WHERE received_ms < $1"},
     {"save_load", "SELECT data FROM saves WHERE bundle_id = $1 AND owner = $2"},
     {"save_store",
      "INSERT INTO saves(bundle_id, owner, data, updated_ms) VALUES($1, $2, $3, $4)"
@@ -310,6 +320,20 @@ std::vector<std::string> PgStorage::TrackingBodies(std::string_view kind) {
     return bodies;
 }
 
+bool PgStorage::AddTrackingEvent(std::string_view kind, const TrackingEventKey& key, std::string_view event) {
+    return Run("tracking_event_add",
+               {kind, key.qfUid, key.id, std::to_string(key.timeInMs), key.eventName, event, std::to_string(NowMs())},
+               true)
+               .Changed() > 0;
+}
+
+std::vector<std::string> PgStorage::TrackingEvents(std::string_view kind, std::string_view qfUid) {
+    const Rows rows = qfUid.empty() ? Run("tracking_events_all", {kind}, true) : Run("tracking_events_of", {kind, qfUid}, true);
+    std::vector<std::string> bodies;
+    for (int i = 0; i < rows.Count(); ++i) bodies.push_back(rows.Text(i, 0));
+    return bodies;
+}
+
 std::optional<std::string> PgStorage::LoadSave(const SaveOwner& owner) {
     const Rows rows = Run("save_load", {owner.bundleId, SaveKey(owner)}, true);
     if (rows.Count() == 0) return std::nullopt;
@@ -352,6 +376,7 @@ int64_t PgStorage::StoredBytes(std::string_view owner) { return Run("stored_byte
 int64_t PgStorage::RollOff(int64_t beforeMs) {
     const std::string before = std::to_string(beforeMs);
     const int64_t removed = Run("roll_off_tracking", {before}, true).Int(0, 0) + Run("roll_off_messages", {before}, true).Int(0, 0);
+    Run("roll_off_tracking_events", {before}, true);
     Run("usage_empty", {}, true);
     return removed;
 }

@@ -34,6 +34,8 @@ public:
     void AddMessage(const MessageRecord& message) override;
     std::vector<MessageRecord> UnreadMessages(std::string_view bundleId, std::string_view toFacebookId,
                                               std::string_view messageType, int64_t nowMs) override;
+    bool AddTrackingEvent(std::string_view kind, const TrackingEventKey& key, std::string_view event) override;
+    std::vector<std::string> TrackingEvents(std::string_view kind, std::string_view qfUid) override;
     MarkResult MarkRead(std::string_view bundleId, std::string_view messageId) override;
     void RegisterPush(const PushRecord& push) override;
     std::optional<PushRecord> PushOf(std::string_view bundleId, std::string_view qfUid) override;

@@ -101,6 +101,9 @@ SqliteStorage::SqliteStorage(const std::string& path) {
     Exec("CREATE INDEX IF NOT EXISTS devices_by_device ON devices(bundle_id, device_id)");
     Exec("CREATE TABLE IF NOT EXISTS tracking(id INTEGER PRIMARY KEY, kind TEXT NOT NULL, qfuid TEXT, body TEXT NOT NULL,"
          " received_ms INTEGER)");
+    Exec("CREATE TABLE IF NOT EXISTS tracking_events(kind TEXT NOT NULL, qfuid TEXT NOT NULL, session_id TEXT NOT NULL,"
+         " time_ms INTEGER NOT NULL, event_name TEXT NOT NULL, body TEXT NOT NULL, received_ms INTEGER,"
+         " PRIMARY KEY(kind, qfuid, session_id, time_ms, event_name))");
     Exec("CREATE TABLE IF NOT EXISTS saves(bundle_id TEXT NOT NULL, owner TEXT NOT NULL, data TEXT NOT NULL,"
          " updated_ms INTEGER, PRIMARY KEY(bundle_id, owner))");
     Exec("CREATE TABLE IF NOT EXISTS messages(message_id TEXT PRIMARY KEY, bundle_id TEXT NOT NULL, from_fb TEXT,"
@@ -162,6 +165,9 @@ int64_t SqliteStorage::RollOff(int64_t beforeMs) {
     Statement dropTracking(db_, "DELETE FROM tracking WHERE received_ms < ?1");
     dropTracking.Bind(1, beforeMs).Step();
     int64_t removed = sqlite3_changes(db_);
+    // The kept-once copies of old events go with their batches (their bytes are the batches').
+    Statement dropEvents(db_, "DELETE FROM tracking_events WHERE received_ms < ?1");
+    dropEvents.Bind(1, beforeMs).Step();
     Statement dropMessages(db_, "DELETE FROM messages WHERE expired_at < ?1");
     dropMessages.Bind(1, beforeMs).Step();
     removed += sqlite3_changes(db_);
@@ -213,6 +219,28 @@ std::vector<std::string> SqliteStorage::TrackingBodies(std::string_view kind) {
     std::lock_guard lock(mutex_);
     Statement select(db_, "SELECT body FROM tracking WHERE kind = ?1 ORDER BY id");
     select.Bind(1, kind);
+    std::vector<std::string> bodies;
+    while (select.Step()) bodies.push_back(select.Text(0));
+    return bodies;
+}
+
+bool SqliteStorage::AddTrackingEvent(std::string_view kind, const TrackingEventKey& key, std::string_view event) {
+    std::lock_guard lock(mutex_);
+    Statement insert(db_,
+                     "INSERT OR IGNORE INTO tracking_events(kind, qfuid, session_id, time_ms, event_name, body, received_ms)"
+                     " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    insert.Bind(1, kind).Bind(2, key.qfUid).Bind(3, key.id).Bind(4, key.timeInMs).Bind(5, key.eventName);
+    insert.Bind(6, event).Bind(7, NowMs()).Step();
+    return sqlite3_changes(db_) > 0;
+}
+
+std::vector<std::string> SqliteStorage::TrackingEvents(std::string_view kind, std::string_view qfUid) {
+    std::lock_guard lock(mutex_);
+    // An empty text may bind as NULL: the two forms are kept apart.
+    Statement select(db_, qfUid.empty() ? "SELECT body FROM tracking_events WHERE kind = ?1 ORDER BY rowid"
+                                        : "SELECT body FROM tracking_events WHERE kind = ?1 AND qfuid = ?2 ORDER BY rowid");
+    select.Bind(1, kind);
+    if (!qfUid.empty()) select.Bind(2, qfUid);
     std::vector<std::string> bodies;
     while (select.Step()) bodies.push_back(select.Text(0));
     return bodies;

@@ -27,6 +27,8 @@ public:
     std::string IdentifyDevice(const DeviceRecord& device) override;
     void AddTracking(std::string_view kind, std::string_view qfUid, std::string_view body) override;
     std::vector<std::string> TrackingBodies(std::string_view kind) override;
+    bool AddTrackingEvent(std::string_view kind, const TrackingEventKey& key, std::string_view event) override;
+    std::vector<std::string> TrackingEvents(std::string_view kind, std::string_view qfUid) override;
     std::optional<std::string> LoadSave(const SaveOwner& owner) override;
     void StoreSave(const SaveOwner& owner, std::string_view data) override;
     void AddMessage(const MessageRecord& message) override;

@@ -20,6 +20,14 @@ struct DeviceRecord {
     std::string osVersion;
 };
 
+// What makes a tracking event the same event.
+struct TrackingEventKey {
+    std::string qfUid;
+    std::string id;  // the play session
+    int64_t timeInMs = 0;
+    std::string eventName;
+};
+
 // Whose cloud save: the Facebook id when there is one, else the device's QFUID.
 struct SaveOwner {
     std::string bundleId;
@@ -60,6 +68,12 @@ public:
     // kind: "events", "xpromo" or "impression"; body is the compact JSON of the record.
     virtual void AddTracking(std::string_view kind, std::string_view qfUid, std::string_view body) = 0;
     virtual std::vector<std::string> TrackingBodies(std::string_view kind) = 0;
+    // One event of a batch, kept once per (kind, qfUid, id, timeInMs, eventName): a batch
+    // that was stored but never answered comes again, and its copies are dropped here.
+    // event is the compact JSON of the event; false when it was a copy.
+    virtual bool AddTrackingEvent(std::string_view kind, const TrackingEventKey& key, std::string_view event) = 0;
+    // The events kept for kind (and qfUid, when not empty), in the order they first came.
+    virtual std::vector<std::string> TrackingEvents(std::string_view kind, std::string_view qfUid) = 0;
 
     virtual std::optional<std::string> LoadSave(const SaveOwner& owner) = 0;
     virtual void StoreSave(const SaveOwner& owner, std::string_view data) = 0;

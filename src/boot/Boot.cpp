@@ -26,6 +26,7 @@
 #include "levels/RoundInfo.h"
 #include "levels/story/StoryHooks.h"
 #include "progress/SaveGameData.h"
+#include "services/CrossPromo.h"
 #include "services/DeviceInfo.h"
 #include "services/QFHelperCallback.h"
 #include "services/QuillfenSDK.h"
@@ -58,7 +59,8 @@ void Boot::Awake() {
     }
     // The frame rate is the application's (60 frames a second by default).
     LevelSpawner::levelLoadedByBoot = true;
-    // The attribution and tracking services start here once they exist (their issues).
+    // The attribution service starts here once it exists (its issue).
+    TrackingManager::Instance().Initialize(*gameInfo);
     UIManagerHooks::Get().isEpisodeReady = [](int episode) {
         AssetBundleMgr* m = AssetBundleMgr::Instance();
         return m && m->IsAssetBundleReady(episode);
@@ -142,7 +144,8 @@ engine::Routine Boot::StartLoadingGame() {
         return (!u || !u->IsMenuInTransition()) && device.IsReady();
     }, LOGO_WAIT + IDENTITY_WAIT, "the logo and the device facts");
 
-    // The language was loaded with the game services; the cross-promotion defaults come with their issue.
+    // The language was loaded with the game services.
+    co_await CrossPromo::Instance()->LoadDefaultData();
     if (OfflineData::ContainsKey(FIRST_INIT_FIREBASE) && InitFireBaseEvent) InitFireBaseEvent->Raise();
 
     auto& remote = RemoteConfig::Instance();
@@ -286,8 +289,10 @@ bool Boot::IsReadyToPlay() {
 }
 
 void Boot::OnQFUIDCallback(std::string qfuid) {
-    // Tracking, push notifications and the cross-promotion link check take it once they exist.
+    // Push notifications take it once they exist.
     Logger::Important("device identity ready" + std::string(qfuid.empty() ? " (none)" : ""), TAG);
+    TrackingManager::Instance().SetQFUID(qfuid);
+    if (gameInfo) CrossPromo::Instance()->CheckCrossPromoLink(*gameInfo);
 }
 
 void Boot::OnGameConfigResponse(GameConfig config) {
@@ -369,6 +374,7 @@ void Boot::ApplyPendingConfig() {
 
 void Boot::ApplyConfig(const GameConfig& config) {
     OfflineData::SetString("CFGID", config.cfgId);
+    TrackingManager::Instance().SetCFGID(config.cfgId);
     adsFrequencyDef = config.adsFrequencyDef;
     if (roundInfo) roundInfo->SetupCatalogs(config.catalogs);
     GameSettings::AdsLevel = config.AdsLevel;
@@ -388,6 +394,7 @@ void Boot::ApplyConfig(const GameConfig& config) {
         bundles->SetBackEnd(gameInfo ? gameInfo->BaseURL() : "", gameInfo ? gameInfo->quillfenToken : "");
     }
     showCrossPromote = config.showCrossPromote;
+    CrossPromo::Instance()->SetEnableCP(config.showCrossPromote);
 }
 
 void Boot::OnApplicationFocus(bool hasFocus) {
@@ -397,6 +404,8 @@ void Boot::OnApplicationFocus(bool hasFocus) {
     auto& device = DeviceInfo::Instance();
     if (device.QFUID().empty())
         StartRoutine(device.RequestingQFUID(*gameInfo, [this](std::string q) { OnQFUIDCallback(std::move(q)); }));
+    else if (TrackingManager::Instance().QFUID().empty())
+        OnQFUIDCallback(device.QFUID());  // booted offline: the stored identity is handed over now
     if (!ForceTestOfflineData)
         StartRoutine(RemoteConfig::Instance().StartCheckingNewConfig(
             *gameInfo, [this](GameConfig c) { OnGameConfigResponse(std::move(c)); }));
@@ -423,6 +432,7 @@ void RegisterBootTypes() {
     reg.Register<NewVersionChecker>("NewVersionChecker");
     RegisterStartupScreens();
     Quillfen::SDK::RegisterServiceTypes();
+    RegisterCrossPromoTypes();
 }
 
 void AddBootContent(engine::Application& app, const fs::path& root) {

@@ -20,6 +20,7 @@
 #include "levels/RoundInfo.h"
 #include "progress/SaveGameData.h"
 #include "progress/ShopData.h"
+#include "services/CrossPromo.h"
 #include "services/TrackingManager.h"
 #include "ui/Transition.h"
 #include "ui/UIManager.h"
@@ -283,7 +284,9 @@ void ResultMenu::OnHideOtherDrawingPressed() {
 }
 
 void ResultMenu::CheckCrossPromo() {
-    // The cross-promotion service fills the button when neither group shows; none here yet.
+    // The button's place is free when neither the share nor the save offer shows.
+    if (!crossPromoButton || !crossPromoButton->activeSelf()) return;
+    if (auto* button = crossPromoButton->GetComponent<CrossPromoButton>()) CrossPromo::Instance()->UpdateButton(button);
 }
 
 void Replay::Hide() {

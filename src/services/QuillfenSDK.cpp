@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 
 #include "core/Logger.h"
@@ -106,7 +107,15 @@ std::string DesktopPlatform::CountryCode() {
     throw std::runtime_error("no country in the locale");
 }
 
-bool DesktopPlatform::IsAppInstalled(const std::string&) { return false; }
+bool DesktopPlatform::IsAppInstalled(const std::string& bundleID) {
+    // A desktop has none of the phone's apps; MARROWICK_INSTALLED_APPS lists ids that count as installed.
+    const char* list = std::getenv("MARROWICK_INSTALLED_APPS");
+    if (!list || bundleID.empty()) return false;
+    std::stringstream ids(list);
+    for (std::string id; std::getline(ids, id, ',');)
+        if (id == bundleID) return true;
+    return false;
+}
 
 std::string DesktopPlatform::DeviceModel() {
     utsname u{};

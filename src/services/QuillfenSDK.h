@@ -32,7 +32,8 @@ public:
 // environment variable MARROWICK_OFFLINE=1), country from the locale, ids derived from the
 // machine id and a salt (SetDeviceSalt, else MARROWICK_DEVICE_SALT, else one made once and kept
 // in the persistent data folder's "device.salt"), ad tracking limited when
-// MARROWICK_LIMIT_AD_TRACKING=1.
+// MARROWICK_LIMIT_AD_TRACKING=1, the package ids in MARROWICK_INSTALLED_APPS (comma-separated)
+// installed.
 class DesktopPlatform : public DevicePlatform {
 public:
     bool IsNetworkReachable() override;

@@ -6,6 +6,7 @@
 #include "core/OfflineData.h"
 #include "levels/RoundInfo.h"
 #include "progress/SaveGameData.h"
+#include "services/CrossPromo.h"
 #include "services/TrackingManager.h"
 #include "ui/UIManager.h"
 
@@ -31,8 +32,15 @@ void MainMenu::OnEndPlayingAnimShow() {
 }
 
 void MainMenu::HideCrossPromo() {
-    if (crossPromoButton && crossPromoButton->activeInHierarchy() && crossPromoAnimator)
-        crossPromoAnimator->SetTrigger("hide");
+    if (!crossPromoButton || !crossPromoButton->activeInHierarchy()) return;
+    if (crossPromoAnimator) crossPromoAnimator->SetTrigger("hide");
+    // Without an animation of its own the button goes at once (a popup shows its own promotion).
+    else if (auto* button = crossPromoButton->GetComponent<CrossPromoButton>()) button->Hide();
+}
+
+void MainMenu::OnMenuFocus() {
+    if (crossPromoButton)
+        if (auto* button = crossPromoButton->GetComponent<CrossPromoButton>()) CrossPromo::Instance()->UpdateButton(button);
 }
 
 void MainMenu::OnMenuDefocus() { HideCrossPromo(); }

@@ -39,6 +39,7 @@ public:
 
     MenuType GetMenuType() override { return MenuType::MENU_MAIN; }
     void OnEndPlayingAnimShow() override;
+    void OnMenuFocus() override;
     void OnMenuDefocus() override;
     void OnStartPlayingAnimHide() override;
     void OnBackPressed() override { OnBackButtonPressed(); }

@@ -19,6 +19,7 @@
 #include "levels/RoundInfo.h"
 #include "recognition/HapticFeedback.h"
 #include "sdk/services/os/NativeOS.h"
+#include "services/CrossPromo.h"
 #include "services/TrackingManager.h"
 #include "ui/LanguageData.h"
 #include "ui/Localization.h"
@@ -45,6 +46,11 @@ std::string Format1(std::string pattern, const std::string& arg) {
     return pattern;
 }
 UIManager* UI() { return UIManager::Instance(); }
+// Fills a popup's promotion button (when it has one) with the next promoted game.
+void ShowCrossPromo(const engine::Ref<engine::GameObject>& holder) {
+    if (holder)
+        if (auto* button = holder->GetComponent<CrossPromoButton>()) CrossPromo::Instance()->UpdateButton(button);
+}
 }  // namespace
 
 // ---- Morse entry ----
@@ -127,7 +133,7 @@ void PopupSettings::RefreshLockedLines() {
 
 void PopupSettings::OnEndPlayingAnimShow() {
     PopupItem::OnEndPlayingAnimShow();
-    // The cross-promotion service fills crossPromoButton once it exists.
+    ShowCrossPromo(crossPromoButton);
     SetText(debugInfo, "v" + buildVersion + "-" + buildNumber);
 }
 
@@ -303,6 +309,11 @@ void PopupConfirmation::OnCancelButtonPressed() {
 }
 
 void PopupExit::OnConfirmExit() { Quillfen::SDK::NativeOS::Get().Quit(); }
+
+void PopupExit::OnEndPlayingAnimShow() {
+    PopupItem::OnEndPlayingAnimShow();
+    ShowCrossPromo(crossPromoButton);
+}
 
 // ---- Rate ----
 

@@ -127,6 +127,7 @@ class PopupExit : public PopupItem {
 public:
     engine::Ref<engine::GameObject> crossPromoButton;
     MenuType GetMenuType() override { return MenuType::POPUP_EXIT; }
+    void OnEndPlayingAnimShow() override;
     void OnConfirmExit();
 };
 

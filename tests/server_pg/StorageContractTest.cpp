@@ -3,6 +3,8 @@
 // look like SQL, many threads at once, and a second instance over the same store.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <numeric>
 #include <regex>
 #include <set>
@@ -82,6 +84,20 @@ TEST_P(StorageContract, TrackingKeepsEveryBatchInOrderPerKind) {
     EXPECT_TRUE(storage->TrackingBodies("other").empty());
 }
 
+TEST_P(StorageContract, TrackingEventsAreKeptOncePerKeyAndRollOffWithTheirBatches) {
+    const mwserver::TrackingEventKey a{"q1", "s1", 1000, "open"}, b{"q1", "s1", 1001, "open"}, c{"q2", "s1", 1000, "open"};
+    EXPECT_TRUE(storage->AddTrackingEvent("events", a, R"({"n":1})"));
+    EXPECT_FALSE(storage->AddTrackingEvent("events", a, R"({"n":1})")) << "the same event again is a copy";
+    EXPECT_TRUE(storage->AddTrackingEvent("events", b, R"({"n":2})"));
+    EXPECT_TRUE(storage->AddTrackingEvent("events", c, R"({"n":3})")) << "another device's event";
+    EXPECT_TRUE(storage->AddTrackingEvent("xpromo", a, R"({"n":4})")) << "another kind";
+    EXPECT_EQ(Open()->TrackingEvents("events", ""), (std::vector<std::string>{R"({"n":1})", R"({"n":2})", R"({"n":3})"}));
+    EXPECT_EQ(storage->TrackingEvents("events", "q2"), std::vector<std::string>{R"({"n":3})"});
+    storage->RollOff(std::numeric_limits<int64_t>::max());
+    EXPECT_TRUE(storage->TrackingEvents("events", "").empty());
+    EXPECT_TRUE(storage->AddTrackingEvent("events", a, R"({"n":1})")) << "rolled off: taken again";
+}
+
 TEST_P(StorageContract, SavesPerAppAndOwner) {
     const mwserver::SaveOwner byFacebook{"b", "fb1", "q1"}, byQfUid{"b", "", "q1"}, otherApp{"other", "fb1", "q1"};
     EXPECT_FALSE(storage->LoadSave(byFacebook));
@@ -121,10 +137,11 @@ TEST_P(StorageContract, UnreadMessagesFilterOrderAndMarkRead) {
     EXPECT_EQ(storage->UnreadMessages("b", sly, "gift", now).size(), 1u);
     EXPECT_TRUE(storage->UnreadMessages("b", "carol", "gift", now).empty());
 
-    EXPECT_TRUE(storage->MarkRead("b", "m1"));
-    EXPECT_TRUE(storage->MarkRead("b", "m1")) << "marking again still finds it";
-    EXPECT_FALSE(storage->MarkRead("b", "m5")) << "another app's message";
-    EXPECT_FALSE(storage->MarkRead("b", "nope"));
+    using mwserver::MarkResult;
+    EXPECT_EQ(storage->MarkRead("b", "m1"), MarkResult::Marked);
+    EXPECT_EQ(storage->MarkRead("b", "m1"), MarkResult::AlreadyRead) << "marking again finds it and changes nothing";
+    EXPECT_EQ(storage->MarkRead("b", "m5"), MarkResult::Unknown) << "another app's message";
+    EXPECT_EQ(storage->MarkRead("b", "nope"), MarkResult::Unknown);
     const std::vector<mwserver::MessageRecord> left = Open()->UnreadMessages("b", "bob", "gift", now);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].messageId, "m2");

@@ -353,7 +353,14 @@ def menu_result():
         ui("SaveGroup", rt(pos=(170, 0), size=(200, 200)), [], [
             round_button("Save", "facebook", "blue", [call(".", "ResultMenu", "OnSaveProcess")], (0, 0))],
            oid="objSave", active=False),
-        ui("CrossPromo", rt(pos=(170, 0), size=(10, 10)), [], oid="crossPromo", active=False),
+        # The maker's other games: the banner's flipbook in a round frame (CrossPromoButton fills it).
+        ui("CrossPromo", rt(pos=(170, 0), size=(180, 180)),
+           [image("#FFFFFF", raycast=True, sprite="UI/white_round"),
+            {"type": "Button", "fields": {"onClick": [call("#crossPromo", "CrossPromoButton", "OnButtonPressed")]}},
+            {"type": "CrossPromoButton", "fields": {"image": "#crossPromoPicture"}}],
+           [ui("Picture", rt(size=(156, 156)), [{"type": "RawImage", "fields": {"raycastTarget": False}}],
+               oid="crossPromoPicture")],
+           oid="crossPromo", active=False),
         round_button("Watch", "video", "orange", [call(".", "ResultMenu", "OnWatchNowButtonPressed")], (350, 0)),
     ])
     nxt = wide_button("Next", "UI_NEXT", "green", [call(".", "ResultMenu", "OnNextButtonPressed")], (0, 330),

@@ -186,6 +186,26 @@ def write(rel, data):
         f.write("\n")
 
 
+def cross_promo(prefix, pos, size=(580, 176)):
+    """The promotion of one of the maker's other games: its banner played as a flipbook and its
+    name; hidden until the cross-promotion service fills it (CrossPromoButton)."""
+    w, h = size
+    pic = h - 32
+    oid = prefix + "Promo"
+    return obj("CrossPromo", rt(pos=pos, size=size),
+               [image(raycast=True, sprite="pill_light"),
+                {"type": "Button", "fields": {"onClick": [call("#" + oid, "CrossPromoButton", "OnButtonPressed")],
+                                              "pressedColor": [0.92, 0.92, 0.92, 1]}},
+                {"type": "CrossPromoButton", "fields": {"GameName": "#%sName" % prefix, "image": "#%sPicture" % prefix,
+                                                        "normalPanel": "#%sPanel" % prefix}}],
+               [obj("Panel", STRETCH, [], [
+                   obj("Picture", rt(pos=(-w / 2 + 40 + pic / 2, 0), size=(pic, pic)),
+                       [{"type": "RawImage", "fields": {"raycastTarget": False}}], oid=prefix + "Picture"),
+                   label("Name", rt(pos=(pic / 2 + 20, 0), size=(w - pic - 100, h - 40)), literal="", size=52,
+                         color=INK, bold=True, oid=prefix + "Name")], oid=prefix + "Panel")],
+               oid=oid, active=False)
+
+
 # ---------------------------------------------------------------- animators
 
 def curve(path, typ, prop, keys):
@@ -302,9 +322,11 @@ main_children = [
     button("Connect", "btn_round", "blue", [ui_call("OnGiftButtonPressed")], pos=(0, -615), icon="facebook",
            caption="UI_CONNECT_TITLE"),
     button("Rate", "btn_round", "purple", [ui_call("OnRate")], pos=(300, -615), icon="star", caption="UI_RATE"),
+    cross_promo("main", (0, -870)),
     header(),
 ]
-write("menus/MenuMain.json", fix_self_refs(menu_root("MenuMain", "MainMenu", {"saveGameData": "SaveGameData"},
+write("menus/MenuMain.json", fix_self_refs(menu_root("MenuMain", "MainMenu",
+                                                     {"saveGameData": "SaveGameData", "crossPromoButton": "#mainPromo"},
                                                      main_children)))
 
 
@@ -345,14 +367,15 @@ language["children"][0]["children"][0]["transform"]["anchoredPosition"] = [50, 0
 language["children"][0]["children"][0]["transform"]["sizeDelta"] = [380, 136]
 popups["PopupSettings"] = popup_root("PopupSettings", "PopupSettings",
     {"debugInfo": "#debug", "CurrentLanguage": "#flag", "DisconnectButton": "#logout",
-     "musicLockedLine": "#musicOff", "sfxLockedLine": "#sfxOff"},
+     "musicLockedLine": "#musicOff", "sfxLockedLine": "#sfxOff", "crossPromoButton": "#settingsPromo"},
     [music, sound, language,
      button("Community", "btn_wide", "purple", [call(".", "PopupSettings", "OnDiscordButtonPressed")],
             pos=(0, -205), key="UI_COMMUNITY", emoji="speech", text_size=56),
      button("Logout", "btn", "grey", [call(".", "PopupSettings", "OnFacebookLogout")], pos=(0, -365), key="UI_LOGOUT",
             text_size=50, oid="logout", scale=0.8),
      label("Debug", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 36), size=(700, 56)), literal="", size=48, color=MUTED,
-           oid="debug", follow_font=False)],
+           oid="debug", follow_font=False),
+     cross_promo("settings", (0, -800))],
     panel="medium", title_key="UI_SETTINGS", ribbon="blue")
 popups["PopupLanguages"] = popup_root("PopupLanguages", "PopupLanguages",
     {"languageData": "LanguageData", "LanguagePref": "LanguageButton", "Content": "#langGrid"},
@@ -376,11 +399,12 @@ popups["PopupConfirmation"] = message_popup("PopupConfirmation", "PopupConfirmat
             key="UI_CANCEL", text_size=56, scale=0.92),
      button("OK", "btn", "green", [call(".", "PopupConfirmation", "OnConfirmButtonPressed")], pos=(195, -235),
             key="UI_OK", scale=0.92)])
-popups["PopupExit"] = popup_root("PopupExit", "PopupExit", {},
+popups["PopupExit"] = popup_root("PopupExit", "PopupExit", {"crossPromoButton": "#exitPromo"},
     [body_text("Description", "UI_EXIT_DESCRIPTION", (0, 60), size=(760, 220), text_size=56),
      button("No", "btn", "grey", [call(".", "PopupExit", "OnCloseButton")], pos=(-195, -210), key="UI_NO", scale=0.92),
      button("Yes", "btn", "red", [call(".", "PopupExit", "OnConfirmExit")], pos=(195, -210), key="UI_YES",
-            scale=0.92)],
+            scale=0.92),
+     cross_promo("exit", (0, -500))],
     title_key="UI_EXIT_TITLE", ribbon="red")
 
 # Five stars on one channel: each lights itself and those before it, the popup counts the tap.
