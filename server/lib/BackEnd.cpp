@@ -106,6 +106,8 @@ Reply TooMany(std::string_view reason, int64_t retryAfterSeconds) {
     Reply reply{429, MessageJson(reason)};
     if (retryAfterSeconds > 0) reply.headers.emplace_back("Retry-After", std::to_string(retryAfterSeconds));
     return reply;
+}
+
 // "{base}" in the promotion list stands for this server's address (its port is chosen at start).
 std::string WithBase(std::string text, const std::string& base) {
     for (size_t at = text.find("{base}"); at != std::string::npos; at = text.find("{base}", at + base.size()))

@@ -12,43 +12,16 @@
 
 namespace tracktest {
 
-// The back end as the server tests run it, but closing each connection after one answer, so
-// stopping it never waits for the game's kept-alive connection.
+// The back end as the server tests run it, in-process on a free loopback port.
 class BackEndServer {
 public:
-    explicit BackEndServer(const std::filesystem::path& dir) : dir_(dir) {
-        mwserver::SetLogQuiet(true);
-        mwserver::BackEndOptions options;
-        options.dataDir = dir_;
-        options.token = servertest::kToken;
-        options.configFile = dir_ / "GameConfig.json";
-        options.testHooks = true;
-        storage_ = std::make_unique<mwserver::SqliteStorage>((dir_ / "marrowick.db").string());
-        backEnd_ = std::make_unique<mwserver::BackEnd>(options, *storage_);
-        backEnd_->Install(server_);
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        backEnd_->SetPort(port_);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~BackEndServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string Base() const { return backEnd_->BaseUrl(); }
+    explicit BackEndServer(const std::filesystem::path& dir) : dir_(dir), server_(dir) {}
+    std::string Base() const { return server_.Base(); }
     const std::filesystem::path& Dir() const { return dir_; }
-    mwserver::Storage& Storage() { return *storage_; }
-    httplib::Client Client() const {
-        httplib::Client client("127.0.0.1", port_);
-        client.set_default_headers({{"Quillfen-Token", servertest::kToken}});
-        client.set_read_timeout(5);
-        return client;
-    }
+    mwserver::Storage& Storage() { return server_.Storage(); }
+    httplib::Client Client() const { return server_.Client(); }
     nlohmann::json PostJson(const std::string& path, const nlohmann::json& body) const {
-        const httplib::Result r = Client().Post(path.c_str(), body.dump(), "application/json");
-        if (!r || r->status != 200) return nullptr;
-        return nlohmann::json::parse(r->body);
+        return server_.PostJson(path, body);
     }
     nlohmann::json GetJson(const std::string& path) const {
         const httplib::Result r = Client().Get(path.c_str());
@@ -58,11 +31,7 @@ public:
 
 private:
     std::filesystem::path dir_;
-    std::unique_ptr<mwserver::SqliteStorage> storage_;
-    std::unique_ptr<mwserver::BackEnd> backEnd_;
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    servertest::TestServer server_;
 };
 
 using Marrowick::TrackingManager;
