@@ -38,3 +38,8 @@ if(TARGET tests_server)
   target_compile_definitions(tests_server PRIVATE MW_SERVER_BIN="$<TARGET_FILE:marrowick-server>")
   add_dependencies(tests_server marrowick-server)
 endif()
+
+# The cloud save's tests run the back end in-process.
+if(TARGET tests_cloud)
+  target_link_libraries(tests_cloud PRIVATE marrowick_server_core)
+endif()

@@ -190,8 +190,11 @@ void BackEnd::Post(httplib::Server& server, const char* path, Handler handler) {
         if (options_.testHooks) {
             if (const std::optional<PathFault> fault = TakeFault(path)) {
                 if (fault->delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
-                Answer(res, fault->status, fault->body);
-                return;
+                // Status 0: only slow; the handler answers.
+                if (fault->status != 0) {
+                    Answer(res, fault->status, fault->body);
+                    return;
+                }
             }
         }
         Reply reply;
@@ -489,7 +492,7 @@ Reply BackEnd::SetHooks(const Json& body) {
         const int64_t status = IntField(f, "status", 500);
         const int64_t delayMs = IntField(f, "delayMs", 0);
         const int64_t count = IntField(f, "count", 1);
-        if (path.size() < 2 || status < 100 || status > 599 || delayMs < 0 || delayMs > 120000 || count < 0 ||
+        if (path.size() < 2 || (status != 0 && status < 100) || status > 599 || delayMs < 0 || delayMs > 120000 || count < 0 ||
             count > 100000)
             throw BadRequest("fault value out of range");
         if (count == 0)

@@ -20,6 +20,7 @@
 #include "levels/story/StoryTypes.h"
 #include "progress/ProgressTypes.h"
 #include "recognition/GuessComponents.h"
+#include "social/SyncDataManager.h"
 #include "ui/LanguageInfo.h"
 #include "ui/Localization.h"
 #include "ui/SoundSystem.h"
@@ -44,6 +45,7 @@ void RegisterGameTypes() {
     RegisterUIWidgets();
     RegisterBootTypes();
     RegisterStoryTypes();
+    RegisterCloudTypes();
 }
 
 void AddContentFolders(engine::Application& app, const fs::path& root) {
