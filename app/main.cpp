@@ -1,7 +1,7 @@
 // marrowick: the game's executable.
 //
 //   marrowick [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--scene NAME] [--backend FILE]
-//             [--exit-when-ready]
+//             [--device-salt TEXT] [--exit-when-ready]
 //             [--input FILE] [--screenshot-at T:PATH]...
 //   marrowick --play-levels A-B [--drawings DIR] [--data DIR] [--hearts N]
 //   marrowick --classify FILE...
@@ -33,6 +33,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/ui/Screen.h"
 #include "recognition/ClassifyCommand.h"
+#include "services/QuillfenSDK.h"
 #include "ui/ScriptedInput.h"
 #include "Soak.h"
 
@@ -43,6 +44,7 @@ struct Args {
     int frames = 0;
     std::string screenshot;
     std::string data;
+    std::string deviceSalt;  // --device-salt TEXT: this run's device (default: the data folder's own)
     std::string backend;  // the back-end settings file (default: backend.json beside the executable)
     bool exitWhenReady = false;  // quit on the first frame after boot has opened its first screen
     std::string scene = "Shell";  // the main menu
@@ -78,6 +80,7 @@ Args Parse(int argc, char** argv) {
         else if (s == "--screenshot") a.screenshot = next("--screenshot");
         else if (s == "--data") a.data = next("--data");
         else if (s == "--backend") a.backend = next("--backend");
+        else if (s == "--device-salt") a.deviceSalt = next("--device-salt");
         else if (s == "--exit-when-ready") a.exitWhenReady = true;
         else if (s == "--scene") a.scene = next("--scene");
         else if (s == "--input") a.input = next("--input");
@@ -134,7 +137,7 @@ int main(int argc, char** argv) {
         if (!args.error.empty()) std::fprintf(stderr, "%s\n", args.error.c_str());
         std::fprintf(stderr,
                      "usage: marrowick [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--scene NAME]\n"
-                     "                 [--backend FILE] [--exit-when-ready]\n"
+                     "                 [--backend FILE] [--device-salt TEXT] [--exit-when-ready]\n"
                      "                 [--input FILE] [--screenshot-at TIME:PATH]...\n"
                      "       marrowick --play-levels A-B [--drawings DIR] [--data DIR] [--hearts N]\n"
                      "       marrowick --classify FILE...\n"
@@ -198,6 +201,7 @@ int main(int argc, char** argv) {
         engine::Paths::SetPersistentDataPath(dir);
     }
 
+    if (!args.deviceSalt.empty()) Quillfen::SDK::DesktopPlatform::SetDeviceSalt(args.deviceSalt);
     Marrowick::RegisterGameTypes();
     if (!args.classify.empty()) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -98,13 +98,15 @@ BackEnd::BackEnd(BackEndOptions options, Storage& storage)
                   ? std::vector<fs::path>{options_.dataDir / "GameConfig.json",
                                           fs::path(MW_CONTENT_DIR) / "config" / "GameConfig.json"}
                   : std::vector<fs::path>{options_.configFile},
-              shelf_, "") {
+              shelf_, ""),
+      social_(options_.socialAccounts.empty() ? options_.dataDir / "social_accounts.json" : options_.socialAccounts) {
     if (options_.token.empty()) throw std::invalid_argument("the access token is empty");
 }
 
 void BackEnd::SetPort(int port) {
     port_ = port;
     config_.SetBaseUrl(BaseUrl());
+    social_.SetBaseUrl(BaseUrl());
 }
 
 std::string BackEnd::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_.load()) + "/"; }
@@ -121,6 +123,8 @@ bool BackEnd::Admit(const httplib::Request& req, httplib::Response& res) const {
         Refuse(res, 431, "request headers too large");
         return false;
     }
+    // The social stand-in is another service: its requests carry its own token instead.
+    if (req.path.starts_with("/social/")) return true;
     const auto token = req.headers.find("Quillfen-Token");
     if (token == req.headers.end() || req.headers.count("Quillfen-Token") != 1 ||
         !SameSecret(token->second, options_.token)) {
@@ -141,6 +145,13 @@ void BackEnd::Install(httplib::Server& server) {
         if (!Admit(req, res)) return httplib::Server::HandlerResponse::Handled;
         if (req.method != "GET") return httplib::Server::HandlerResponse::Unhandled;
         if (req.path == "/game/proxy") ServeProxy(req, res);
+        else if (req.path.starts_with("/social/")) {
+            std::map<std::string, std::string> query;
+            for (const auto& [k, v] : req.params) query.emplace(k, v);
+            const SocialReply r = social_.Get(req.path.substr(1), query);
+            res.status = r.status;
+            res.set_content(r.body, r.contentType);
+        }
         else if (req.path.size() < 2 || !ServeGet(req.path.substr(1), false, res)) Refuse(res, 404, "not found");
         return httplib::Server::HandlerResponse::Handled;
     });
@@ -182,6 +193,10 @@ void BackEnd::Install(httplib::Server& server) {
     Post(server, "/player/messages/mark", &BackEnd::MarkMessage);
     Post(server, "/player/promo/fetch/v2", &BackEnd::CrossPromo);
     Post(server, "/player/push/registration", &BackEnd::RegisterPush);
+    Post(server, "/social/login", &BackEnd::SocialLogin);
+    Post(server, "/social/logout", &BackEnd::SocialLogout);
+    Post(server, "/social/apprequests", &BackEnd::SocialAppRequests);
+    Post(server, "/social/events", &BackEnd::SocialAppEvent);
     if (options_.testHooks) Post(server, "/test/hooks", &BackEnd::SetHooks);
 }
 
@@ -227,6 +242,10 @@ bool BackEnd::ServeGet(const std::string& path, bool viaProxy, httplib::Response
         const std::optional<fs::path> file = shelf_.Locate(path);
         if (!file) return false;
         ServeBundle(*file, file->filename().string(), viaProxy, res);
+        return true;
+    }
+    if (path == "test/social" && options_.testHooks) {
+        Answer(res, 200, social_.Recorded());
         return true;
     }
     if (path == "test/stats" && options_.testHooks) {
@@ -431,7 +450,17 @@ Reply BackEnd::SendMessage(const Json& body) {
 Reply BackEnd::MarkMessage(const Json& body) {
     const std::string bundleId = TextField(body, "bundleId");
     const std::string messageId = RequireText(body, "messageId");
-    if (!storage_.MarkRead(bundleId, messageId)) return {404, MessageJson("no such message")};
+    switch (storage_.MarkRead(bundleId, messageId)) {
+        case MarkResult::Unknown: return {404, MessageJson("no such message")};
+        case MarkResult::AlreadyRead: {
+            std::lock_guard lock(hooksMutex_);
+            ++repeatedMarks_;
+            return {200, MessageJson("already read")};
+        }
+        case MarkResult::Marked: break;
+    }
+    std::lock_guard lock(hooksMutex_);
+    ++messageMarks_;
     return {200, MessageJson("ok")};
 }
 
@@ -468,6 +497,15 @@ Reply BackEnd::RegisterPush(const Json& body) {
     storage_.RegisterPush(push);
     return {200, MessageJson("ok")};
 }
+
+namespace {
+Reply FromSocial(SocialReply r) { return {r.status, std::move(r.body)}; }
+}  // namespace
+
+Reply BackEnd::SocialLogin(const Json& body) { return FromSocial(social_.Login(body)); }
+Reply BackEnd::SocialLogout(const Json& body) { return FromSocial(social_.Logout(body)); }
+Reply BackEnd::SocialAppRequests(const Json& body) { return FromSocial(social_.AppRequests(body)); }
+Reply BackEnd::SocialAppEvent(const Json& body) { return FromSocial(social_.AppEvent(body)); }
 
 Reply BackEnd::SetHooks(const Json& body) {
     const int64_t cutAfter = IntField(body, "cutBundleAfterBytes", -1);
@@ -532,6 +570,8 @@ std::string BackEnd::Stats() {
     stats["proxyRelays"] = proxyRelays_;
     stats["qfuidRequests"] = qfuidRequests_;
     stats["configRequests"] = configRequests_;
+    stats["messageMarks"] = messageMarks_;
+    stats["repeatedMarks"] = repeatedMarks_;
     return Dump(stats);
 }
 

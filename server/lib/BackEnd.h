@@ -14,6 +14,7 @@
 #include "BundleShelf.h"
 #include "ConfigSource.h"
 #include "JsonRecord.h"
+#include "SocialStandIn.h"
 #include "Storage.h"
 
 namespace mwserver {
@@ -29,6 +30,7 @@ struct BackEndOptions {
     size_t maxHeaderBytes = 16 << 10;
     bool testHooks = false;
     bool logRequests = false;
+    std::filesystem::path socialAccounts;     // empty: DIR/social_accounts.json
 };
 
 struct Reply {
@@ -69,6 +71,10 @@ private:
     Reply CrossPromo(const Json& body);
     Reply RegisterPush(const Json& body);
     Reply SetHooks(const Json& body);
+    Reply SocialLogin(const Json& body);
+    Reply SocialLogout(const Json& body);
+    Reply SocialAppRequests(const Json& body);
+    Reply SocialAppEvent(const Json& body);
     std::string Stats();
     std::string BuildNumber();
     Reply TrackBatch(const Json& body, const char* kind);
@@ -77,6 +83,7 @@ private:
     Storage& storage_;
     BundleShelf shelf_;
     ConfigSource config_;
+    SocialStandIn social_;
     std::atomic<int> port_{0};
 
     // Test hooks and counters.
@@ -98,6 +105,7 @@ private:
     std::optional<PathFault> TakeFault(const std::string& path);
     std::map<std::string, long> bundleDownloads_;
     long configFileDownloads_ = 0, proxyRelays_ = 0, qfuidRequests_ = 0, configRequests_ = 0;
+    long messageMarks_ = 0, repeatedMarks_ = 0;
 };
 
 // Compact JSON of {"message": text}.

@@ -63,7 +63,7 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
             if (!n) return std::nullopt;
             o.backEnd.maxBody = static_cast<size_t>(*n);
         } else if (a == "--data" || a == "--token-file" || a == "--config" || a == "--client-settings" ||
-                   a == "--build-number" || a == "--bundles") {
+                   a == "--build-number" || a == "--bundles" || a == "--social-accounts") {
             const auto v = value();
             if (!v) return std::nullopt;
             if (a == "--data") o.backEnd.dataDir = *v;
@@ -71,6 +71,7 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
             else if (a == "--config") o.backEnd.configFile = *v;
             else if (a == "--client-settings") o.clientSettings = *v;
             else if (a == "--bundles") o.backEnd.bundlesDir = *v;
+            else if (a == "--social-accounts") o.backEnd.socialAccounts = *v;
             else o.backEnd.buildNumber = *v;
         } else if (a == "--test-hooks") {
             o.backEnd.testHooks = true;

@@ -179,11 +179,14 @@ std::vector<MessageRecord> SqliteStorage::UnreadMessages(std::string_view bundle
     return found;
 }
 
-bool SqliteStorage::MarkRead(std::string_view bundleId, std::string_view messageId) {
+MarkResult SqliteStorage::MarkRead(std::string_view bundleId, std::string_view messageId) {
     std::lock_guard lock(mutex_);
-    Statement update(db_, "UPDATE messages SET state = 'read' WHERE bundle_id = ?1 AND message_id = ?2");
+    Statement update(db_,
+                     "UPDATE messages SET state = 'read' WHERE bundle_id = ?1 AND message_id = ?2 AND state <> 'read'");
     update.Bind(1, bundleId).Bind(2, messageId).Step();
-    return sqlite3_changes(db_) > 0;
+    if (sqlite3_changes(db_) > 0) return MarkResult::Marked;
+    Statement known(db_, "SELECT 1 FROM messages WHERE bundle_id = ?1 AND message_id = ?2");
+    return known.Bind(1, bundleId).Bind(2, messageId).Step() ? MarkResult::AlreadyRead : MarkResult::Unknown;
 }
 
 void SqliteStorage::RegisterPush(const PushRecord& p) {

@@ -32,7 +32,7 @@ public:
     void AddMessage(const MessageRecord& message) override;
     std::vector<MessageRecord> UnreadMessages(std::string_view bundleId, std::string_view toFacebookId,
                                               std::string_view messageType, int64_t nowMs) override;
-    bool MarkRead(std::string_view bundleId, std::string_view messageId) override;
+    MarkResult MarkRead(std::string_view bundleId, std::string_view messageId) override;
     void RegisterPush(const PushRecord& push) override;
     std::optional<PushRecord> PushOf(std::string_view bundleId, std::string_view qfUid) override;
 

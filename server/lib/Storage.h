@@ -47,6 +47,8 @@ struct PushRecord {
     std::string country;
 };
 
+enum class MarkResult { Marked, AlreadyRead, Unknown };
+
 class Storage {
 public:
     virtual ~Storage() = default;
@@ -66,8 +68,8 @@ public:
     // Unread, not expired at nowMs, oldest first.
     virtual std::vector<MessageRecord> UnreadMessages(std::string_view bundleId, std::string_view toFacebookId,
                                                       std::string_view messageType, int64_t nowMs) = 0;
-    // false when no message of that app has the id.
-    virtual bool MarkRead(std::string_view bundleId, std::string_view messageId) = 0;
+    // Unknown when no message of that app has the id; a second mark changes nothing.
+    virtual MarkResult MarkRead(std::string_view bundleId, std::string_view messageId) = 0;
 
     virtual void RegisterPush(const PushRecord& push) = 0;
     virtual std::optional<PushRecord> PushOf(std::string_view bundleId, std::string_view qfUid) = 0;

@@ -1,4 +1,5 @@
 #include "boot/Boot.h"
+#include "social/FBManager.h"
 
 #include <algorithm>
 #include <fstream>
@@ -101,8 +102,9 @@ void Boot::Start() {
 }
 
 engine::Routine Boot::Run() {
-    // The social service reports the app active here once it exists; then "open".
-    TrackingManager::SendEvent("open");
+    // The social network reports the app active, then "open" is sent.
+    if (FBManager* fb = FBManager::Instance()) fb->FBAppActive([] { TrackingManager::SendEvent("open"); });
+    else TrackingManager::SendEvent("open");
     if (gameData) gameData->LoadLocal();
     co_await StartLoadingGame();
 }

@@ -20,6 +20,7 @@
 #include "levels/story/StoryTypes.h"
 #include "progress/ProgressTypes.h"
 #include "recognition/GuessComponents.h"
+#include "social/SocialTypes.h"
 #include "social/SyncDataManager.h"
 #include "ui/LanguageInfo.h"
 #include "ui/Localization.h"
@@ -45,6 +46,7 @@ void RegisterGameTypes() {
     RegisterUIWidgets();
     RegisterBootTypes();
     RegisterStoryTypes();
+    RegisterSocialTypes();
     RegisterCloudTypes();
 }
 
@@ -54,6 +56,7 @@ void AddContentFolders(engine::Application& app, const fs::path& root) {
     AddStoryContent(app, root);  // its screens replace the shell's placeholders
     AddUIShellContent(app, root);
     AddBootContent(app, root);
+    AddSocialContent(app, root);
     for (const char* dir : {"assets/drawing", "shop", "anim"}) app.engine().assets().AddFolder((content / dir).string());
     for (const char* dir : {"art/demo", "assets/drawing"}) engine::GfxAssets::AddTextureFolder((content / dir).string());
     engine::GfxAssets::AddTextureFolder(resources.string());
@@ -89,6 +92,7 @@ void CreateGameServices(engine::Application& app, const fs::path& root) {
     if (auto* loc = go->GetComponent<Localization>()) loc->Initialize();
     if (auto* sound = go->GetComponent<SoundSystem>()) sound->PlayBGM(SoundIDs::BGM_01);
     CreateStoryHolder();
+    CreateSocialServices(app);
 }
 
 void WaitForTexts(engine::Application& app, int maxFrames) {

@@ -4,10 +4,13 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 
 #include "core/Logger.h"
+#include "engine/platform/Paths.h"
 #include "sdk/services/os/NativeOS.h"
 
 namespace Quillfen::SDK {
@@ -21,6 +24,7 @@ std::shared_ptr<DevicePlatform>& Current() {
     return platform;
 }
 bool forcedOffline = false;
+std::string optionSalt;
 
 bool EnvFlag(const char* name) {
     const char* v = std::getenv(name);
@@ -39,7 +43,52 @@ std::string Derived(const std::string& salt) {
     return hex;
 }
 
+constexpr const char* SALT_FILE = "device.salt";
+
+bool IsSaltText(const std::string& s) {
+    if (s.empty() || s.size() > 64) return false;
+    for (char c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+    return true;
+}
+
+// The data folder's salt: read from its file, or made once and written (temporary file, then
+// rename). "" when the folder cannot keep one.
+std::string FolderSalt() {
+    namespace fs = std::filesystem;
+    const fs::path path = engine::Paths::PersistentDataPath() / SALT_FILE;
+    std::string salt;
+    if (std::ifstream in{path}; in >> salt, IsSaltText(salt)) return salt;
+    if (!salt.empty()) Logger::Error("unreadable device salt, a new one is made", Logger::TAG);
+    std::random_device rd;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%08x%08x", rd(), rd());
+    salt = hex;
+    const fs::path tmp = path.string() + ".tmp";
+    std::error_code ec;
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << salt << "\n";
+        if (!out.flush()) ec = std::make_error_code(std::errc::io_error);
+    }
+    if (!ec) fs::rename(tmp, path, ec);
+    if (ec) {
+        Logger::Error("cannot keep the device salt: " + ec.message(), Logger::TAG);
+        fs::remove(tmp, ec);
+        return {};
+    }
+    return salt;
+}
+
 }  // namespace
+
+std::string DesktopPlatform::DeviceSalt() {
+    if (!optionSalt.empty()) return optionSalt;
+    if (const char* env = std::getenv("MARROWICK_DEVICE_SALT"); env && IsSaltText(env)) return env;
+    return FolderSalt();
+}
+
+void DesktopPlatform::SetDeviceSalt(const std::string& salt) { optionSalt = IsSaltText(salt) ? salt : ""; }
 
 bool DesktopPlatform::IsNetworkReachable() { return !forcedOffline && !EnvFlag("MARROWICK_OFFLINE"); }
 
@@ -64,7 +113,11 @@ std::string DesktopPlatform::DeviceModel() {
     return uname(&u) == 0 ? std::string("Desktop ") + u.machine : "Desktop";
 }
 
-std::string DesktopPlatform::DeviceUniqueIdentifier() { return Derived("device"); }
+// Salted per data folder, so two instances on one machine are two devices.
+std::string DesktopPlatform::DeviceUniqueIdentifier() {
+    const std::string salt = DeviceSalt();
+    return Derived(salt.empty() ? "device" : "device:" + salt);
+}
 
 std::string DesktopPlatform::OperatingSystem() {
     utsname u{};

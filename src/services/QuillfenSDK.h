@@ -30,7 +30,9 @@ public:
 
 // This machine as the phone: reachable unless told it is offline (SetOffline, or the
 // environment variable MARROWICK_OFFLINE=1), country from the locale, ids derived from the
-// machine id, ad tracking limited when MARROWICK_LIMIT_AD_TRACKING=1.
+// machine id and a salt (SetDeviceSalt, else MARROWICK_DEVICE_SALT, else one made once and kept
+// in the persistent data folder's "device.salt"), ad tracking limited when
+// MARROWICK_LIMIT_AD_TRACKING=1.
 class DesktopPlatform : public DevicePlatform {
 public:
     bool IsNetworkReachable() override;
@@ -43,6 +45,9 @@ public:
     bool RequestAdvertisingIdentifier(AdvertisingIdAnswer answer) override;
 
     static void SetOffline(bool offline);
+    // Letters, digits, '-' and '_', at most 64; anything else (or "") clears the option.
+    static void SetDeviceSalt(const std::string& salt);
+    static std::string DeviceSalt();
 };
 
 class QuillfenSDK {
