@@ -93,6 +93,7 @@ void CreateGameServices(engine::Application& app, const fs::path& root) {
     if (auto* sound = go->GetComponent<SoundSystem>()) sound->PlayBGM(SoundIDs::BGM_01);
     CreateStoryHolder();
     CreateSocialServices(app);
+    CreateCloudServices(app);
 }
 
 void WaitForTexts(engine::Application& app, int maxFrames) {

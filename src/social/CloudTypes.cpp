@@ -1,7 +1,11 @@
 #include "boot/GameInfo.h"
+#include "engine/app/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Template.h"
 #include "engine/ui/UIGraphics.h"
 #include "progress/SaveGameData.h"
+#include "social/FBManager.h"
 #include "social/PopupConflict.h"
 #include "social/SyncDataManager.h"
 
@@ -32,6 +36,44 @@ void RegisterCloudTypes() {
         .Method("OnChooseMyData", &PopupConflict::OnChooseMyData)
         .Method("OnChooseServerData", &PopupConflict::OnChooseServerData)
         .Method("OnCloseButton", &PopupConflict::OnCloseButton);
+}
+
+void CreateCloudServices(engine::Application&) {
+    auto& hooks = SyncAccountHooks::Get();
+    hooks.hasAccessToken = [] {
+        FBManager* fb = FBManager::Instance();
+        return fb && fb->HasAccessToken();
+    };
+    hooks.userId = [] {
+        FBManager* fb = FBManager::Instance();
+        return fb ? fb->GetUserID() : std::string();
+    };
+    hooks.userName = [] {
+        FBManager* fb = FBManager::Instance();
+        return fb ? fb->GetUserName() : std::string();
+    };
+    auto listen = [](const char* channel, const char* component, const char* method) {
+        return nlohmann::json{
+            {"type", "BasicEventListener"},
+            {"fields", {{"Event", channel}, {"Response", {{{"target", "."}, {"component", component}, {"method", method}}}}}}};
+    };
+    const nlohmann::json services = {
+        {"name", "CloudServices"},
+        {"components",
+         {{{"type", "SyncDataManager"},
+           {"fields", {{"gameInfo", "GameInfo"}, {"saveGameData", "SaveGameData"}, {"DataConflictEvent", "DataConflictEvent"}}}},
+          {{"type", "UIManagerHandlers"}},
+          listen("LoginSuccessEvent", "SyncDataManager", "OnFacebookLogin"),
+          listen("SynchronizeDataEvent", "SyncDataManager", "OnSynchronizationData"),
+          listen("LogoutSuccessEvent", "SyncDataManager", "OnFacebookLogout"),
+          listen("DataConflictEvent", "UIManagerHandlers", "OnConflictData")}}};
+    engine::GameObject* go = engine::Template::Instantiate(services);
+    if (!go) return;
+    engine::Object::DontDestroyOnLoad(go);
+    // The logout's upload is made while the leaving player's token is still valid.
+    if (FBManager* fb = FBManager::Instance())
+        if (auto* sync = go->GetComponent<SyncDataManager>())
+            fb->BeforeLogout.AddListener([sync] { sync->ForceSynchronizeData(true); }, sync);
 }
 
 }  // namespace Marrowick

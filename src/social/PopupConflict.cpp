@@ -1,10 +1,12 @@
 #include "social/PopupConflict.h"
 
+#include "engine/gfx/Sprite.h"
 #include "engine/ui/UIGraphics.h"
 #include "levels/GameSettings.h"
 #include "progress/HeartHUD.h"
 #include "progress/SaveGameData.h"
 #include "progress/SyncGameData.h"
+#include "social/FBManager.h"
 #include "social/SyncDataManager.h"
 #include "ui/Localization.h"
 #include "ui/UIManager.h"
@@ -26,6 +28,16 @@ void ConflictDataItem::SetInfo(const std::string& playerName, const SyncGameData
     if (Hearts) Hearts->SetText(HeartsText(data));
 }
 
+void ConflictDataItem::ShowPicture(const std::shared_ptr<UserProfile>& user) {
+    shownId = user->Id;
+    engine::Ref<ConflictDataItem> self(this);
+    user->RequestAvatar([self](const std::string& id, const std::shared_ptr<engine::Texture2D>& avatar) {
+        // The card may show someone else by the time the picture arrives.
+        if (!self || self->shownId != id || !avatar || !self->Picture) return;
+        self->Picture->SetSprite(engine::Sprite::Create(avatar));
+    });
+}
+
 void PopupConflict::OnEnable() {
     SyncDataManager* sync = SyncDataManager::Instance();
     hideWhenReady_ = !sync || !sync->IsConflictData || !sync->OnlineData() || !sync->saveGameData;
@@ -35,6 +47,8 @@ void PopupConflict::OnEnable() {
         std::string name = SyncAccountHooks::UserName();
         if (name.empty()) name = Localization::GetTextWithID("UI_CLOUD_DATA");
         CloudData->SetInfo(name, *sync->OnlineData());
+        FBManager* fb = FBManager::Instance();
+        if (fb && fb->CurrentUser()) CloudData->ShowPicture(fb->CurrentUser());
     }
 }
 

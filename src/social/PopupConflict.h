@@ -1,5 +1,6 @@
 #pragma once
 // The conflict popup: this device's record beside the server's, and the two choices.
+#include <memory>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -13,6 +14,7 @@ class UIImage;
 namespace Marrowick {
 
 struct SyncGameData;
+class UserProfile;
 
 // One side of the popup: name, levels, hearts and the player's picture.
 class ConflictDataItem : public engine::Behaviour {
@@ -22,7 +24,12 @@ public:
     engine::Ref<engine::Text> Hearts;
     engine::Ref<engine::UIImage> Picture;
 
+    // The id whose picture the card shows ("" for the local player).
+    std::string shownId;
+
     void SetInfo(const std::string& playerName, const SyncGameData& data);
+    // The user's picture once it is downloaded, if the card still shows that user.
+    void ShowPicture(const std::shared_ptr<UserProfile>& user);
     // "Level N" with the next level to play (finished levels + 1).
     static std::string LevelsText(const SyncGameData& data);
     // "<coloured hearts>/<cap>".

@@ -18,6 +18,10 @@
 #include "progress/SyncGameData.h"
 #include "services/Records.h"
 
+namespace engine {
+class Application;
+}
+
 namespace Marrowick {
 
 class GameInfo;
@@ -96,5 +100,8 @@ private:
 
 // The cloud save, the conflict popup and the notification components, in the component registry.
 void RegisterCloudTypes();
+// A persistent object with SyncDataManager bound to the login channels and the conflict popup,
+// and the account hooks bound to FBManager. After the social services.
+void CreateCloudServices(engine::Application& app);
 
 }  // namespace Marrowick
