@@ -43,3 +43,8 @@ endif()
 if(TARGET tests_cloud)
   target_link_libraries(tests_cloud PRIVATE marrowick_server_core)
 endif()
+
+# Two game processes and the back end.
+if(TARGET tests_e2e_cloud)
+  add_dependencies(tests_e2e_cloud marrowick marrowick-server)
+endif()
