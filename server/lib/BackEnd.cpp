@@ -125,6 +125,8 @@ bool BackEnd::Admit(const httplib::Request& req, httplib::Response& res) const {
     }
     // The social stand-in is another service: its requests carry its own token instead.
     if (req.path.starts_with("/social/")) return true;
+    // So is the push service's stand-in.
+    if (req.path.starts_with("/push/")) return true;
     const auto token = req.headers.find("Quillfen-Token");
     if (token == req.headers.end() || req.headers.count("Quillfen-Token") != 1 ||
         !SameSecret(token->second, options_.token)) {
@@ -193,6 +195,8 @@ void BackEnd::Install(httplib::Server& server) {
     Post(server, "/player/messages/mark", &BackEnd::MarkMessage);
     Post(server, "/player/promo/fetch/v2", &BackEnd::CrossPromo);
     Post(server, "/player/push/registration", &BackEnd::RegisterPush);
+    Post(server, "/push/token", &BackEnd::PushToken);
+    Post(server, "/push/poll", &BackEnd::PushPoll);
     Post(server, "/social/login", &BackEnd::SocialLogin);
     Post(server, "/social/logout", &BackEnd::SocialLogout);
     Post(server, "/social/apprequests", &BackEnd::SocialAppRequests);
@@ -392,6 +396,7 @@ SaveOwner OwnerOf(const Json& body) {
 
 Reply BackEnd::FetchSave(const Json& body) {
     const SaveOwner owner = OwnerOf(body);
+    push_.Link(owner.bundleId, owner.facebookId, owner.qfUid);
     Json reply = Json::object();
     reply["data"] = storage_.LoadSave(owner).value_or("");
     return {200, Dump(reply)};
@@ -399,6 +404,7 @@ Reply BackEnd::FetchSave(const Json& body) {
 
 Reply BackEnd::StoreSave(const Json& body) {
     const SaveOwner owner = OwnerOf(body);
+    push_.Link(owner.bundleId, owner.facebookId, owner.qfUid);
     const std::string data = TextField(body, "data");
     if (!data.empty()) ParseObject(data);  // the save record is JSON text of an object
     storage_.StoreSave(owner, data);
@@ -444,6 +450,7 @@ Reply BackEnd::SendMessage(const Json& body) {
         m.toFacebookId = id;
         storage_.AddMessage(m);
     }
+    RelayGift(m, recipients);
     return {200, MessageJson("ok")};
 }
 
@@ -507,6 +514,31 @@ Reply BackEnd::SocialLogout(const Json& body) { return FromSocial(social_.Logout
 Reply BackEnd::SocialAppRequests(const Json& body) { return FromSocial(social_.AppRequests(body)); }
 Reply BackEnd::SocialAppEvent(const Json& body) { return FromSocial(social_.AppEvent(body)); }
 
+void BackEnd::RelayGift(const MessageRecord& m, const std::vector<std::string>& recipients) {
+    Json notice = Json::object();
+    notice["title"] = "Marrowick";
+    notice["body"] = m.text.empty() ? std::string("You received a gift!") : m.text;
+    notice["data"] = Json{{"messageType", m.messageType}, {"fromFacebookId", m.fromFacebookId}};
+    for (const std::string& to : recipients)
+        for (const std::string& qfUid : push_.DevicesOf(m.bundleId, to))
+            if (const std::optional<PushRecord> device = storage_.PushOf(m.bundleId, qfUid))
+                push_.Queue(device->token, notice);
+}
+
+Reply BackEnd::PushToken(const Json&) {
+    Json reply = Json::object();
+    reply["token"] = push_.IssueToken();
+    return {200, Dump(reply)};
+}
+
+Reply BackEnd::PushPoll(const Json& body) {
+    const std::optional<Json> messages = push_.Take(RequireText(body, "token"));
+    if (!messages) return {404, MessageJson("unknown token")};
+    Json reply = Json::object();
+    reply["messages"] = *messages;
+    return {200, Dump(reply)};
+}
+
 Reply BackEnd::SetHooks(const Json& body) {
     const int64_t cutAfter = IntField(body, "cutBundleAfterBytes", -1);
     const int64_t cutCount = IntField(body, "cutBundleCount", 1);
@@ -522,6 +554,7 @@ Reply BackEnd::SetHooks(const Json& body) {
     if (failDirect >= 0) failDirectCount_ = static_cast<int>(failDirect);
     if (failConfig >= 0) failDirectConfigCount_ = static_cast<int>(failConfig);
     if (body.contains("buildNumber")) hookBuildNumber_ = TextField(body, "buildNumber");
+    if (body.contains("dropPushTokens") && body["dropPushTokens"] == true) push_.DropTokens();
     if (body.contains("fault")) {
         const Json& f = body["fault"];
         if (!f.is_object()) throw BadRequest("fault must be an object");
@@ -570,6 +603,7 @@ std::string BackEnd::Stats() {
     stats["proxyRelays"] = proxyRelays_;
     stats["qfuidRequests"] = qfuidRequests_;
     stats["configRequests"] = configRequests_;
+    stats["pushRelayed"] = push_.Relayed();
     stats["messageMarks"] = messageMarks_;
     stats["repeatedMarks"] = repeatedMarks_;
     return Dump(stats);

@@ -14,6 +14,7 @@
 #include "BundleShelf.h"
 #include "ConfigSource.h"
 #include "JsonRecord.h"
+#include "PushRelay.h"
 #include "SocialStandIn.h"
 #include "Storage.h"
 
@@ -70,6 +71,10 @@ private:
     Reply MarkMessage(const Json& body);
     Reply CrossPromo(const Json& body);
     Reply RegisterPush(const Json& body);
+    Reply PushToken(const Json& body);
+    Reply PushPoll(const Json& body);
+    // A notice to every registered device of each recipient.
+    void RelayGift(const MessageRecord& message, const std::vector<std::string>& recipients);
     Reply SetHooks(const Json& body);
     Reply SocialLogin(const Json& body);
     Reply SocialLogout(const Json& body);
@@ -84,6 +89,7 @@ private:
     BundleShelf shelf_;
     ConfigSource config_;
     SocialStandIn social_;
+    PushRelay push_;
     std::atomic<int> port_{0};
 
     // Test hooks and counters.

@@ -27,6 +27,7 @@
 #include "levels/story/StoryHooks.h"
 #include "progress/SaveGameData.h"
 #include "services/DeviceInfo.h"
+#include "services/FireBaseMgr.h"
 #include "services/QFHelperCallback.h"
 #include "services/QuillfenSDK.h"
 #include "services/TrackingManager.h"
@@ -179,6 +180,10 @@ engine::Routine Boot::StartLoadingGame() {
             if (!configApplied_) co_await remote.LoadOfflineConfig(deliver, forceDefault);
         }
     } else {
+        // Offline: the QFUID of an earlier run still reaches push registration (for when the
+        // network comes back).
+        if (!device.QFUID().empty())
+            if (FireBaseMgr* push = FireBaseMgr::Instance()) push->SetupInfo(gameInfo, device.QFUID());
         co_await remote.LoadOfflineConfig(deliver, forceDefault);
     }
     if (!configApplied_) Logger::Error("no configuration could be read: the built-in settings stay", TAG);
@@ -275,8 +280,9 @@ bool Boot::IsReadyToPlay() {
 }
 
 void Boot::OnQFUIDCallback(std::string qfuid) {
-    // Tracking, push notifications and the cross-promotion link check take it once they exist.
+    // Tracking and the cross-promotion link check take it once they exist.
     Logger::Important("device identity ready" + std::string(qfuid.empty() ? " (none)" : ""), TAG);
+    if (FireBaseMgr* push = FireBaseMgr::Instance()) push->SetupInfo(gameInfo, qfuid);
 }
 
 void Boot::OnGameConfigResponse(GameConfig config) {

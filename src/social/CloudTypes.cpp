@@ -5,6 +5,10 @@
 #include "engine/core/Template.h"
 #include "engine/ui/UIGraphics.h"
 #include "progress/SaveGameData.h"
+#include "sdk/services/push/PushMessaging.h"
+#include "sdk/services/push/PushRelayClient.h"
+#include "services/FireBaseMgr.h"
+#include "services/LocalPNMgr.h"
 #include "social/FBManager.h"
 #include "social/PopupConflict.h"
 #include "social/SyncDataManager.h"
@@ -36,9 +40,26 @@ void RegisterCloudTypes() {
         .Method("OnChooseMyData", &PopupConflict::OnChooseMyData)
         .Method("OnChooseServerData", &PopupConflict::OnChooseServerData)
         .Method("OnCloseButton", &PopupConflict::OnCloseButton);
+    reg.Register<FireBaseMgr>("FireBaseMgr")
+        .Base<engine::Behaviour>()
+        .Field("MessageNotifyEvent", &FireBaseMgr::MessageNotifyEvent)
+        .Field("gameInfo", &FireBaseMgr::gameInfo)
+        .Method("OnInitializeFireBaseMessenger", &FireBaseMgr::OnInitializeFireBaseMessenger);
+    reg.Register<LocalNotificationQF>("LocalNotificationQF")
+        .Field("AlertTitleID", &LocalNotificationQF::AlertTitleID)
+        .Field("AlertDescriptionID", &LocalNotificationQF::AlertDescriptionID);
+    reg.Register<LocalPNMgr>("LocalPNMgr")
+        .Base<engine::Behaviour>()
+        .Field("gameData", &LocalPNMgr::gameData)
+        .Field("DailyRewardPN", &LocalPNMgr::DailyRewardPN)
+        .Field("FullHeartsPN", &LocalPNMgr::FullHeartsPN)
+        .Method("ScheduleNotifications", &LocalPNMgr::ScheduleNotifications);
 }
 
-void CreateCloudServices(engine::Application&) {
+void CreateCloudServices(engine::Application& app) {
+    auto* info = app.engine().assets().Get<GameInfo>("GameInfo");
+    if (!Quillfen::Push::HasMessaging() && info && !info->BaseURL().empty())
+        Quillfen::Push::SetMessaging(std::make_shared<Quillfen::Push::PushRelayClient>(info->BaseURL()));
     auto& hooks = SyncAccountHooks::Get();
     hooks.hasAccessToken = [] {
         FBManager* fb = FBManager::Instance();
@@ -66,7 +87,11 @@ void CreateCloudServices(engine::Application&) {
           listen("LoginSuccessEvent", "SyncDataManager", "OnFacebookLogin"),
           listen("SynchronizeDataEvent", "SyncDataManager", "OnSynchronizationData"),
           listen("LogoutSuccessEvent", "SyncDataManager", "OnFacebookLogout"),
-          listen("DataConflictEvent", "UIManagerHandlers", "OnConflictData")}}};
+          listen("DataConflictEvent", "UIManagerHandlers", "OnConflictData"),
+          {{"type", "FireBaseMgr"}, {"fields", {{"gameInfo", "GameInfo"}, {"MessageNotifyEvent", "MessageNotifyEvent"}}}},
+          listen("InitFireBaseEvent", "FireBaseMgr", "OnInitializeFireBaseMessenger"),
+          {{"type", "LocalPNMgr"},
+           {"fields", {{"gameData", "SaveGameData"}, {"DailyRewardPN", "DailyRewardPN"}, {"FullHeartsPN", "FullHeartsPN"}}}}}}};
     engine::GameObject* go = engine::Template::Instantiate(services);
     if (!go) return;
     engine::Object::DontDestroyOnLoad(go);
