@@ -170,6 +170,7 @@ void PopupSettings::OnDiscordButtonPressed() {
 
 void PopupSettings::OnFacebookLogout() {
     PlayUISound(SoundIDs::SFX_ACCEPT);
+    if (FBLogoutEvent) FBLogoutEvent->Raise();
     Show(DisconnectButton, false);
 }
 

@@ -74,6 +74,7 @@ public:
     void OnLanguageButtonPressed();
     void OnDiscordButtonPressed();
     void OnFacebookLogout();
+    BasicEvent* FBLogoutEvent = nullptr;  // asks the social manager to log out
 
 private:
     void RefreshLockedLines();

@@ -142,6 +142,7 @@ void RegisterUIShellTypes() {
         .Method("OnSFXsButtonPressed", &PopupSettings::OnSFXsButtonPressed)
         .Method("OnLanguageButtonPressed", &PopupSettings::OnLanguageButtonPressed)
         .Method("OnDiscordButtonPressed", &PopupSettings::OnDiscordButtonPressed)
+        .Field("FBLogoutEvent", &PopupSettings::FBLogoutEvent)
         .Method("OnFacebookLogout", &PopupSettings::OnFacebookLogout);
     Popup<PopupLanguages>("PopupLanguages")
         .Field("languageData", &PopupLanguages::languageData)

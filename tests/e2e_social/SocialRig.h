@@ -126,13 +126,24 @@ public:
         argv.insert(argv.end(), extra.begin(), extra.end());
         return argv;
     }
-    pid_t Start(const Server& server, const std::vector<std::string>& extra) {
+    pid_t Start(const Server& server, const std::vector<std::string>& extra, std::vector<std::string> env = {}) {
         lastLog_ = Data() / (name_ + "-run" + std::to_string(++runs_) + ".log");
-        return Spawn(Argv(server, extra), {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, lastLog_);
+        env.push_back("SDL_VIDEODRIVER=offscreen");
+        env.push_back("SDL_AUDIODRIVER=dummy");
+        return Spawn(Argv(server, extra), env, lastLog_);
     }
     // Runs to its end; the exit code.
-    int Run(const Server& server, const std::vector<std::string>& extra, double seconds = 90) {
-        return Wait(Start(server, extra), seconds);
+    int Run(const Server& server, const std::vector<std::string>& extra, double seconds = 90,
+            std::vector<std::string> env = {}) {
+        return Wait(Start(server, extra, std::move(env)), seconds);
+    }
+    // Runs a script of input (lines of ScriptedInput) to its end.
+    int Play(const Server& server, const std::string& script, std::vector<std::string> extra = {},
+             std::vector<std::string> env = {}) {
+        const fs::path file = Data() / (name_ + "-script" + std::to_string(runs_ + 1) + ".txt");
+        std::ofstream(file) << script;
+        extra.insert(extra.begin(), {"--input", file.string()});
+        return Run(server, extra, 120, std::move(env));
     }
     std::string Log() const { return ReadText(lastLog_); }
 
@@ -154,6 +165,15 @@ public:
         engine::Paths::SetPersistentDataPath(Data());
         engine::Preferences::Instance().SetInt(key, value);
         engine::Preferences::CloseInstance();
+    }
+
+    // The saved progress record.
+    nlohmann::json Save() const {
+        return nlohmann::json::parse(Pref("SAVE_GAME_DATA", "{}"), nullptr, false);
+    }
+    int Hearts() const {
+        const auto j = Save();
+        return j.is_object() ? j.value("Hearts", -1) : -1;
     }
 
 private:
