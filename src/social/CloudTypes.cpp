@@ -10,6 +10,7 @@
 #include "services/FireBaseMgr.h"
 #include "services/LocalPNMgr.h"
 #include "social/FBManager.h"
+#include "social/Messenger.h"
 #include "social/PopupConflict.h"
 #include "social/SyncDataManager.h"
 
@@ -95,6 +96,11 @@ void CreateCloudServices(engine::Application& app) {
     engine::GameObject* go = engine::Template::Instantiate(services);
     if (!go) return;
     engine::Object::DontDestroyOnLoad(go);
+    // Push messages reach the inbox, which counts a gift a message mentions.
+    if (auto* push = go->GetComponent<FireBaseMgr>(); push && push->MessageNotifyEvent)
+        ListenAtRunTime<StringEventListener>(push, push->MessageNotifyEvent, [](std::string body) {
+            if (Messenger* inbox = Messenger::Instance()) inbox->OnMessageNotify(body);
+        });
     // The logout's upload is made while the leaving player's token is still valid.
     if (FBManager* fb = FBManager::Instance())
         if (auto* sync = go->GetComponent<SyncDataManager>())

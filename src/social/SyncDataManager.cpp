@@ -5,6 +5,7 @@
 #include "boot/GameInfo.h"
 #include "core/Logger.h"
 #include "core/OfflineData.h"
+#include "engine/core/Time.h"
 #include "progress/LocalClock.h"
 #include "progress/SaveGameData.h"
 #include "services/DeviceInfo.h"
@@ -141,6 +142,13 @@ engine::Routine SyncDataManager::FetchingData(std::string account, int generatio
     std::shared_ptr<int> contacting = contacting_;
     std::function<bool()> busy = [contacting] { return *contacting > 0; };
     co_await engine::WaitWhile(busy);
+    // A login kept from the last run is announced before the device identity is asked for: the
+    // fetch carries the QFUID once it comes, so the back end links this device to the account.
+    const double until = engine::Time::realtimeSinceStartupAsDouble() + QFUID_WAIT;
+    std::function<bool()> noIdentity = [this, until] {
+        return QfUid().empty() && engine::Time::realtimeSinceStartupAsDouble() < until;
+    };
+    co_await engine::WaitWhile(noIdentity);
     if (generation != generation_) co_return;
 
     InFlight counted(contacting_);

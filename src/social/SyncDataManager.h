@@ -42,6 +42,8 @@ class SyncDataManager : public Quillfen::Utilities::SingletonPersistent<SyncData
 public:
     static constexpr const char* TAG = "[SyncData]";
     static constexpr const char* FBUID_KEY = "FBUID";
+    // Real seconds a fetch waits for the device identity before it goes without one.
+    static constexpr double QFUID_WAIT = 8;
 
     GameInfo* gameInfo = nullptr;
     SaveGameData* saveGameData = nullptr;
