@@ -134,6 +134,8 @@ TEST_F(PushTest, AGiftSentToAPlayerReachesTheirDeviceThroughTheRelay) {
     Fault("push/token", 503, R"({"message":"not yet"})", 0, 2);
     Quillfen::Push::SetMessaging(std::make_shared<Quillfen::Push::PushRelayClient>(server_->Base(), 0.1));
     // B's device: logged in as fb-B (its cloud-save fetch links the device to the account).
+    // Logged in on this device before: no new identity request changes the QFUID meanwhile.
+    Quillfen::Utilities::OfflineData::SetString("FBUID", "fb-B");
     user_ = "fb-B";
     sync_->OnFacebookLogin();
     ASSERT_TRUE(Settle());

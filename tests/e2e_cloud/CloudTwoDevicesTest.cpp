@@ -37,6 +37,7 @@ protected:
     // A returning player's folder (no intro) with this record.
     static void Returning(const Device& d, const SyncGameData& record) {
         d.SetPrefInt("FIRST_PLAY", 1);
+        d.SetPrefInt("FIRST_LOGIN", 1);  // the login reward is not what is looked at here
         d.SetPref("SAVE_GAME_DATA", record.ToJson());
     }
     static SyncGameData Local(const Device& d) {
