@@ -394,6 +394,32 @@ SaveOwner OwnerOf(const Json& body) {
 }
 }  // namespace
 
+namespace {
+// A save record every device can take: counts are integers in range, texts are texts. A record
+// refused here is never offered to the player's other devices.
+void CheckSaveRecord(const Json& record) {
+    struct Range {
+        const char* key;
+        int64_t low, high;
+    };
+    static constexpr Range kCounts[] = {{"Hearts", 0, 99999},          {"LevelsUnlocked", 0, 100000},
+                                        {"FriendsInvitedCount", 0, 1000000}, {"ColorIndex", 0, 9999},
+                                        {"GiftsSent", 0, 1000000},       {"WatchStoryCount", 0, 1000000},
+                                        {"RetentionDay", 0, 1000000}};
+    for (const Range& r : kCounts) {
+        const auto it = record.find(r.key);
+        if (it == record.end() || it->is_null()) continue;
+        if (!it->is_number_integer() || it->get<int64_t>() < r.low || it->get<int64_t>() > r.high)
+            throw BadRequest(std::string("data.") + r.key + " is out of range");
+    }
+    for (const char* key : {"CountDownTime", "FriendsInvited", "ColorStrings"}) {
+        const auto it = record.find(key);
+        if (it != record.end() && !it->is_null() && !it->is_string())
+            throw BadRequest(std::string("data.") + key + " is not text");
+    }
+}
+}  // namespace
+
 Reply BackEnd::FetchSave(const Json& body) {
     const SaveOwner owner = OwnerOf(body);
     push_.Link(owner.bundleId, owner.facebookId, owner.qfUid);
@@ -406,7 +432,7 @@ Reply BackEnd::StoreSave(const Json& body) {
     const SaveOwner owner = OwnerOf(body);
     push_.Link(owner.bundleId, owner.facebookId, owner.qfUid);
     const std::string data = TextField(body, "data");
-    if (!data.empty()) ParseObject(data);  // the save record is JSON text of an object
+    if (!data.empty()) CheckSaveRecord(ParseObject(data));
     storage_.StoreSave(owner, data);
     return {200, MessageJson("ok")};
 }

@@ -224,3 +224,41 @@ TEST_F(CloudTest, TheFirstLoginOnADeviceKeepsTheIdAndAsksForTheDeviceIdentityOnc
 
 }  // namespace
 }  // namespace cloudtest
+
+namespace cloudtest {
+namespace {
+
+// The back end keeps only records every device can take: what it refuses, no device is offered.
+TEST(SaveEndpointTest, StoresOnlyARecordOfTheRightShapeAndRange) {
+    CloudServer server(FreshDir("save-endpoint"));
+    struct Case {
+        const char* what;
+        std::string data;
+        int status;
+    };
+    const Case cases[] = {
+        {"a record", R"({"Hearts":7,"LevelsUnlocked":12,"CountDownTime":"","FriendsInvited":"1-2"})", 200},
+        {"no data (a reset)", "", 200},
+        {"unknown keys", R"({"LevelsUnlocked":3,"Future":[1]})", 200},
+        {"not an object", "[1,2]", 400},
+        {"not JSON", "{Hearts:", 400},
+        {"negative hearts", R"({"Hearts":-1})", 400},
+        {"levels as text", R"({"LevelsUnlocked":"12"})", 400},
+        {"levels past the range", R"({"LevelsUnlocked":100001})", 400},
+        {"a fraction", R"({"GiftsSent":1.5})", 400},
+        {"countdown as a number", R"({"CountDownTime":12})", 400},
+    };
+    const std::string kept = R"({"LevelsUnlocked":5})";
+    for (const Case& c : cases) {
+        server.Storage().StoreSave({"app", "fb-1", ""}, kept);
+        const nlohmann::json body = {{"qfUid", "q"}, {"facebookId", "fb-1"}, {"bundleId", "app"}, {"data", c.data}};
+        auto r = server.Client().Post("/player/data/save", body.dump(), "application/json");
+        ASSERT_TRUE(r) << c.what;
+        EXPECT_EQ(r->status, c.status) << c.what << ": " << r->body;
+        EXPECT_EQ(server.Storage().LoadSave({"app", "fb-1", ""}).value_or("<none>"), c.status == 200 ? c.data : kept)
+            << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace cloudtest
