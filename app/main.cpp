@@ -33,6 +33,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/ui/Screen.h"
 #include "recognition/ClassifyCommand.h"
+#include "sdk/services/notify/SystemNotifier.h"
 #include "services/QuillfenSDK.h"
 #include "ui/ScriptedInput.h"
 #include "Soak.h"
@@ -233,6 +234,8 @@ int main(int argc, char** argv) {
     }
 
     engine::ApplicationOptions options;
+    // Headless runs (tests, scripts) never leave notices on the desktop: they are only logged.
+    if (args.headless) Quillfen::Notify::SetNotifier(std::make_shared<Quillfen::Notify::LogNotifier>());
     options.headless = args.headless;
     options.realClock = !args.headless;
     // The soak runs at 30 frames a second of virtual time (its replays too).

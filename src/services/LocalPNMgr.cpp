@@ -1,5 +1,7 @@
 #include "services/LocalPNMgr.h"
 
+#include <algorithm>
+
 #include "boot/Boot.h"
 #include "core/Logger.h"
 #include "core/OfflineData.h"
@@ -14,8 +16,9 @@ using Quillfen::Utilities::Logger;
 using Quillfen::Utilities::OfflineData;
 
 void LocalNotificationQF::ScheduleNotification(DateTime time) {
-    Quillfen::Notify::Notifier().Schedule(
-        {name(), ServiceHooks::Localize(AlertTitleID), ServiceHooks::Localize(AlertDescriptionID), ToLongDateString(time)});
+    Quillfen::Notify::Notifier().Schedule({name(), ServiceHooks::Localize(AlertTitleID),
+                                           ServiceHooks::Localize(AlertDescriptionID), ToLongDateString(time),
+                                           std::max(0.0, SecondsBetween(LocalNow(), time))});
 }
 
 void LocalNotificationQF::CancelNotification() { Quillfen::Notify::Notifier().Cancel(name()); }

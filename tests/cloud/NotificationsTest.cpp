@@ -237,3 +237,41 @@ TEST_F(LocalNotificationsTest, TheDailyRewardIsScheduledOnlyInTheFirstWeek) {
 
 }  // namespace
 }  // namespace cloudtest
+
+namespace cloudtest {
+namespace {
+
+// The desktop shows a notice at its time through its notification service; a cancelled one never.
+TEST(DesktopNotifierTest, ShowsANoticeAtItsTimeAndNeverOneCancelled) {
+    engine::ScopedTempFolder dir("mw-notify");
+    const fs::path shown = dir.Path() / "shown.txt";
+    {
+        std::ofstream script(dir.Path() / "notify-send");
+        script << "#!/bin/sh\nshift; shift\necho \"$1|$2\" >> '" << shown.string() << "'\n";
+    }
+    fs::permissions(dir.Path() / "notify-send", fs::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const char* oldDisplay = std::getenv("DISPLAY");
+    const std::string keptDisplay = oldDisplay ? oldDisplay : "";
+    setenv("PATH", (dir.Path().string() + ":" + oldPath).c_str(), 1);
+    setenv("DISPLAY", ":99", 1);
+
+    Quillfen::Notify::DesktopNotifier notifier;
+    ASSERT_TRUE(Quillfen::Notify::DesktopNotifier::HasDesktopService());
+    notifier.Schedule({"FullHeartsPN", "Hearts are full!", "Come back", "12/23/2026 12:50:00", 0});
+    notifier.Schedule({"DailyRewardPN", "Daily reward", "Play", "12/24/2026 00:00:00", 1});
+    notifier.Cancel("DailyRewardPN");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1800));
+    std::ifstream in(shown);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "Hearts are full!|Come back\n");
+    EXPECT_EQ(notifier.Pending().size(), 1u);
+
+    setenv("PATH", oldPath.c_str(), 1);
+    if (oldDisplay) setenv("DISPLAY", keptDisplay.c_str(), 1);
+    else unsetenv("DISPLAY");
+}
+
+}  // namespace
+}  // namespace cloudtest
