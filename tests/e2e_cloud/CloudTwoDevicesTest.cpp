@@ -89,7 +89,9 @@ TEST_F(CloudTwoDevices, ProgressFromDeviceOneIsOfferedOnDeviceTwoAndEachChoiceDo
     Returning(two, SyncGameData{});
     KeepLogin(two);
     const SyncGameData before = Local(two);
-    const fs::path shot = fs::path(MW_BINARY_DIR) / "e2e-cloud-conflict.png";
+    fs::create_directories(fs::path(MW_SOURCE_DIR) / "out");
+    const fs::path shot = fs::path(MW_SOURCE_DIR) / "out" / "conflict_popup.png";
+    fs::remove(shot);
     ASSERT_EQ(Play(two, kBack, 9.0, {"--screenshot-at", "6.5:" + shot.string()}), 0) << two.Log();
     EXPECT_TRUE(fs::exists(shot));
     EXPECT_NE(two.Log().find("online Save Data: levels 1"), std::string::npos) << two.Log();
