@@ -91,11 +91,18 @@ protected:
         auto r = server_.Post("test/hooks", json{{"fault", {{"path", path}, {"status", status}, {"count", count}}}}.dump());
         ASSERT_TRUE(r && r->status == 200) << (r ? r->body : "no answer");
     }
-    // Ada sends Bo (her first friend) a heart.
-    void AdaSendsBo() {
+    // Ada sends Bo (her first friend) a heart; with `shots`, the connect popup, the login
+    // dialog and the sending tab are written to out/.
+    void AdaSendsBo(bool shots = false) {
         Script s = OpenGifts(0);
+        const double opened = s.t;
         s.Tap(0, kFirstRowButton).Tap(0.3, kFirstRowButton).Wait(1.5);
-        ASSERT_EQ(Play(a_, s), 0) << a_.Log();
+        std::vector<std::string> extra;
+        if (shots)
+            for (auto [at, name] : {std::pair{7.3, "social_connect.png"}, std::pair{9.3, "social_login.png"},
+                                    std::pair{opened - 0.1, "gift_send.png"}})
+                for (auto& a : Shot(at, name)) extra.push_back(a);
+        ASSERT_EQ(Play(a_, s, extra), 0) << a_.Log();
         ASSERT_EQ(Unread("1002").size(), 1u) << a_.Log();
     }
 
@@ -107,7 +114,7 @@ protected:
 }  // namespace
 
 TEST_F(Gifting, AHeartSentIsCollectedOnceWhateverIsTapped) {
-    AdaSendsBo();
+    AdaSendsBo(true);
     EXPECT_EQ(Unread("1003").size(), 0u) << "only the friend whose button was pressed";
     EXPECT_EQ(a_.Pref("GIFT_SENT_IDS"), "1002");
     EXPECT_EQ(a_.Save().value("GiftsSent", -1), 1) << "the second tap found the button hidden";
@@ -201,7 +208,8 @@ TEST_F(Gifting, TheNextPlayerOnADeviceSeesNothingOfTheLastOne) {
 
 TEST_F(Gifting, AnInvitationIsCountedOnce) {
     Script s = OpenGifts(0);
-    s.Tap(0, kInvite).Tap(2.0, kInvite).Wait(2.0);
+    // The invited friend unlocks a colour: its popup is collected, then the same friend is invited again.
+    s.Tap(0, kInvite).Tap(2.0, "270 630").Tap(1.5, kInvite).Wait(2.0);
     ASSERT_EQ(Play(a_, s), 0) << a_.Log();
     const json save = a_.Save();
     EXPECT_EQ(save.value("FriendsInvitedCount", -1), 1) << a_.Log();
