@@ -61,19 +61,6 @@ void CreateCloudServices(engine::Application& app) {
     auto* info = app.engine().assets().Get<GameInfo>("GameInfo");
     if (!Quillfen::Push::HasMessaging() && info && !info->BaseURL().empty())
         Quillfen::Push::SetMessaging(std::make_shared<Quillfen::Push::PushRelayClient>(info->BaseURL()));
-    auto& hooks = SyncAccountHooks::Get();
-    hooks.hasAccessToken = [] {
-        FBManager* fb = FBManager::Instance();
-        return fb && fb->HasAccessToken();
-    };
-    hooks.userId = [] {
-        FBManager* fb = FBManager::Instance();
-        return fb ? fb->GetUserID() : std::string();
-    };
-    hooks.userName = [] {
-        FBManager* fb = FBManager::Instance();
-        return fb ? fb->GetUserName() : std::string();
-    };
     auto listen = [](const char* channel, const char* component, const char* method) {
         return nlohmann::json{
             {"type", "BasicEventListener"},

@@ -44,10 +44,10 @@ void PopupConflict::OnEnable() {
     if (hideWhenReady_) return;
     if (LocalData) LocalData->SetInfo(Localization::GetTextWithID("UI_GUEST"), sync->saveGameData->LocalData());
     if (CloudData) {
-        std::string name = SyncAccountHooks::UserName();
+        FBManager* fb = FBManager::Instance();
+        std::string name = fb ? fb->GetUserName() : std::string();
         if (name.empty()) name = Localization::GetTextWithID("UI_CLOUD_DATA");
         CloudData->SetInfo(name, *sync->OnlineData());
-        FBManager* fb = FBManager::Instance();
         if (fb && fb->CurrentUser()) CloudData->ShowPicture(fb->CurrentUser());
     }
 }

@@ -11,6 +11,7 @@
 #include "services/DeviceInfo.h"
 #include "services/QuillfenSDK.h"
 #include "services/Requests.h"
+#include "social/FBManager.h"
 
 namespace Marrowick {
 
@@ -36,6 +37,16 @@ private:
     std::shared_ptr<int> count_;
 };
 
+// The login as the social network's gateway reports it.
+bool HasAccessToken() {
+    const FBManager* fb = FBManager::Instance();
+    return fb && fb->HasAccessToken();
+}
+std::string UserId() {
+    const FBManager* fb = FBManager::Instance();
+    return fb ? fb->GetUserID() : std::string();
+}
+
 bool IsBlank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 int CountIds(const std::string& joined) {
@@ -46,14 +57,6 @@ int CountIds(const std::string& joined) {
 }
 
 }  // namespace
-
-SyncAccountHooks& SyncAccountHooks::Get() {
-    static SyncAccountHooks hooks;
-    return hooks;
-}
-bool SyncAccountHooks::HasAccessToken() { return Get().hasAccessToken && Get().hasAccessToken(); }
-std::string SyncAccountHooks::UserId() { return HasAccessToken() && Get().userId ? Get().userId() : std::string(); }
-std::string SyncAccountHooks::UserName() { return Get().userName ? Get().userName() : std::string(); }
 
 bool SyncDataManager::IsPlausible(const SyncGameData& r, std::string* why) {
     auto fail = [why](const char* what) {
@@ -82,8 +85,8 @@ std::string SyncDataManager::BundleId() const { return Quillfen::SDK::QuillfenSD
 std::string SyncDataManager::QfUid() const { return Quillfen::SDK::DeviceInfo::Instance().QFUID(); }
 
 bool SyncDataManager::CanUpload() const {
-    return SyncAccountHooks::HasAccessToken() && !isWaitingForSyncData && state_ == FetchState::Settled &&
-           account_ == SyncAccountHooks::UserId();
+    return HasAccessToken() && !isWaitingForSyncData && state_ == FetchState::Settled &&
+           account_ == UserId();
 }
 
 void SyncDataManager::OnDestroy() {
@@ -92,7 +95,7 @@ void SyncDataManager::OnDestroy() {
 
 void SyncDataManager::OnFacebookLogin() {
     if (IsBlank(OfflineData::GetString(FBUID_KEY, ""))) {
-        OfflineData::SetString(FBUID_KEY, SyncAccountHooks::UserId());
+        OfflineData::SetString(FBUID_KEY, UserId());
         if (gameInfo && gameInfo->HasBackEnd())
             StartRoutine(Quillfen::SDK::DeviceInfo::Instance().RequestingQFUID(*gameInfo, nullptr, false));
     }
@@ -115,7 +118,7 @@ void SyncDataManager::ForgetAccount(const std::string& id) {
 }
 
 void SyncDataManager::BeginFetch(bool interactive) {
-    const std::string id = SyncAccountHooks::UserId();
+    const std::string id = UserId();
     if (id.empty()) {
         Logger::Error("fetch skipped: no valid login", TAG);
         return;
@@ -159,7 +162,7 @@ engine::Routine SyncDataManager::FetchingData(std::string account, int generatio
     co_await request;
     // Asked for another account (a logout or another login came meanwhile): not ours to judge.
     if (generation != generation_) co_return;
-    if (account != SyncAccountHooks::UserId()) {
+    if (account != UserId()) {
         state_ = FetchState::Failed;
         co_return;
     }
@@ -260,7 +263,7 @@ void SyncDataManager::OnConflictDismissed() {
 }
 
 void SyncDataManager::ForceSynchronizeData(bool forceSync) {
-    if (!SyncAccountHooks::HasAccessToken()) return;
+    if (!HasAccessToken()) return;
     if (!CanUpload()) {
         Logger::Important("Synchronize skipped: this account's fetch has not settled", TAG);
         return;
@@ -301,7 +304,7 @@ void SyncDataManager::OnApplicationFocus(bool hasFocus) {
         return;
     }
     // A fetch that failed (or whose popup was left open) is tried again.
-    if (state_ == FetchState::Failed && SyncAccountHooks::HasAccessToken()) BeginFetch(interactive_);
+    if (state_ == FetchState::Failed && HasAccessToken()) BeginFetch(interactive_);
 }
 
 }  // namespace Marrowick

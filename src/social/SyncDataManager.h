@@ -27,17 +27,6 @@ namespace Marrowick {
 class GameInfo;
 class SaveGameData;
 
-// What the cloud save asks of the social login; its owner sets them. Empty: nobody is logged in.
-struct SyncAccountHooks {
-    std::function<bool()> hasAccessToken;
-    std::function<std::string()> userId;
-    std::function<std::string()> userName;
-    static SyncAccountHooks& Get();
-    static bool HasAccessToken();
-    static std::string UserId();    // "" without a valid token
-    static std::string UserName();  // "" before the profile is read
-};
-
 class SyncDataManager : public Quillfen::Utilities::SingletonPersistent<SyncDataManager> {
 public:
     static constexpr const char* TAG = "[SyncData]";
@@ -103,7 +92,7 @@ private:
 // The cloud save, the conflict popup and the notification components, in the component registry.
 void RegisterCloudTypes();
 // A persistent object with SyncDataManager bound to the login channels and the conflict popup,
-// and the account hooks bound to FBManager. After the social services.
+// push notifications and the local notifications. After the social services.
 void CreateCloudServices(engine::Application& app);
 
 }  // namespace Marrowick

@@ -16,6 +16,9 @@
 #include "levels/GameSettings.h"
 #include "progress/SaveGameData.h"
 #include "CloudServer.h"
+#include "engine/core/Time.h"
+#include "sdk/services/social/FakeSocialNetwork.h"
+#include "social/FBManager.h"
 #include "social/SyncDataManager.h"
 
 namespace cloudtest {
@@ -46,10 +49,11 @@ protected:
         info_.quillfenToken = kToken;
         Quillfen::Utilities::OfflineData::SetString("QFUID", "qf-device-1");
         Quillfen::SDK::DeviceInfo::Instance().Init(nullptr);
-        auto& hooks = Marrowick::SyncAccountHooks::Get();
-        hooks.hasAccessToken = [this] { return !user_.empty(); };
-        hooks.userId = [this] { return user_; };
-        hooks.userName = [this] { return user_ + " name"; };
+        // The login as FBManager reads it from a scripted network.
+        network_ = std::make_shared<Quillfen::Social::FakeSocialNetwork>();
+        network_->initialized = true;
+        Quillfen::Social::SetNetwork(network_);
+        engine::GameObject::Create("Social")->AddComponent<Marrowick::FBManager>();
         save_ = std::make_unique<Marrowick::SaveGameData>();
         save_->gameData = Record(2, 5);
         auto* go = engine::GameObject::Create("Sync");
@@ -63,8 +67,8 @@ protected:
         sync_->DataConflictEvent = conflict_.get();
     }
     void TearDown() override {
-        Marrowick::SyncAccountHooks::Get() = {};
         engine_.reset();
+        Quillfen::Social::SetNetwork(nullptr);
         server_.reset();
         BootTest::TearDown();
     }
@@ -87,8 +91,14 @@ protected:
         Frames(2);
         return ok;
     }
-    void LogIn(const std::string& id, bool interactive) {
+    // The network's session is `id`'s ("" logs out), valid for an hour.
+    void SetUser(const std::string& id) {
         user_ = id;
+        if (id.empty()) network_->token.reset();
+        else network_->token = Quillfen::Social::AccessToken{"token-" + id, id, engine::WallClock::Now() + std::chrono::hours(1)};
+    }
+    void LogIn(const std::string& id, bool interactive) {
+        SetUser(id);
         sync_->OnFacebookLogin();
         if (interactive) sync_->OnSynchronizationData();
     }
@@ -99,6 +109,7 @@ protected:
     std::unique_ptr<Marrowick::BasicEvent> conflict_;
     ConflictProbe* probe_ = nullptr;
     SyncDataManager* sync_ = nullptr;
+    std::shared_ptr<Quillfen::Social::FakeSocialNetwork> network_;
     std::string user_;
 };
 

@@ -136,7 +136,7 @@ TEST_F(PushTest, AGiftSentToAPlayerReachesTheirDeviceThroughTheRelay) {
     // B's device: logged in as fb-B (its cloud-save fetch links the device to the account).
     // Logged in on this device before: no new identity request changes the QFUID meanwhile.
     Quillfen::Utilities::OfflineData::SetString("FBUID", "fb-B");
-    user_ = "fb-B";
+    SetUser("fb-B");
     sync_->OnFacebookLogin();
     ASSERT_TRUE(Settle());
     push_->SetupInfo(&info_, Quillfen::SDK::DeviceInfo::Instance().QFUID());
