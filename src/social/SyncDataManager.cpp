@@ -12,6 +12,8 @@
 #include "services/QuillfenSDK.h"
 #include "services/Requests.h"
 #include "social/FBManager.h"
+#include "ui/MenuItem.h"
+#include "ui/UIManager.h"
 
 namespace Marrowick {
 
@@ -235,7 +237,35 @@ void SyncDataManager::JudgeFetchBody(const std::string& body) {
     IsConflictData = true;
     state_ = FetchState::Offered;
     Logger::Important("conflict: local " + Summary(local), TAG);
-    if (DataConflictEvent) DataConflictEvent->Raise();
+    StartRoutine(OfferConflict(generation_));
+}
+
+bool SyncDataManager::ConflictPopupUp() {
+    UIManager* ui = UIManager::Instance();
+    MenuItem* top = ui ? ui->GetTopPopup() : nullptr;
+    return top && top->GetMenuType() == MenuType::POPUP_CONFLICT;
+}
+
+engine::Routine SyncDataManager::OfferConflict(int generation) {
+    // The menu manager drops a popup asked for while another screen moves (the connect popup
+    // closing after a login): ask when it is at rest, and again until the popup is up.
+    for (int frames = 0; frames < 1800; ++frames) {
+        if (generation != generation_ || state_ != FetchState::Offered) co_return;
+        UIManager* ui = UIManager::Instance();
+        if (!ui) {
+            if (DataConflictEvent) DataConflictEvent->Raise();
+            co_return;
+        }
+        if (!ui->IsMenuInTransition()) {
+            if (ConflictPopupUp()) co_return;
+            if (DataConflictEvent) DataConflictEvent->Raise();
+            co_await engine::NextFrame{};
+            ui = UIManager::Instance();
+            if (!ui || ui->IsMenuInTransition() || ConflictPopupUp()) co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+    Logger::Error("the conflict popup could not be shown", TAG);
 }
 
 void SyncDataManager::OnChooseMyData() {

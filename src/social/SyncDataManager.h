@@ -77,6 +77,9 @@ private:
     engine::Routine FetchingData(std::string account, int generation);
     engine::Routine SynchronizingData(Quillfen::SDK::SyncInfo info, bool forceSync);
     void JudgeFetchBody(const std::string& body);
+    // Raises DataConflictEvent when the menu manager can take the popup, until it is up.
+    engine::Routine OfferConflict(int generation);
+    static bool ConflictPopupUp();
     std::string BundleId() const;
     std::string QfUid() const;
 

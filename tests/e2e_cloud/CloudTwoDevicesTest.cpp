@@ -107,18 +107,21 @@ TEST_F(CloudTwoDevices, ProgressFromDeviceOneIsOfferedOnDeviceTwoAndEachChoiceDo
     EXPECT_EQ(Local(two).Hearts, uploaded.Hearts);
     EXPECT_EQ(Cloud(), progress);
 
-    // A third device keeps its own copy: it is uploaded at once, by the player's choice.
+    // A third device, same levels but other hearts: a login by hand (connect popup, login
+    // dialog) offers it too, where a kept login would not; keeping it uploads it at once.
     Device three("three");
     SyncGameData mine;
     mine.Hearts = 9;
+    mine.LevelsUnlocked = uploaded.LevelsUnlocked;
     Returning(three, mine);
-    KeepLogin(three);
-    ASSERT_EQ(Play(three, kKeepMine, 9.0), 0) << three.Log();
+    const std::string byHand = "6.0 tap 270 790\n7.5 tap 270 640\n9.5 tap 270 385\n13.5 tap 157 714\n";
+    const fs::path afterLogin = fs::path(MW_SOURCE_DIR) / "out" / "conflict_popup_after_login.png";
+    ASSERT_EQ(Play(three, byHand, 16.0, {"--screenshot-at", "13.0:" + afterLogin.string()}), 0) << three.Log();
     EXPECT_NE(three.Log().find("the player keeps the local copy"), std::string::npos) << three.Log();
     SyncGameData now;
     ASSERT_TRUE(SyncGameData::FromJson(Cloud(), now));
     EXPECT_EQ(now.Hearts, 9);
-    EXPECT_EQ(now.LevelsUnlocked, 0);
+    EXPECT_EQ(now.LevelsUnlocked, uploaded.LevelsUnlocked);
 }
 
 }  // namespace
