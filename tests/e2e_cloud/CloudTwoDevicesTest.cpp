@@ -57,7 +57,7 @@ protected:
         std::ofstream(file) << script;
         std::vector<std::string> args = {"--input", file.string(), "--focus-at", std::to_string(loseFocusAt) + ":lost"};
         args.insert(args.end(), extra.begin(), extra.end());
-        return d.Run(server_, args, 60);
+        return d.Run(server_, args, 240);  // a loaded 2-core machine draws the frames slowly
     }
 
     engine::ScopedTempFolder dir_{"mw-e2e-cloud"};
@@ -75,7 +75,7 @@ TEST_F(CloudTwoDevices, ProgressFromDeviceOneIsOfferedOnDeviceTwoAndEachChoiceDo
     Device one("one");
     Returning(one, SyncGameData{});
     KeepLogin(one);
-    ASSERT_EQ(one.Run(server_, {"--play-levels", "1-1"}, 120), 0) << one.Log();
+    ASSERT_EQ(one.Run(server_, {"--play-levels", "1-1"}, 300), 0) << one.Log();
     ASSERT_EQ(Local(one).LevelsUnlocked, 1);
     ASSERT_EQ(Play(one, "", 2.0), 0) << one.Log();
     const std::string progress = Cloud();

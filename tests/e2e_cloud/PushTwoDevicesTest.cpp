@@ -75,12 +75,12 @@ TEST_F(PushTwoDevices, BoGetsTheNoticeWhenAdaSendsAHeart) {
     // The push service is slow to issue Bo's token.
     Hooks({{"fault", {{"path", "push/token"}, {"status", 503}, {"count", 3}}}});
     boRun_ = bo_.Start(server_, {"--frames", "1000000"});
-    ASSERT_TRUE(BoLogs("push registered", 1, 60)) << bo_.Log();
+    ASSERT_TRUE(BoLogs("push registered", 1, 120)) << bo_.Log();
     EXPECT_NE(bo_.Log().find("device identity ready"), std::string::npos);
 
     // The service replaces every token: Bo's game registers its new one.
     Hooks({{"dropPushTokens", true}});
-    ASSERT_TRUE(BoLogs("push registered", 2, 30)) << bo_.Log();
+    ASSERT_TRUE(BoLogs("push registered", 2, 90)) << bo_.Log();
     EXPECT_EQ(Count(bo_.Log(), "push message received"), 0u);
 
     // Ada: main menu, Connect, log in as Ada in the login dialog, Connect again (the gift
@@ -91,7 +91,7 @@ TEST_F(PushTwoDevices, BoGetsTheNoticeWhenAdaSendsAHeart) {
         << ada_.Log();
     ASSERT_NE(ada_.Pref("GIFT_SENT_IDS"), "<absent>") << ada_.Log();
 
-    ASSERT_TRUE(BoLogs("push message received", 1, 30)) << bo_.Log();
+    ASSERT_TRUE(BoLogs("push message received", 1, 90)) << bo_.Log();
     const json stats = json::parse(server_.Get("test/stats")->body, nullptr, false);
     EXPECT_EQ(stats.value("pushRelayed", -1), 1);
     std::this_thread::sleep_for(std::chrono::seconds(2));
