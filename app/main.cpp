@@ -2,7 +2,7 @@
 //
 //   marrowick [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--scene NAME] [--backend FILE]
 //             [--device-salt TEXT] [--exit-when-ready]
-//             [--input FILE] [--screenshot-at T:PATH]...
+//             [--input FILE] [--screenshot-at T:PATH]... [--focus-at T:lost|gained]...
 //   marrowick --play-levels A-B [--drawings DIR] [--data DIR] [--hearts N]
 //   marrowick --classify FILE...
 //   marrowick --soak SEED [--scripts N] [--events N] [--jobs J] [--out DIR] [--data DIR]
@@ -33,6 +33,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/ui/Screen.h"
 #include "recognition/ClassifyCommand.h"
+#include "sdk/services/notify/SystemNotifier.h"
 #include "services/QuillfenSDK.h"
 #include "ui/ScriptedInput.h"
 #include "Soak.h"
@@ -50,6 +51,7 @@ struct Args {
     std::string scene = "Shell";  // the main menu
     std::string input;
     std::vector<std::pair<double, std::string>> shots;  // --screenshot-at, by time
+    std::vector<std::pair<double, bool>> focus;          // --focus-at TIME:lost|gained, as a phone's app switch
     std::vector<std::string> classify;
     std::string playLevels;   // --play-levels A-B
     std::string drawings;     // --drawings DIR
@@ -93,6 +95,17 @@ Args Parse(int argc, char** argv) {
                 a.error = "--screenshot-at needs TIME:PATH (seconds from the start)";
             else
                 a.shots.emplace_back(t, v.substr(colon + 1));
+        }
+        else if (s == "--focus-at") {
+            const std::string v = next("--focus-at");
+            const auto colon = v.find(':');
+            char* end = nullptr;
+            const double t = colon == std::string::npos ? -1 : std::strtod(v.c_str(), &end);
+            const std::string what = colon == std::string::npos ? "" : v.substr(colon + 1);
+            if (colon == std::string::npos || end != v.c_str() + colon || !(t >= 0) || (what != "lost" && what != "gained"))
+                a.error = "--focus-at needs TIME:lost or TIME:gained (seconds from the start)";
+            else
+                a.focus.emplace_back(t, what == "gained");
         }
         else if (s == "--classify") {
             while (i + 1 < argc) a.classify.push_back(argv[++i]);
@@ -138,7 +151,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: marrowick [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--scene NAME]\n"
                      "                 [--backend FILE] [--device-salt TEXT] [--exit-when-ready]\n"
-                     "                 [--input FILE] [--screenshot-at TIME:PATH]...\n"
+                     "                 [--input FILE] [--screenshot-at TIME:PATH]... [--focus-at TIME:lost|gained]...\n"
                      "       marrowick --play-levels A-B [--drawings DIR] [--data DIR] [--hearts N]\n"
                      "       marrowick --classify FILE...\n"
                      "       marrowick --soak SEED [--scripts N] [--events N] [--jobs J] [--out DIR] [--data DIR] [--soak-exe PATH]\n"
@@ -221,6 +234,8 @@ int main(int argc, char** argv) {
     }
 
     engine::ApplicationOptions options;
+    // Headless runs (tests, scripts) never leave notices on the desktop: they are only logged.
+    if (args.headless) Quillfen::Notify::SetNotifier(std::make_shared<Quillfen::Notify::LogNotifier>());
     options.headless = args.headless;
     options.realClock = !args.headless;
     // The soak runs at 30 frames a second of virtual time (its replays too).
@@ -281,21 +296,25 @@ int main(int argc, char** argv) {
         scriptEnd = app.script().EndTime();
     }
     std::sort(args.shots.begin(), args.shots.end());
+    std::sort(args.focus.begin(), args.focus.end());
 
     // Headless runs with a script or timed screenshots last until both are done (plus a
     // second for the last tap's answer), unless --frames says otherwise.
-    const bool timed = !args.input.empty() || !args.shots.empty();
+    const bool timed = !args.input.empty() || !args.shots.empty() || !args.focus.empty();
     int frames = args.frames > 0 ? args.frames : (args.headless && !timed ? 300 : 0);
     const double start = app.engine().time().time;
     const double lastShot = args.shots.empty() ? 0 : args.shots.back().first;
-    const double until = std::max(scriptEnd - start + 1.0, lastShot);
-    size_t nextShot = 0;
+    const double lastFocus = args.focus.empty() ? 0 : args.focus.back().first + 1.0;
+    const double until = std::max({scriptEnd - start + 1.0, lastShot, lastFocus});
+    size_t nextShot = 0, nextFocus = 0;
     int ran = 0;
     while (frames <= 0 || ran < frames) {
         if (!app.Frame()) break;
         ++ran;
         if (args.exitWhenReady && Marrowick::Boot::IsReadyToPlay()) break;
         const double now = app.engine().time().time - start;
+        for (; nextFocus < args.focus.size() && args.focus[nextFocus].first <= now; ++nextFocus)
+            app.engine().SendApplicationFocus(args.focus[nextFocus].second);
         for (; nextShot < args.shots.size() && args.shots[nextShot].first <= now; ++nextShot) {
             const std::string& path = args.shots[nextShot].second;
             if (!app.SaveScreenshot(path)) {

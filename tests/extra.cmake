@@ -67,3 +67,13 @@ foreach(area tracking crosspromo)
     add_dependencies(tests_${area} marrowick marrowick-server)
   endif()
 endforeach()
+
+# The cloud save's tests run the back end in-process.
+if(TARGET tests_cloud)
+  target_link_libraries(tests_cloud PRIVATE marrowick_server_core)
+endif()
+
+# Two game processes and the back end.
+if(TARGET tests_e2e_cloud)
+  add_dependencies(tests_e2e_cloud marrowick marrowick-server)
+endif()

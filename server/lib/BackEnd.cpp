@@ -154,8 +154,8 @@ std::string BackEnd::BaseUrl() const {
 }
 
 std::optional<HttpAnswer> BackEnd::Admit(const HttpRequest& req) const {
-    // The social stand-in is another service: its requests carry its own token instead.
-    if (req.path.starts_with("/social/")) return std::nullopt;
+    // The social and push stand-ins are other services: their requests carry their own tokens instead.
+    if (req.path.starts_with("/social/") || req.path.starts_with("/push/")) return std::nullopt;
     const std::string* token = req.Header("Quillfen-Token");
     if (!token || req.HeaderCount("Quillfen-Token") != 1 || !SameSecret(*token, options_.token))
         return Refuse(401, "missing or wrong Quillfen-Token");
@@ -198,6 +198,8 @@ void BackEnd::Install(HttpServer& server) {
     Post(server, "/player/messages/mark", &BackEnd::MarkMessage);
     Post(server, "/player/promo/fetch/v2", &BackEnd::CrossPromo);
     Post(server, "/player/push/registration", &BackEnd::RegisterPush);
+    Post(server, "/push/token", &BackEnd::PushToken);
+    Post(server, "/push/poll", &BackEnd::PushPoll);
     Post(server, "/social/login", &BackEnd::SocialLogin);
     Post(server, "/social/logout", &BackEnd::SocialLogout);
     Post(server, "/social/apprequests", &BackEnd::SocialAppRequests);
@@ -210,7 +212,7 @@ void BackEnd::Post(HttpServer& server, const char* path, Handler handler) {
         if (options_.testHooks) {
             if (const std::optional<PathFault> fault = TakeFault(path)) {
                 HttpAnswer res;
-                if (fault->handle) {
+                if (fault->handle || fault->status == 0) {
                     // Answered late, with the real handler's answer.
                     Reply reply;
                     try {
@@ -492,8 +494,35 @@ SaveOwner OwnerOf(const Json& body) {
 }
 }  // namespace
 
+namespace {
+// A save record every device can take: counts are integers in range, texts are texts. A record
+// refused here is never offered to the player's other devices.
+void CheckSaveRecord(const Json& record) {
+    struct Range {
+        const char* key;
+        int64_t low, high;
+    };
+    static constexpr Range kCounts[] = {{"Hearts", 0, 99999},          {"LevelsUnlocked", 0, 100000},
+                                        {"FriendsInvitedCount", 0, 1000000}, {"ColorIndex", 0, 9999},
+                                        {"GiftsSent", 0, 1000000},       {"WatchStoryCount", 0, 1000000},
+                                        {"RetentionDay", 0, 1000000}};
+    for (const Range& r : kCounts) {
+        const auto it = record.find(r.key);
+        if (it == record.end() || it->is_null()) continue;
+        if (!it->is_number_integer() || it->get<int64_t>() < r.low || it->get<int64_t>() > r.high)
+            throw BadRequest(std::string("data.") + r.key + " is out of range");
+    }
+    for (const char* key : {"CountDownTime", "FriendsInvited", "ColorStrings"}) {
+        const auto it = record.find(key);
+        if (it != record.end() && !it->is_null() && !it->is_string())
+            throw BadRequest(std::string("data.") + key + " is not text");
+    }
+}
+}  // namespace
+
 Reply BackEnd::FetchSave(const Json& body) {
     const SaveOwner owner = OwnerOf(body);
+    push_.Link(owner.bundleId, owner.facebookId, owner.qfUid);
     Json reply = Json::object();
     reply["data"] = storage_.LoadSave(owner).value_or("");
     return {200, Dump(reply)};
@@ -501,8 +530,9 @@ Reply BackEnd::FetchSave(const Json& body) {
 
 Reply BackEnd::StoreSave(const Json& body) {
     const SaveOwner owner = OwnerOf(body);
+    push_.Link(owner.bundleId, owner.facebookId, owner.qfUid);
     const std::string data = TextField(body, "data");
-    if (!data.empty()) ParseObject(data);  // the save record is JSON text of an object
+    if (!data.empty()) CheckSaveRecord(ParseObject(data));
     const std::string whose = owner.facebookId.empty() ? OwnerOfDevice(owner.qfUid) : OwnerOfFacebookId(owner.facebookId);
     const int64_t before = static_cast<int64_t>(storage_.LoadSave(owner).value_or("").size());
     if (std::optional<Reply> full = CheckStored(whose, static_cast<int64_t>(data.size()), before, "save")) return *full;
@@ -551,6 +581,7 @@ Reply BackEnd::SendMessage(const Json& body) {
         m.toFacebookId = id;
         storage_.AddMessage(m);
     }
+    RelayGift(m, recipients);
     return {200, MessageJson("ok")};
 }
 
@@ -614,6 +645,31 @@ Reply BackEnd::SocialLogout(const Json& body) { return FromSocial(social_.Logout
 Reply BackEnd::SocialAppRequests(const Json& body) { return FromSocial(social_.AppRequests(body)); }
 Reply BackEnd::SocialAppEvent(const Json& body) { return FromSocial(social_.AppEvent(body)); }
 
+void BackEnd::RelayGift(const MessageRecord& m, const std::vector<std::string>& recipients) {
+    Json notice = Json::object();
+    notice["title"] = "Marrowick";
+    notice["body"] = m.text.empty() ? std::string("You received a gift!") : m.text;
+    notice["data"] = Json{{"messageType", m.messageType}, {"fromFacebookId", m.fromFacebookId}};
+    for (const std::string& to : recipients)
+        for (const std::string& qfUid : push_.DevicesOf(m.bundleId, to))
+            if (const std::optional<PushRecord> device = storage_.PushOf(m.bundleId, qfUid))
+                push_.Queue(device->token, notice);
+}
+
+Reply BackEnd::PushToken(const Json&) {
+    Json reply = Json::object();
+    reply["token"] = push_.IssueToken();
+    return {200, Dump(reply)};
+}
+
+Reply BackEnd::PushPoll(const Json& body) {
+    const std::optional<Json> messages = push_.Take(RequireText(body, "token"));
+    if (!messages) return {404, MessageJson("unknown token")};
+    Json reply = Json::object();
+    reply["messages"] = *messages;
+    return {200, Dump(reply)};
+}
+
 Reply BackEnd::SetHooks(const Json& body) {
     const int64_t cutAfter = IntField(body, "cutBundleAfterBytes", -1);
     const int64_t cutCount = IntField(body, "cutBundleCount", 1);
@@ -629,6 +685,7 @@ Reply BackEnd::SetHooks(const Json& body) {
     if (failDirect >= 0) failDirectCount_ = static_cast<int>(failDirect);
     if (failConfig >= 0) failDirectConfigCount_ = static_cast<int>(failConfig);
     if (body.contains("buildNumber")) hookBuildNumber_ = TextField(body, "buildNumber");
+    if (body.contains("dropPushTokens") && body["dropPushTokens"] == true) push_.DropTokens();
     if (body.contains("fault")) {
         const Json& f = body["fault"];
         if (!f.is_object()) throw BadRequest("fault must be an object");
@@ -637,7 +694,7 @@ Reply BackEnd::SetHooks(const Json& body) {
         const int64_t status = IntField(f, "status", 500);
         const int64_t delayMs = IntField(f, "delayMs", 0);
         const int64_t count = IntField(f, "count", 1);
-        if (path.size() < 2 || status < 100 || status > 599 || delayMs < 0 || delayMs > 120000 || count < 0 ||
+        if (path.size() < 2 || (status != 0 && status < 100) || status > 599 || delayMs < 0 || delayMs > 120000 || count < 0 ||
             count > 100000)
             throw BadRequest("fault value out of range");
         if (count == 0)
@@ -729,6 +786,7 @@ std::string BackEnd::Stats() {
     stats["proxyRelays"] = proxyRelays_;
     stats["qfuidRequests"] = qfuidRequests_;
     stats["configRequests"] = configRequests_;
+    stats["pushRelayed"] = push_.Relayed();
     stats["messageMarks"] = messageMarks_;
     stats["repeatedMarks"] = repeatedMarks_;
     stats["promoBanners"] = Json::object();

@@ -15,6 +15,7 @@
 #include "ConfigSource.h"
 #include "HttpServer.h"
 #include "JsonRecord.h"
+#include "PushRelay.h"
 #include "SocialStandIn.h"
 #include "Storage.h"
 
@@ -84,6 +85,10 @@ private:
     Reply MarkMessage(const Json& body);
     Reply CrossPromo(const Json& body);
     Reply RegisterPush(const Json& body);
+    Reply PushToken(const Json& body);
+    Reply PushPoll(const Json& body);
+    // A notice to every registered device of each recipient.
+    void RelayGift(const MessageRecord& message, const std::vector<std::string>& recipients);
     Reply SetHooks(const Json& body);
     Reply SocialLogin(const Json& body);
     Reply SocialLogout(const Json& body);
@@ -114,6 +119,7 @@ private:
     BundleShelf shelf_;
     ConfigSource config_;
     SocialStandIn social_;
+    PushRelay push_;
     std::atomic<int> port_{0};
 
     // Test hooks and counters.

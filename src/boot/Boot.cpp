@@ -28,6 +28,7 @@
 #include "progress/SaveGameData.h"
 #include "services/CrossPromo.h"
 #include "services/DeviceInfo.h"
+#include "services/FireBaseMgr.h"
 #include "services/QFHelperCallback.h"
 #include "services/QuillfenSDK.h"
 #include "services/TrackingManager.h"
@@ -182,6 +183,10 @@ engine::Routine Boot::StartLoadingGame() {
             if (!configApplied_) co_await remote.LoadOfflineConfig(deliver, forceDefault);
         }
     } else {
+        // Offline: the QFUID of an earlier run still reaches push registration (for when the
+        // network comes back).
+        if (!device.QFUID().empty())
+            if (FireBaseMgr* push = FireBaseMgr::Instance()) push->SetupInfo(gameInfo, device.QFUID());
         co_await remote.LoadOfflineConfig(deliver, forceDefault);
     }
     if (!configApplied_) Logger::Error("no configuration could be read: the built-in settings stay", TAG);
@@ -289,10 +294,11 @@ bool Boot::IsReadyToPlay() {
 }
 
 void Boot::OnQFUIDCallback(std::string qfuid) {
-    // Push notifications take it once they exist.
+    // Tracking, the cross-promotion link check and push notifications take it.
     Logger::Important("device identity ready" + std::string(qfuid.empty() ? " (none)" : ""), TAG);
     TrackingManager::Instance().SetQFUID(qfuid);
     if (gameInfo) CrossPromo::Instance()->CheckCrossPromoLink(*gameInfo);
+    if (FireBaseMgr* push = FireBaseMgr::Instance()) push->SetupInfo(gameInfo, qfuid);
 }
 
 void Boot::OnGameConfigResponse(GameConfig config) {

@@ -21,6 +21,7 @@
 #include "progress/ProgressTypes.h"
 #include "recognition/GuessComponents.h"
 #include "social/SocialTypes.h"
+#include "social/SyncDataManager.h"
 #include "ui/LanguageInfo.h"
 #include "ui/Localization.h"
 #include "ui/SoundSystem.h"
@@ -46,6 +47,7 @@ void RegisterGameTypes() {
     RegisterBootTypes();
     RegisterStoryTypes();
     RegisterSocialTypes();
+    RegisterCloudTypes();
 }
 
 void AddContentFolders(engine::Application& app, const fs::path& root) {
@@ -93,6 +95,7 @@ void CreateGameServices(engine::Application& app, const fs::path& root) {
     if (auto* sound = go->GetComponent<SoundSystem>()) sound->PlayBGM(SoundIDs::BGM_01);
     CreateStoryHolder();
     CreateSocialServices(app);
+    CreateCloudServices(app);
 }
 
 void WaitForTexts(engine::Application& app, int maxFrames) {

@@ -1,0 +1,53 @@
+// An offline start still hands the device identity of an earlier run to push registration,
+// so a token that comes once the network is back can be registered.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "boot/Boot.h"
+#include "boot/GameRuntime.h"
+#include "engine/app/Application.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Preferences.h"
+#include "sdk/services/os/NativeOS.h"
+#include "services/FireBaseMgr.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(OfflineBootTest, TheStoredIdentityReachesPushRegistration) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const fs::path root(MW_SOURCE_DIR);
+    engine::ScopedDataRoots roots;
+    engine::ScopedTempFolder data("mw-offline-push");
+    engine::Paths::SetPersistentDataPath(data.Path());
+    engine::Preferences::Instance().SetInt("FIRST_PLAY", 1);
+    engine::Preferences::Instance().SetString("QFUID", "q-from-last-run");
+    engine::Paths::SetPackagedDataPath(root / "assets" / "StreamingAssets");
+    Marrowick::RegisterGameTypes();
+    Quillfen::SDK::NativeOS::Set(std::make_unique<Quillfen::SDK::FakeNativeOS>());
+    {
+        engine::ApplicationOptions o;
+        o.headless = true;
+        engine::Application app(o);
+        ASSERT_TRUE(app.ok()) << app.error();
+        Marrowick::AddContentFolders(app, root);
+        Marrowick::CreateGameServices(app, root);  // no back-end settings: offline
+        Marrowick::WaitForTexts(app);
+        engine::SceneManager::LoadScene("Shell");
+        for (int i = 0; i < 1200 && !Marrowick::Boot::IsReadyToPlay(); ++i) app.Frame();
+        ASSERT_TRUE(Marrowick::Boot::IsReadyToPlay());
+        Marrowick::FireBaseMgr* push = Marrowick::FireBaseMgr::Instance();
+        ASSERT_NE(push, nullptr);
+        EXPECT_EQ(push->qfuid, "q-from-last-run");
+        EXPECT_TRUE(push->isSetUp);
+    }
+    Quillfen::SDK::NativeOS::Set(nullptr);
+    engine::Preferences::CloseInstance();
+}
+
+}  // namespace
