@@ -1,6 +1,6 @@
 #pragma once
 // The back end in-process on a free loopback port over a fresh data folder, test hooks on.
-// Connections are not kept alive, so stopping it never waits for an idle client.
+// Stopping it closes every connection, idle ones too.
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BackEnd.h"
+#include "HttpServer.h"
 #include "ServerLog.h"
 #include "SqliteStorage.h"
 
@@ -39,16 +40,14 @@ public:
         options.testHooks = true;
         storage_ = std::make_unique<mwserver::SqliteStorage>((dir_ / "marrowick.db").string());
         backEnd_ = std::make_unique<mwserver::BackEnd>(options, *storage_);
-        backEnd_->Install(server_);
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
+        server_ = std::make_unique<mwserver::HttpServer>(options.http);
+        backEnd_->Install(*server_);
+        port_ = server_->Bind("127.0.0.1", 0);
         backEnd_->SetPort(port_);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server_->Start(2);
     }
     ~CloudServer() {
-        server_.stop();
-        thread_.join();
+        server_->Stop();
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -71,9 +70,8 @@ private:
     fs::path dir_;
     std::unique_ptr<mwserver::SqliteStorage> storage_;
     std::unique_ptr<mwserver::BackEnd> backEnd_;
-    httplib::Server server_;
+    std::unique_ptr<mwserver::HttpServer> server_;
     int port_ = 0;
-    std::thread thread_;
 };
 
 }  // namespace cloudtest
