@@ -345,19 +345,18 @@ engine::Routine AssetBundleMgr::Download(std::string url, std::string cacheKey, 
     const auto v = static_cast<uint32_t>(version);
     auto request = std::make_shared<engine::WebRequest>(url, "GET");
     request->SetDownloadHandler(std::make_unique<engine::DownloadHandlerBundle>(cacheKey, v, &cache));
-    if (withToken) request->SetRequestHeader("Quillfen-Token", token_);
+    if (withToken) {
+        request->SetRequestHeader("Quillfen-Token", token_);
+        request->SetRedirectLimit(0);  // the token goes to the back end only
+    }
+    request->SetMaxResponseBytes(MAX_BUNDLE_BYTES);
+    request->SetTimeout(downloadDeadlineSeconds);
     request->SendWebRequest();
     using Clock = std::chrono::steady_clock;
     auto lastChange = Clock::now();
     int64_t lastReceived = -1;
-    bool tooBig = false;
     while (!request->isDone()) {
         const engine::DownloadHandler* h = request->GetDownloadHandler();
-        if (h->Expected() > MAX_BUNDLE_BYTES || h->Received() > MAX_BUNDLE_BYTES) {
-            tooBig = true;
-            request->Abort();
-            break;
-        }
         if (h->Received() != lastReceived) {
             lastReceived = h->Received();
             lastChange = Clock::now();
@@ -368,9 +367,9 @@ engine::Routine AssetBundleMgr::Download(std::string url, std::string cacheKey, 
         if (progress) progress(request->progress());
         co_await engine::NextFrame{};
     }
-    if (tooBig) {
-        Logger::Error("bundle " + cacheKey + " is larger than allowed", "[ProxyDownloader]");
-        error = "storage";
+    if (request->Result() == engine::WebRequestResult::Success && request->ResponseCode() != 200) {
+        // A redirect that was not followed, or another answer that is not the bundle.
+        error = "HTTP " + std::to_string(request->ResponseCode()) + " from " + url;
         co_return;
     }
     if (request->Result() == engine::WebRequestResult::Success) {
@@ -387,7 +386,7 @@ engine::Routine AssetBundleMgr::Download(std::string url, std::string cacheKey, 
         co_return;
     }
     if (request->Result() == engine::WebRequestResult::DataProcessingError) {
-        Logger::Error(request->Error(), "[ProxyDownloader]");
+        Logger::Error("bundle " + cacheKey + ": " + request->Error(), "[ProxyDownloader]");
         error = "storage";
         co_return;
     }

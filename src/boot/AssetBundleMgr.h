@@ -30,9 +30,12 @@ public:
     static constexpr int MAX_LOCAL_EPISODES = 3;
     static constexpr const char* ASSETBUNDLE_FOLDER = "";
     static constexpr const char* FAKE_DRAWING_BUNDLE = "fakedrawing.2";
-    // A download bigger than this is refused; one with no progress for STALL_SECONDS is dropped.
-    static constexpr int64_t MAX_BUNDLE_BYTES = 256ll << 20;
+    // A download bigger than this (counted decoded, as it arrives) is refused; one with no
+    // progress for STALL_SECONDS is dropped, and one still running after downloadDeadlineSeconds
+    // fails whatever its pace.
+    static constexpr int64_t MAX_BUNDLE_BYTES = 32ll << 20;
     static constexpr double STALL_SECONDS = 15;
+    static inline int downloadDeadlineSeconds = 120;
 
     using DoneCallback = std::function<void(bool, std::string)>;
     using TemplateCallback = std::function<void(std::shared_ptr<const nlohmann::json>)>;
