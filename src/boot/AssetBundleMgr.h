@@ -57,7 +57,10 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // A configuration that names another address or version for the downloaded episode that is
+    // loaded makes it stale: not ready, and loaded again from the new entry when next asked for.
     void Initialize(const AssetBundleConfig& config);
+    bool IsStale(int episode) const { return stale_.count(GetEpisodeName(episode)) > 0; }
     // The back end's address (decoded, ending in "/") and token, for the proxy.
     void SetBackEnd(std::string baseURL, std::string token);
 
@@ -113,6 +116,8 @@ private:
     void CollectResultItems(const engine::Bundle& bundle);
 
     std::string base_, token_;
+    std::map<std::string, BundleInfo> loadedFrom_;  // downloaded episodes: the entry they came from
+    std::set<std::string> stale_;
     bool running_ = false;
     int runningEpisode_ = 0;
     std::vector<int> queue_;
