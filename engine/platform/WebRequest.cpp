@@ -248,8 +248,11 @@ void WebRequest::StartCurl() {
     curl_easy_setopt(e, CURLOPT_URL, url_.c_str());
     curl_easy_setopt(e, CURLOPT_PRIVATE, this);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 32L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, redirectLimit_ > 0 ? 1L : 0L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(redirectLimit_));
+    if (maxBytes_ > 0) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes_));
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, curl_->errorText);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WebRequest::OnWrite);
@@ -274,15 +277,39 @@ void WebRequest::StartCurl() {
     }
 }
 
+namespace {
+bool IsRedirect(long code) { return code >= 300 && code < 400; }
+}  // namespace
+
+std::string WebRequest::LimitError() const {
+    return "answer larger than " + std::to_string(maxBytes_) + " bytes";
+}
+
+bool WebRequest::WithinLimit(int64_t announced, size_t more) {
+    if (maxBytes_ <= 0) return true;
+    if (announced > maxBytes_ || taken_ + static_cast<int64_t>(more) > maxBytes_) overLimit_ = true;
+    if (!overLimit_) taken_ += static_cast<int64_t>(more);
+    return !overLimit_;
+}
+
 size_t WebRequest::OnWrite(char* data, size_t size, size_t n, void* self) {
     auto* r = static_cast<WebRequest*>(self);
+    const size_t bytes = size * n;
+    if (r->redirectLimit_ == 0) {
+        // The body of a redirect that is not followed is not the content.
+        long code = 0;
+        curl_easy_getinfo(r->curl_->easy, CURLINFO_RESPONSE_CODE, &code);
+        if (IsRedirect(code)) return bytes;
+    }
+    curl_off_t length = -1;
     if (!r->lengthSent_) {
         r->lengthSent_ = true;
-        curl_off_t length = -1;
         curl_easy_getinfo(r->curl_->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        if (!r->WithinLimit(length, 0)) return 0;
         r->handler_->ReceiveContentLength(length);
     }
-    const size_t bytes = size * n;
+    // Checked per block, on the decoded bytes: a small compressed answer cannot grow the buffer past the limit.
+    if (!r->WithinLimit(-1, bytes)) return 0;
     if (!r->handler_->ReceiveData({reinterpret_cast<const uint8_t*>(data), bytes})) return bytes == 0 ? 1 : 0;
     return bytes;
 }
@@ -318,6 +345,11 @@ void WebRequest::Finish(WebRequestResult result, std::string error) {
 void WebRequest::FinishCurl(int curlCode) {
     curl_easy_getinfo(curl_->easy, CURLINFO_RESPONSE_CODE, &code_);
     const auto code = static_cast<CURLcode>(curlCode);
+    if (code == CURLE_OK && redirectLimit_ == 0 && IsRedirect(code_)) {
+        handler_->Abandon();
+        Finish(WebRequestResult::Success, {});
+        return;
+    }
     if (code == CURLE_OK) {
         if (!lengthSent_) {
             lengthSent_ = true;
@@ -336,6 +368,10 @@ void WebRequest::FinishCurl(int curlCode) {
         return;
     }
     handler_->Abandon();
+    if ((code == CURLE_WRITE_ERROR && overLimit_) || code == CURLE_FILESIZE_EXCEEDED) {
+        Finish(WebRequestResult::DataProcessingError, LimitError());
+        return;
+    }
     if (code == CURLE_WRITE_ERROR && handler_->Failed()) {
         Finish(WebRequestResult::DataProcessingError, handler_->Error());
         return;
@@ -377,10 +413,20 @@ void WebRequest::StepLocal() {
             return;
         }
         const auto size = fs::file_size(path, ec);
+        if (!WithinLimit(ec ? -1 : static_cast<int64_t>(size), 0)) {
+            handler_->Abandon();
+            Finish(WebRequestResult::DataProcessingError, LimitError());
+            return;
+        }
         handler_->ReceiveContentLength(ec ? -1 : static_cast<int64_t>(size));
     }
     static std::vector<uint8_t> chunk(WebRequestManager::kLocalChunk);
     const size_t n = std::fread(chunk.data(), 1, chunk.size(), local_);
+    if (!WithinLimit(-1, n)) {
+        handler_->Abandon();
+        Finish(WebRequestResult::DataProcessingError, LimitError());
+        return;
+    }
     if (n > 0 && !handler_->ReceiveData({chunk.data(), n})) {
         handler_->Abandon();
         Finish(WebRequestResult::DataProcessingError, handler_->Error());

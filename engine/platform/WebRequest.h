@@ -146,9 +146,19 @@ public:
     void SetRequestHeader(std::string name, std::string value);
     void SetUploadData(std::vector<uint8_t> body, std::string contentType = {});
     void SetDownloadHandler(std::unique_ptr<DownloadHandler> handler);
-    // Whole seconds; 0 = no limit.
+    // Whole seconds for the whole transfer; 0 = no limit.
     void SetTimeout(int seconds) { timeout_ = seconds; }
     int Timeout() const { return timeout_; }
+    // Redirects followed at most; 0: none (a 3xx answer is then the response, and its body
+    // does not reach the download handler). Custom headers go along with every redirect, to
+    // whatever host it names: a request carrying a secret should follow none.
+    void SetRedirectLimit(int limit) { redirectLimit_ = limit < 0 ? 0 : limit; }
+    int RedirectLimit() const { return redirectLimit_; }
+    // Most body bytes taken, counted as the handler gets them (after content decoding); a
+    // longer answer stops with a data processing error. 0 = no limit.
+    static constexpr int64_t kDefaultMaxResponseBytes = int64_t(64) << 20;
+    void SetMaxResponseBytes(int64_t bytes) { maxBytes_ = bytes < 0 ? 0 : bytes; }
+    int64_t MaxResponseBytes() const { return maxBytes_; }
 
     // Starts the transfer; it runs as WebRequestManager::Poll is called.
     void SendWebRequest();
@@ -192,6 +202,9 @@ private:
     void Finish(WebRequestResult result, std::string error);
     static size_t OnWrite(char* data, size_t size, size_t n, void* self);
     static size_t OnHeader(char* data, size_t size, size_t n, void* self);
+    // False (and the error set) when `more` bytes would pass the limit.
+    bool WithinLimit(int64_t announced, size_t more);
+    std::string LimitError() const;
 
     std::string url_;
     std::string method_;
@@ -199,6 +212,10 @@ private:
     std::vector<uint8_t> body_;
     std::unique_ptr<DownloadHandler> handler_;
     int timeout_ = 0;
+    int redirectLimit_ = 32;
+    int64_t maxBytes_ = kDefaultMaxResponseBytes;
+    bool overLimit_ = false;
+    int64_t taken_ = 0;  // body bytes handed to the handler
 
     bool sent_ = false;
     WebRequestResult result_ = WebRequestResult::InProgress;

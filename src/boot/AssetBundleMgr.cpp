@@ -90,6 +90,14 @@ void AssetBundleMgr::Initialize(const AssetBundleConfig& config) {
     for (size_t i = 0; i < n; ++i) cachedBundleConfigs[config.assetsNames[i]] = config.bundleInfos[i];
     modelInfo = config.modelInfo;
     fakeDrawingsInfo = config.fakeDrawings;
+    for (const auto& [name, from] : loadedFrom_) {
+        auto now = cachedBundleConfigs.find(name);
+        // An episode the configuration no longer names keeps what it has.
+        if (now == cachedBundleConfigs.end() || now->second == from || stale_.count(name)) continue;
+        stale_.insert(name);
+        Logger::Important(name + " has a new version in the configuration: it is loaded again when next needed",
+                          "[OnlineAssetBundle]");
+    }
 }
 
 void AssetBundleMgr::SetBackEnd(std::string baseURL, std::string token) {
@@ -100,6 +108,7 @@ void AssetBundleMgr::SetBackEnd(std::string baseURL, std::string token) {
 bool AssetBundleMgr::IsAssetBundleReady(int episode) const {
     if (episode != currentEpisodePack || running_) return false;
     const std::string name = GetEpisodeName(episode);
+    if (stale_.count(name)) return false;
     auto l = cachedLevelBundles.find(name);
     auto s = cachedSceneBundles.find(name);
     return l != cachedLevelBundles.end() && l->second && s != cachedSceneBundles.end() && s->second;
@@ -138,6 +147,8 @@ void AssetBundleMgr::CollectResultItems(const engine::Bundle& bundle) {
 void AssetBundleMgr::UnloadCurrentBundle() {
     if (currentEpisodePack <= 0) return;
     const std::string name = GetEpisodeName(currentEpisodePack);
+    loadedFrom_.erase(name);
+    stale_.erase(name);
     for (auto* cache : {&cachedLevelBundles, &cachedSceneBundles}) {
         auto it = cache->find(name);
         if (it == cache->end()) continue;
@@ -194,7 +205,7 @@ engine::Routine AssetBundleMgr::RunQueue() {
 }
 
 engine::Routine AssetBundleMgr::LoadEpisode(int episode, Outcome& out) {
-    if (currentEpisodePack != episode) UnloadCurrentBundle();
+    if (currentEpisodePack != episode || IsStale(episode)) UnloadCurrentBundle();
     currentEpisodePack = episode;
     const std::string name = GetEpisodeName(episode);
     if (episode <= MAX_LOCAL_EPISODES) {
@@ -292,6 +303,7 @@ engine::Routine AssetBundleMgr::StartDownloadingOnlineAssetBundle(std::string bu
         }
         cachedSceneBundles[bundleName] = bundle;
     }
+    loadedFrom_[bundleName] = info;
     progression = 1;
     out = {true, ""};
 }
@@ -345,19 +357,18 @@ engine::Routine AssetBundleMgr::Download(std::string url, std::string cacheKey, 
     const auto v = static_cast<uint32_t>(version);
     auto request = std::make_shared<engine::WebRequest>(url, "GET");
     request->SetDownloadHandler(std::make_unique<engine::DownloadHandlerBundle>(cacheKey, v, &cache));
-    if (withToken) request->SetRequestHeader("Quillfen-Token", token_);
+    if (withToken) {
+        request->SetRequestHeader("Quillfen-Token", token_);
+        request->SetRedirectLimit(0);  // the token goes to the back end only
+    }
+    request->SetMaxResponseBytes(MAX_BUNDLE_BYTES);
+    request->SetTimeout(downloadDeadlineSeconds);
     request->SendWebRequest();
     using Clock = std::chrono::steady_clock;
     auto lastChange = Clock::now();
     int64_t lastReceived = -1;
-    bool tooBig = false;
     while (!request->isDone()) {
         const engine::DownloadHandler* h = request->GetDownloadHandler();
-        if (h->Expected() > MAX_BUNDLE_BYTES || h->Received() > MAX_BUNDLE_BYTES) {
-            tooBig = true;
-            request->Abort();
-            break;
-        }
         if (h->Received() != lastReceived) {
             lastReceived = h->Received();
             lastChange = Clock::now();
@@ -368,9 +379,9 @@ engine::Routine AssetBundleMgr::Download(std::string url, std::string cacheKey, 
         if (progress) progress(request->progress());
         co_await engine::NextFrame{};
     }
-    if (tooBig) {
-        Logger::Error("bundle " + cacheKey + " is larger than allowed", "[ProxyDownloader]");
-        error = "storage";
+    if (request->Result() == engine::WebRequestResult::Success && request->ResponseCode() != 200) {
+        // A redirect that was not followed, or another answer that is not the bundle.
+        error = "HTTP " + std::to_string(request->ResponseCode()) + " from " + url;
         co_return;
     }
     if (request->Result() == engine::WebRequestResult::Success) {
@@ -387,7 +398,7 @@ engine::Routine AssetBundleMgr::Download(std::string url, std::string cacheKey, 
         co_return;
     }
     if (request->Result() == engine::WebRequestResult::DataProcessingError) {
-        Logger::Error(request->Error(), "[ProxyDownloader]");
+        Logger::Error("bundle " + cacheKey + ": " + request->Error(), "[ProxyDownloader]");
         error = "storage";
         co_return;
     }

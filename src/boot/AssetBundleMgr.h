@@ -30,9 +30,12 @@ public:
     static constexpr int MAX_LOCAL_EPISODES = 3;
     static constexpr const char* ASSETBUNDLE_FOLDER = "";
     static constexpr const char* FAKE_DRAWING_BUNDLE = "fakedrawing.2";
-    // A download bigger than this is refused; one with no progress for STALL_SECONDS is dropped.
-    static constexpr int64_t MAX_BUNDLE_BYTES = 256ll << 20;
+    // A download bigger than this (counted decoded, as it arrives) is refused; one with no
+    // progress for STALL_SECONDS is dropped, and one still running after downloadDeadlineSeconds
+    // fails whatever its pace.
+    static constexpr int64_t MAX_BUNDLE_BYTES = 32ll << 20;
     static constexpr double STALL_SECONDS = 15;
+    static inline int downloadDeadlineSeconds = 120;
 
     using DoneCallback = std::function<void(bool, std::string)>;
     using TemplateCallback = std::function<void(std::shared_ptr<const nlohmann::json>)>;
@@ -54,7 +57,10 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // A configuration that names another address or version for the downloaded episode that is
+    // loaded makes it stale: not ready, and loaded again from the new entry when next asked for.
     void Initialize(const AssetBundleConfig& config);
+    bool IsStale(int episode) const { return stale_.count(GetEpisodeName(episode)) > 0; }
     // The back end's address (decoded, ending in "/") and token, for the proxy.
     void SetBackEnd(std::string baseURL, std::string token);
 
@@ -110,6 +116,8 @@ private:
     void CollectResultItems(const engine::Bundle& bundle);
 
     std::string base_, token_;
+    std::map<std::string, BundleInfo> loadedFrom_;  // downloaded episodes: the entry they came from
+    std::set<std::string> stale_;
     bool running_ = false;
     int runningEpisode_ = 0;
     std::vector<int> queue_;

@@ -54,6 +54,9 @@ engine::Routine StreamingAssets::GetStreamingAssetBundle(std::string dataPath,
 engine::Routine StreamingAssets::GetTextureFromURL(std::string url,
                                                    std::function<void(std::shared_ptr<engine::Texture2D>)> callback) {
     auto request = engine::WebRequest::GetTexture(url);
+    // A picture: a few megabytes at most, and never a download without an end.
+    request->SetMaxResponseBytes(int64_t(8) << 20);
+    request->SetTimeout(30);
     request->SendWebRequest();
     co_await request;
     if (request->Result() != engine::WebRequestResult::Success) {

@@ -77,12 +77,22 @@ bool LevelSpawner::HoldsCurrentRow() const {
     return SameRow((*GameSettings::Levels)[static_cast<size_t>(level - 1)], builtRow_);
 }
 
+bool LevelSpawner::BuiltFromCachedTemplate() const {
+    auto it = templateCache.find(builtRow_.Prefab);
+    return it != templateCache.end() && it->second == builtTemplate_;
+}
+
 void LevelSpawner::LoadLevelContent(int level) {
     // The same level stays as it is (a replay does not rebuild it); one already asked for waits.
-    // Unless the level table now gives that level another row: then it is built anew, never mixed.
-    if ((HasLevel(level) || pendingLevel_ == level) && HoldsCurrentRow()) return;
-    if (HasLevel(level) || pendingLevel_ == level)
-        Logger::Important("Level " + std::to_string(level) + " changed in the level table: built again", TAG);
+    // Unless the level table now gives that level another row, or its template was loaded again:
+    // then it is built anew, never mixed.
+    const bool held = HasLevel(level) || pendingLevel_ == level;
+    const bool sameRow = held && HoldsCurrentRow();
+    if (sameRow && (pendingLevel_ == level || BuiltFromCachedTemplate())) return;
+    if (held)
+        Logger::Important("Level " + std::to_string(level) +
+                              (sameRow ? "'s template was loaded again: built again" : " changed in the level table: built again"),
+                          TAG);
     UnloadLevel();
     if (!GameSettings::Levels || level < 1 || level > static_cast<int>(GameSettings::Levels->size())) {
         Logger::Error("Level " + std::to_string(level) + " is outside the level table", TAG);
@@ -106,6 +116,7 @@ void LevelSpawner::LoadLevelContent(int level) {
         }
         self->currentLevel = engine::Ref<engine::GameObject>(instance);
         self->activeLevelIndex = level;
+        self->builtTemplate_ = t;
     });
 }
 
@@ -134,6 +145,7 @@ void LevelSpawner::UnloadLevel() {
     }
     currentLevel = nullptr;
     activeLevelIndex = -1;
+    builtTemplate_.reset();
 }
 
 void LevelSpawner::UnloadScene(const std::string& name) {

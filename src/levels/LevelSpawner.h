@@ -75,6 +75,10 @@ private:
     // The level table's row the instance (or the one on its way) is built from: a new table
     // (a configuration that came late) may give the same level number another template or item.
     LevelInfoParams builtRow_;
+    // The template the instance was built from. When the cache no longer holds it (the episode's
+    // content was loaded again, perhaps in a new version) the instance is built anew.
+    TemplatePtr builtTemplate_;
+    bool BuiltFromCachedTemplate() const;
     uint64_t request_ = 0;  // the template answer wanted; an older one is dropped
     bool releaseArt_ = false; // the old level's pictures go once its instance is gone
     uint64_t releaseFrame_ = 0;

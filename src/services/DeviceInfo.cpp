@@ -28,7 +28,8 @@ std::string Lower(std::string s) {
 // A body in a log line: bounded, on one line.
 std::string Shown(const std::string& body) {
     std::string s = body.substr(0, 200);
-    std::replace(s.begin(), s.end(), '\n', ' ');
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
     return body.size() > 200 ? s + "..." : s;
 }
 }  // namespace
@@ -61,6 +62,12 @@ void DeviceInfo::Init(std::function<void()> callback) {
     advertisingID = "UNKNOW";
     limitedAdTrackingInteger = 1;
     qfUID = OfflineData::GetString(QFUID_KEY, "");
+    if (!qfUID.empty()) {
+        // A damaged stored id is not used (it would cut the log lines); a new one is asked for.
+        std::string why;
+        qfUID = CheckedQFUID(qfUID, &why);
+        if (qfUID.empty()) Logger::Error("the stored QFUID is malformed (" + why + "): a new one is asked for", TAG);
+    }
     osVersion = os.OperatingSystem();
     platform = "Android";
     Logger::Important("osVersion: " + osVersion, TAG);
@@ -87,6 +94,32 @@ void DeviceInfo::Init(std::function<void()> callback) {
         Logger::Important("advertisingID: UNKNOWN", TAG);
         done();
     }
+}
+
+std::string DeviceInfo::CheckedQFUID(const std::string& id, std::string* why) {
+    auto space = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    size_t b = 0, e = id.size();
+    while (b < e && space(static_cast<unsigned char>(id[b]))) ++b;
+    while (e > b && space(static_cast<unsigned char>(id[e - 1]))) --e;
+    const std::string t = id.substr(b, e - b);
+    auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    bool ok = false;
+    if (t.size() == 32) {
+        ok = std::all_of(t.begin(), t.end(), hex);
+    } else if (t.size() == 36) {
+        ok = true;
+        for (size_t i = 0; i < t.size(); ++i)
+            ok = ok && ((i == 8 || i == 13 || i == 18 || i == 23) ? t[i] == '-' : hex(t[i]));
+    }
+    if (ok) return t;
+    if (why) {
+        size_t bad = 0;
+        while (bad < t.size() && (hex(t[bad]) || t[bad] == '-')) ++bad;
+        *why = t.empty() ? "empty"
+               : bad < t.size() ? "character " + std::to_string(static_cast<unsigned char>(t[bad])) + " at " + std::to_string(bad)
+                                : std::to_string(t.size()) + " characters";
+    }
+    return {};
 }
 
 std::string DeviceInfo::ParseQFUID(const std::string& body) {
@@ -126,10 +159,14 @@ engine::Routine DeviceInfo::RequestingQFUID(const Marrowick::GameInfo& gameInfo,
         case ResponseKind::Success: {
             const std::string body = request->Text();
             Logger::Error(code + "Authen response - Message: " + Shown(body), TAG);
-            const std::string id = ParseQFUID(body);
+            const std::string parsed = ParseQFUID(body);
+            std::string why;
+            const std::string id = parsed.empty() ? std::string() : CheckedQFUID(parsed, &why);
             if (!id.empty()) {
                 qfUID = id;
                 OfflineData::SetString(QFUID_KEY, id);
+            } else if (!parsed.empty()) {
+                Logger::Error("the answer's QFUID is malformed (" + why + "); the stored one is kept", TAG);
             } else {
                 Logger::Error("the answer holds no QFUID; the stored one is kept", TAG);
             }

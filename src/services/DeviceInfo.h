@@ -40,6 +40,9 @@ public:
 
     // The id in a QFUID answer, "" when the text is not such an answer.
     static std::string ParseQFUID(const std::string& body);
+    // The id trimmed of surrounding white space when it has the back end's form (32 hex digits,
+    // or the same as a hyphenated UUID), else "" and `why` says what is wrong.
+    static std::string CheckedQFUID(const std::string& id, std::string* why = nullptr);
 
     // Forgets everything (tests, and a new run in the same process).
     void Reset();

@@ -13,7 +13,11 @@ std::shared_ptr<engine::WebRequest> Utils::GetRequest(const std::string& URL, st
                                                       int timeout) {
     Logger::Info("Request to : " + URL, Logger::TAG);
     auto request = std::make_shared<engine::WebRequest>(URL, std::string(method));
-    if (token) request->SetRequestHeader("Quillfen-Token", *token);
+    if (token) {
+        request->SetRequestHeader("Quillfen-Token", *token);
+        request->SetRedirectLimit(0);
+    }
+    request->SetMaxResponseBytes(Endpoints::MAX_ANSWER_BYTES);
     if (bodyRaw && !bodyRaw->empty()) {
         request->SetUploadData(*bodyRaw, "application/json");
         request->SetRequestHeader("Content-Type", "application/json");

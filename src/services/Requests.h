@@ -28,6 +28,8 @@ struct Endpoints {
     static constexpr const char* PROXY = "game/proxy?link=";
     static constexpr int TIMEOUT = 5;
     static constexpr int IMPRESSION_TIMEOUT = 30;
+    // Most bytes of a JSON answer (counted decoded); a longer one fails the request.
+    static constexpr int64_t MAX_ANSWER_BYTES = int64_t(4) << 20;
 };
 
 // How a finished request is judged: only exactly 200 is a success; a transport failure or a
@@ -36,8 +38,10 @@ enum class ResponseKind { Success, Failure, Other };
 
 class Utils {
 public:
-    // A new, unsent request. The token (absent: no header) is never logged. An empty body sends
-    // no data and no content type. timeout in whole seconds, 0 = none.
+    // A new, unsent request. The token (absent: no header) is never logged, and a request that
+    // carries it follows no redirect (the header would go to whatever host a 302 names). An empty
+    // body sends no data and no content type. timeout in whole seconds, 0 = none. The answer is
+    // capped at MAX_ANSWER_BYTES.
     static std::shared_ptr<engine::WebRequest> GetRequest(const std::string& URL, std::string_view method,
                                                           const std::optional<std::string>& token,
                                                           const std::optional<std::vector<uint8_t>>& bodyRaw,

@@ -108,7 +108,7 @@ TEST_F(ServiceTest, QfuidRequestStoresOnlyAGoodAnswerAndAlwaysCallsBack) {
         res.status = status;
         res.set_content(answer, "application/json");
     });
-    OfflineData::SetString("QFUID", "old-id");
+    OfflineData::SetString("QFUID", "01d0000000000000000000000000000a");
     auto& d = DeviceInfo::Instance();
     d.Init(nullptr);
     Marrowick::GameInfo info;
@@ -118,13 +118,14 @@ TEST_F(ServiceTest, QfuidRequestStoresOnlyAGoodAnswerAndAlwaysCallsBack) {
         int status;
         std::string body, stored, current;
     };
+    const std::string kNew = "1111aaaa2222bbbb3333cccc4444dddd", kPretty = "5555eeee6666ffff7777aaaa8888bbbb";
     const Case cases[] = {
-        {200, R"({"qfUid":"new-id"})", "new-id", "new-id"},
-        {200, "<html>captive portal</html>", "new-id", "new-id"},
-        {200, R"({"id":"x"})", "new-id", "new-id"},
-        {201, R"({"qfUid":"other"})", "new-id", "new-id"},
-        {500, R"({"qfUid":"other"})", "new-id", "new-id"},
-        {200, "{\n \"QfUid\": \"pretty\"\n}", "pretty", "pretty"},
+        {200, R"({"qfUid":"1111aaaa2222bbbb3333cccc4444dddd"})", kNew, kNew},
+        {200, "<html>captive portal</html>", kNew, kNew},
+        {200, R"({"id":"x"})", kNew, kNew},
+        {201, R"({"qfUid":"99999999999999999999999999999999"})", kNew, kNew},
+        {500, R"({"qfUid":"99999999999999999999999999999999"})", kNew, kNew},
+        {200, "{\n \"QfUid\": \"5555eeee6666ffff7777aaaa8888bbbb\"\n}", kPretty, kPretty},
     };
     for (const auto& c : cases) {
         status = c.status;
@@ -136,7 +137,7 @@ TEST_F(ServiceTest, QfuidRequestStoresOnlyAGoodAnswerAndAlwaysCallsBack) {
         EXPECT_EQ(OfflineData::GetString("QFUID"), c.stored) << c.body;
     }
     auto body = nlohmann::json::parse(server_.bodies.front());
-    EXPECT_EQ(body["qfUid"], "old-id");
+    EXPECT_EQ(body["qfUid"], "01d0000000000000000000000000000a");
     EXPECT_EQ(body["advertisingId"], "ad-123");
     EXPECT_EQ(server_.tokens.front(), "test-token");
 }
@@ -160,7 +161,7 @@ TEST_F(ServiceTest, ASecondQfuidRequestWhileOneRunsEndsWithoutCallback) {
 }
 
 TEST_F(ServiceTest, TheLoggerPrintsTheIdentityOnceKnown) {
-    OfflineData::SetString("QFUID", "q-42");
+    OfflineData::SetString("QFUID", "4242aaaa4242bbbb4242cccc4242dddd");
     DeviceInfo::Instance().Init(nullptr);
-    EXPECT_EQ(Quillfen::Utilities::Logger::BuildLine("hello", "[T]"), "[T][q-42]hello");
+    EXPECT_EQ(Quillfen::Utilities::Logger::BuildLine("hello", "[T]"), "[T][4242aaaa4242bbbb4242cccc4242dddd]hello");
 }

@@ -348,3 +348,77 @@ TEST(WebRequest, HttpsWithAnUntrustedCertificateIsAConnectionError) {
     server.stop();
     thread.join();
 }
+
+TEST(WebRequest, RedirectsAreFollowedUpToTheLimitAndAnUnfollowedOneIsTheAnswer) {
+    TestServer srv;
+    std::atomic<int> arrivals{0};
+    srv.server.Get("/from", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(srv.Url("/to"));
+        res.set_content("moved", "text/plain");
+    });
+    srv.server.Get("/to", [&](const httplib::Request&, httplib::Response& res) {
+        ++arrivals;
+        res.set_content("arrived", "text/plain");
+    });
+    auto followed = WebRequest::Get(srv.Url("/from"));
+    ASSERT_TRUE(RunToEnd(*followed));
+    EXPECT_EQ(followed->ResponseCode(), 200);
+    EXPECT_EQ(followed->Text(), "arrived");
+    EXPECT_EQ(arrivals, 1);
+
+    engine::ScopedTempFolder dir;
+    auto held = WebRequest::Get(srv.Url("/from"));
+    held->SetRedirectLimit(0);
+    held->SetDownloadHandler(std::make_unique<engine::DownloadHandlerFile>(dir / "body", true));
+    ASSERT_TRUE(RunToEnd(*held));
+    EXPECT_EQ(held->Result(), WebRequestResult::Success) << held->Error();
+    EXPECT_EQ(held->ResponseCode(), 302);
+    EXPECT_EQ(held->GetResponseHeader("Location"), srv.Url("/to"));
+    EXPECT_EQ(held->GetDownloadHandler()->Received(), 0) << "the redirect's body is not the content";
+    EXPECT_FALSE(fs::exists(dir / "body")) << "the handler was abandoned, not completed";
+    EXPECT_EQ(arrivals, 1) << "not followed";
+}
+
+TEST(WebRequest, TheByteLimitStopsAnAnswerAsItsBytesArrive) {
+    TestServer srv;
+    constexpr int64_t kLimit = 100000;
+    srv.server.Get("/sized", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(std::string(std::stoul(req.get_param_value("n")), 's'), "application/octet-stream");
+    });
+    // No announced length, and more than the limit in total: only counting the blocks can stop it.
+    std::atomic<bool> endless{true};
+    srv.server.Get("/chunked", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/octet-stream", [&](size_t, httplib::DataSink& sink) {
+            const std::string block(16384, 'c');
+            return endless && sink.write(block.data(), block.size());
+        });
+    });
+    engine::ScopedTempFolder dir;
+    engine::BinaryArchive::WriteBytes(dir / "big.bin", std::vector<uint8_t>(kLimit + 1, 1), true);
+    struct Case {
+        std::string url;
+        bool fits;
+    };
+    const Case cases[] = {
+        {srv.Url("/sized?n=" + std::to_string(kLimit)), true},
+        {srv.Url("/sized?n=" + std::to_string(kLimit + 1)), false},
+        {srv.Url("/chunked"), false},
+        {(dir / "big.bin").string(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        auto r = WebRequest::Get(c.url);
+        r->SetMaxResponseBytes(kLimit);
+        ASSERT_TRUE(RunToEnd(*r));
+        EXPECT_LE(r->GetDownloadHandler()->Received(), kLimit);
+        if (c.fits) {
+            EXPECT_EQ(r->Result(), WebRequestResult::Success) << r->Error();
+            EXPECT_EQ(r->Data().size(), static_cast<size_t>(kLimit));
+        } else {
+            EXPECT_EQ(r->Result(), WebRequestResult::DataProcessingError);
+            EXPECT_EQ(r->Error(), "answer larger than 100000 bytes");
+        }
+    }
+    endless = false;
+    EXPECT_EQ(WebRequest::Get("x")->MaxResponseBytes(), WebRequest::kDefaultMaxResponseBytes) << "capped unless told";
+}

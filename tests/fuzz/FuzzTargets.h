@@ -275,6 +275,14 @@ inline std::string ServiceAnswer(Bytes data) {
     const std::string text(AsText(data));
     const std::string id = Quillfen::SDK::DeviceInfo::ParseQFUID(text);
     if (!id.empty() && !nlohmann::json::accept(text)) return "an id taken from text that is not JSON";
+    // What may be stored and printed in every log line: 32 or 36 characters, no space or control byte.
+    for (const std::string& candidate : {id, text}) {
+        const std::string kept = Quillfen::SDK::DeviceInfo::CheckedQFUID(candidate);
+        if (kept.empty()) continue;
+        if (kept.size() != 32 && kept.size() != 36) return "a kept QFUID of " + std::to_string(kept.size()) + " characters";
+        for (unsigned char c : kept)
+            if (c <= ' ' || c >= 0x7f) return "a kept QFUID with a space or control byte";
+    }
     try {
         (void)Quillfen::SDK::FromJsonText<Quillfen::SDK::ResponseData>(text);
         (void)Quillfen::SDK::FromJsonText<Quillfen::SDK::MessageInfo>(text);
