@@ -4,6 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "ads/FiveSDKManager.h"
+#include "ads/MopubMediation.h"
+#include "ads/QuillfenTenjin.h"
 #include "boot/AssetBundleMgr.h"
 #include "boot/GameInfo.h"
 #include "boot/NewVersionChecker.h"
@@ -57,7 +60,8 @@ void Boot::Awake() {
     }
     // The frame rate is the application's (60 frames a second by default).
     LevelSpawner::levelLoadedByBoot = true;
-    // The attribution and tracking services start here once they exist (their issues).
+    // The attribution service (tracking starts here too once it exists).
+    QuillfenTenjin::Instance()->Init();
     UIManagerHooks::Get().isEpisodeReady = [](int episode) {
         AssetBundleMgr* m = AssetBundleMgr::Instance();
         return m && m->IsAssetBundleReady(episode);
@@ -133,7 +137,7 @@ engine::Routine Boot::StartLoadingGame() {
     auto& device = DeviceInfo::Instance();
     device.Init(nullptr);
     IsInternetConnected = QuillfenSDK::IsInternetConnected() && gameInfo->HasBackEnd();
-    // The second ad network starts here once it exists.
+    if (FiveSDKManager* five = FiveSDKManager::Instance()) five->InitializeSDK();
 
     co_await WaitFor([&device] {
         UIManager* u = UIManager::Instance();
@@ -180,7 +184,12 @@ engine::Routine Boot::StartLoadingGame() {
         co_await remote.LoadOfflineConfig(deliver, forceDefault);
     }
     if (!configApplied_) Logger::Error("no configuration could be read: the built-in settings stay", TAG);
-    // The ad mediation service starts here once it exists.
+    if (MopubMediation* ads = MopubMediation::Instance()) {
+        ads->StartSdk();
+        engine::Ref<MopubMediation> adsRef(ads);
+        std::function<bool()> adsReady = [adsRef] { return !adsRef || adsRef->IsInitialized(); };
+        co_await WaitFor(adsReady, AD_SERVICE_WAIT, "the ad service");
+    }
 
     const int levelIndex = LoadableLevel(ClampedLevel());
     const int episode = GameSettings::EpisodeOfLevel(levelIndex);
@@ -357,6 +366,7 @@ void Boot::ApplyPendingConfig() {
 void Boot::ApplyConfig(const GameConfig& config) {
     OfflineData::SetString("CFGID", config.cfgId);
     adsFrequencyDef = config.adsFrequencyDef;
+    if (MopubMediation* ads = MopubMediation::Instance()) ads->SetAdsFrequency(&adsFrequencyDef);
     if (roundInfo) roundInfo->SetupCatalogs(config.catalogs);
     GameSettings::AdsLevel = config.AdsLevel;
     GameSettings::ExtraSeconds = config.ExtraDrawSeconds;

@@ -251,6 +251,7 @@ bool MenuDraw::IsCountdownShowing() const { return Countdown && Countdown->activ
 
 void MenuDraw::OnStartPlayingAnimShow() {
     MenuItem::OnStartPlayingAnimShow();
+    ++attempt_;
     correct_ = false;
     locked_ = false;
     ShowCountdown(false);  // a new session: no countdown without a correct guess in it
@@ -339,7 +340,21 @@ void MenuDraw::OnHintButtonPressed() {
     } catch (const std::exception&) {
     }
     TrackingManager::SendEvent("press_hint_button", name);
-    if (UIManager* ui = UIManager::Instance()) ui->OnHintButtonPressed();
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    // The video's success wins only this level, in this session, while it is still open.
+    engine::Ref<MenuDraw> self(this);
+    const int attempt = attempt_;
+    const int level = roundInfo ? roundInfo->CurrentLevel() : -1;
+    RoundInfo* round = roundInfo;
+    ui->ShowHintVideo([self, attempt, level, round] {
+        return self && !self->locked_ && self->attempt_ == attempt && (!round || round->CurrentLevel() == level);
+    });
+}
+
+void MenuDraw::LateUpdate() {
+    auto& ready = MenuDrawHooks::Get().isRewardedVideoReady;
+    if (HintButton && HintButton->interactable && !(ready && ready())) HintButton->SetInteractable(false);
 }
 
 void MenuDraw::OnCorrectGuess() {

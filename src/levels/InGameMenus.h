@@ -129,6 +129,11 @@ public:
 
     bool IsCountdownShowing() const;
     bool IsLocked() const { return locked_; }
+    // Counts the drawing sessions (each show of this screen): a hint asked for in one is
+    // never granted in another.
+    int Attempt() const { return attempt_; }
+    // The hint is offered only while a video is ready.
+    void LateUpdate() override;
 
 private:
     void ShowCountdown(bool show);
@@ -137,6 +142,7 @@ private:
     bool correct_ = false;   // a correct guess in this session
     bool locked_ = false;    // the level has been won
     bool toastShown_ = false;
+    int attempt_ = 0;
 };
 
 // The header above the menus: the main variant on home screens, the in-game one (with
