@@ -288,6 +288,15 @@ void LocalAdMediation::StartVideo(const std::string& unit, ScriptedShow show) {
                 if (l.rewardedClicked) l.rewardedClicked(unit);
             });
         }, tag);
+    if (show.failAfter >= 0) {
+        After(show.failAfter, [this, unit] {
+            EndVideo(false);
+            Post([unit](AdMediationListener& l) {
+                if (l.rewardedFailedToPlay) l.rewardedFailedToPlay(unit, "VIDEO_PLAYBACK_ERROR");
+            });
+        }, tag);
+        return;
+    }
     if (show.closeAfter >= 0 && show.closeAfter < show.playSeconds) {
         After(show.closeAfter, [this] { EndVideo(true); }, tag);
         return;
@@ -324,7 +333,7 @@ void LocalAdMediation::EndVideo(bool sendClose) {
     DestroyScreen();
     engine::Time::SetTimeScale(v.savedTimeScale);
     SetAppPaused(false);
-    const bool early = v.show.closeAfter >= 0 && v.show.closeAfter < v.show.playSeconds;
+    const bool early = (v.show.closeAfter >= 0 && v.show.closeAfter < v.show.playSeconds) || v.show.failAfter >= 0;
     if (sendClose)
         Post([unit = v.unit](AdMediationListener& l) {
             if (l.rewardedClosed) l.rewardedClosed(unit);

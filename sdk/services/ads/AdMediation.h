@@ -88,6 +88,7 @@ struct ScriptedShow {
     double closeAfter = -1;     // >= 0: the player leaves the video that many seconds in (early: no reward)
     bool autoClose = false;     // the close button is pressed as soon as it appears
     bool failToPlay = false;    // the video cannot play: failed-to-play, nothing shown
+    double failAfter = -1;      // >= 0: playback breaks that many seconds in (failed-to-play, no close)
     bool closeNever = false;    // the video ends and the app resumes, but no closed notification
     bool impression = true;     // an impression is tracked when the video starts
     bool impressionData = true; // false: the impression comes with entirely empty data
