@@ -68,7 +68,7 @@ void MopubMediation::InstallHooks() {
     };
     UIManagerHooks::Get().isFullScreenVideoShowing = [] {
         MopubMediation* m = Instance();
-        return m && m->IsShowInProgress();
+        return m && m->isRewardedVideoShowing;
     };
     MenuDrawHooks::Get().isRewardedVideoReady = [] {
         MopubMediation* m = Instance();

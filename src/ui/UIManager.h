@@ -48,7 +48,7 @@ bool MenuTypeFromName(const std::string& name, MenuType& out);
 struct UIManagerHooks {
     std::function<bool()> hasFacebookToken;
     std::function<void(std::function<void(bool success)>)> showRewardedVideo;
-    // A full-screen video is on screen or being judged: the back key belongs to it.
+    // A full-screen video is on screen: the back key belongs to it.
     std::function<bool()> isFullScreenVideoShowing;
     std::function<bool(int episode)> isEpisodeReady;
     // Clears the level spawner's template cache before an episode loads.

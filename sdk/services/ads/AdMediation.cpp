@@ -107,7 +107,6 @@ LocalAdMediation::~LocalAdMediation() {
     if (video_) {
         if (auto* view = ScreenObject() ? ScreenObject()->GetComponent<AdVideoView>() : nullptr) view->owner = nullptr;
         if (appPaused_) SetAppPaused(false);
-        if (engine::Engine::Current()) engine::Time::SetTimeScale(video_->savedTimeScale);
         DestroyScreen();
     }
 }
@@ -186,7 +185,7 @@ void LocalAdMediation::LoadPluginsForAdUnits(const std::vector<std::string>& uni
 
 void LocalAdMediation::RequestRewardedVideo(const std::string& unit) {
     calls_.push_back("request " + unit);
-    ScriptedLoad load;
+    ScriptedLoad load = script_.defaultLoad;
     if (!script_.loads.empty()) {
         load = script_.loads.front();
         script_.loads.pop_front();
@@ -221,7 +220,7 @@ bool LocalAdMediation::IsVideoOnScreen() const { return video_.has_value(); }
 
 void LocalAdMediation::ShowRewardedVideo(const std::string& unit) {
     calls_.push_back("show " + unit);
-    ScriptedShow show;
+    ScriptedShow show = script_.defaultShow;
     if (!script_.shows.empty()) {
         show = script_.shows.front();
         script_.shows.pop_front();
@@ -258,11 +257,10 @@ void LocalAdMediation::StartVideo(const std::string& unit, ScriptedShow show) {
     v.unit = unit;
     v.show = show;
     v.startedAt = Now();
-    v.savedTimeScale = engine::Time::timeScale();
     video_ = v;
-    // The game holds still under the video, as under a phone's ad activity.
+    // The game is paused under the video, as under a phone's ad activity: the pause
+    // notification, its sound held, every tap and the back key taken by the video.
     SetAppPaused(true);
-    engine::Time::SetTimeScale(0);
     BuildScreen();
     const int tag = v.tag;
     if (show.impression) {
@@ -331,7 +329,6 @@ void LocalAdMediation::EndVideo(bool sendClose) {
     video_.reset();
     CancelTag(v.tag);
     DestroyScreen();
-    engine::Time::SetTimeScale(v.savedTimeScale);
     SetAppPaused(false);
     const bool early = (v.show.closeAfter >= 0 && v.show.closeAfter < v.show.playSeconds) || v.show.failAfter >= 0;
     if (sendClose)

@@ -99,8 +99,10 @@ struct ScriptedShow {
 struct AdScript {
     double initDelay = 0;        // seconds until the SDK reports initialised
     bool initOnThread = false;   // that answer comes from a thread of the SDK's own
-    std::deque<ScriptedLoad> loads;  // taken in order; when empty, a load succeeds after 1 s
-    std::deque<ScriptedShow> shows;  // taken in order; when empty, the default show
+    std::deque<ScriptedLoad> loads;  // taken in order; when empty, defaultLoad
+    std::deque<ScriptedShow> shows;  // taken in order; when empty, defaultShow
+    ScriptedLoad defaultLoad;
+    ScriptedShow defaultShow;
 };
 
 // Times run on the engine's real time (the virtual clock in tests), not on the scaled game time.
@@ -163,7 +165,6 @@ private:
         double startedAt = 0;
         bool rewarded = false;
         bool closeShown = false;
-        float savedTimeScale = 1;
     };
     std::optional<Video> video_;
     bool appPaused_ = false;
