@@ -304,9 +304,11 @@ TEST_F(NeverCloses, AVideoWhoseCloseNeverComesIsTreatedAsClosedWithinSeconds) {
     ASSERT_TRUE(WaitVideo(false, 8)) << "the video went away";
     const double gone = driver->Now();
     EXPECT_FALSE(GamePaused());
+    EXPECT_TRUE(Find("VideoLoading", "Dim")) << "the loading indicator is up while the show is open";
     ASSERT_TRUE(driver->WaitFor(10, [&] { return !Ads()->IsShowInProgress(); }));
     EXPECT_NEAR(driver->Now() - gone, MopubMediation::CLOSE_AFTER_RESUME_SECONDS, 0.2);
     EXPECT_EQ(loading, (std::vector<bool>{true, false})) << "the loading indicator comes down";
+    EXPECT_FALSE(Find("VideoLoading", "Dim"));
     EXPECT_EQ(save->Hearts(), hearts + 1) << "the reward came before the missing close";
     EXPECT_EQ(Count("heart_rewarded"), 1);
     EXPECT_EQ(Count("closed_rewarded_video"), 0);
