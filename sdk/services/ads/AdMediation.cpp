@@ -159,6 +159,14 @@ void LocalAdMediation::Subscribe(std::shared_ptr<AdMediationListener> listener) 
 
 void LocalAdMediation::InitializeSdk(const std::vector<std::string>&) {
     calls_.push_back("init");
+    // A new run of the game (tests run several in one process): nothing of the last one is pending.
+    timers_.clear();
+    loaded_ = false;
+    if (video_) {
+        DestroyScreen();
+        video_.reset();
+    }
+    appPaused_ = false;
     auto done = [](AdMediationListener& l) {
         if (l.sdkInitialized) l.sdkInitialized();
     };
