@@ -154,9 +154,11 @@ TEST_F(MediationTest, AShowIsIgnoredWhileOneIsOnScreenAndAnsweredAtOnceWithoutAV
     mediation->ShowRewardedVideo([&](bool) { ++results; }, [&] { ++closed; });
     mediation->ShowRewardedVideo([&](bool) { results += 100; }, [&] { closed += 100; });
     EXPECT_EQ(ads->Count("show unit-1"), 1);
+    ads->L().rewardedClicked(UNIT);
     ads->L().rewardedReceived(UNIT, "coins", 1);
     ads->L().rewardedClosed(UNIT);
     Seconds(0.5);
+    EXPECT_EQ(ValueOf("clicked_rewarded_video"), UNIT);
     EXPECT_EQ(closed, 2);
     EXPECT_EQ(results, 1);
 }
