@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 #include "core/Logger.h"
 #include "engine/core/GameObject.h"
@@ -75,9 +76,11 @@ void MopubMediation::InstallHooks() {
         return m && m->IsRewardedVideoReady();
     };
     MenuDrawHooks::Get().addRewardedVideoLoaded = [](std::function<void()> cb) {
-        // The drawing screen registers once and checks itself inside its callback.
-        static int keys = 0;
-        if (MopubMediation* m = Instance()) m->RegisterRewardedLoadedCallback(&++keys, std::move(cb));
+        // Each drawing screen registers once and checks itself inside its callback; each
+        // registration gets a key of its own (a rebuilt screen registers anew).
+        static uintptr_t keys = 0;
+        const void* key = reinterpret_cast<const void*>(++keys);
+        if (MopubMediation* m = Instance()) m->RegisterRewardedLoadedCallback(key, std::move(cb));
     };
 }
 
