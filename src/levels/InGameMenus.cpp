@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "core/Logger.h"
+#include "core/Singletons.h"
+#include "drawing/DrawController.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
@@ -264,7 +266,7 @@ void MenuDraw::OnStartPlayingAnimShow() {
         });
         videoHooked_ = true;
     }
-    if (HintButton) HintButton->SetInteractable(hooks.isRewardedVideoReady && hooks.isRewardedVideoReady());
+    if (HintButton) HintButton->SetInteractable(hooks.isRewardedVideoReady && hooks.isRewardedVideoReady() && HasDrawing());
     Show(SaveButton, false);
     SetButtons(false);
     if (LevelInfo)
@@ -319,7 +321,7 @@ void MenuDraw::UpdateContent() {
 }
 
 void MenuDraw::OnRewardVideoLoaded() {
-    if (HintButton && !locked_) HintButton->SetInteractable(true);
+    if (HintButton && !locked_) HintButton->SetInteractable(HasDrawing());
 }
 
 void MenuDraw::OnEraseButtonPressed(bool eraseAll) {
@@ -352,9 +354,21 @@ void MenuDraw::OnHintButtonPressed() {
     });
 }
 
+bool MenuDraw::HasDrawing() {
+    if (!drawing_) {
+        auto found = Quillfen::Utilities::detail::FindLoaded<DrawController>();
+        if (!found.empty()) drawing_ = engine::Ref<DrawController>(found.front());
+    }
+    return drawing_ && !drawing_->linesData.data.empty();
+}
+
 void MenuDraw::LateUpdate() {
+    // The hint accepts the drawing on the board: offered while a video is ready and something
+    // is drawn (an empty board would finish the level with no drawing to show for it).
+    if (!HintButton) return;
     auto& ready = MenuDrawHooks::Get().isRewardedVideoReady;
-    if (HintButton && HintButton->interactable && !(ready && ready())) HintButton->SetInteractable(false);
+    const bool offered = !locked_ && ready && ready() && HasDrawing();
+    if (HintButton->interactable != offered) HintButton->SetInteractable(offered);
 }
 
 void MenuDraw::OnCorrectGuess() {

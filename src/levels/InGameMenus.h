@@ -19,6 +19,7 @@ class Transform;
 }  // namespace engine
 
 namespace Marrowick {
+class DrawController;
 class RoundInfo;
 class SaveGameData;
 
@@ -132,7 +133,7 @@ public:
     // Counts the drawing sessions (each show of this screen): a hint asked for in one is
     // never granted in another.
     int Attempt() const { return attempt_; }
-    // The hint is offered only while a video is ready.
+    // The hint is offered only while a video is ready and something is drawn.
     void LateUpdate() override;
 
 private:
@@ -143,6 +144,8 @@ private:
     bool locked_ = false;    // the level has been won
     bool toastShown_ = false;
     int attempt_ = 0;
+    bool HasDrawing();
+    engine::Ref<DrawController> drawing_;
 };
 
 // The header above the menus: the main variant on home screens, the in-game one (with

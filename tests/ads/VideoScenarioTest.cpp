@@ -110,6 +110,11 @@ protected:
     }
     void Settle(double seconds) { driver->WaitFor(seconds, [] { return false; }); }
     // The game paused under the video and back afterwards.
+    // A short line in the middle of the board: something to accept, not the item.
+    void DrawAStroke() {
+        const double end = app->script().Stroke(driver->Now() + 0.05, {{230, 480}, {250, 482}, {270, 484}}, 1.0 / 60);
+        driver->WaitFor(end - driver->Now() + 0.3, [] { return false; });
+    }
     bool GamePaused() const {
         engine::AudioSystem* audio = engine::ActiveAudioSystem();
         return Ads()->isAppPaused && (!audio || audio->IsPausedAll());
@@ -164,6 +169,9 @@ TEST_F(VideoScenario, TheHintVideoWinsTheLevelOnce) {
     ASSERT_TRUE(WaitReady());
     auto* draw = dynamic_cast<MenuDraw*>(UIManager::Instance()->GetCurrentMenu());
     ASSERT_TRUE(draw && draw->HintButton);
+    Settle(0.3);
+    EXPECT_FALSE(draw->HintButton->interactable) << "nothing drawn yet: nothing to accept";
+    DrawAStroke();
     ASSERT_TRUE(driver->WaitFor(2, [&] { return draw->HintButton->interactable; })) << "the hint is offered";
     ASSERT_TRUE(driver->TapButton("BottomBar/Hint"));
     EXPECT_EQ(Count("press_hint_button"), 1);
@@ -342,6 +350,7 @@ TEST_F(LateHintReward, AHintVideoEndingAfterThePlayerLeftWinsNothing) {
     ASSERT_TRUE(WaitReady());
     auto* draw = dynamic_cast<MenuDraw*>(UIManager::Instance()->GetCurrentMenu());
     ASSERT_TRUE(draw);
+    DrawAStroke();
     ASSERT_TRUE(driver->WaitFor(2, [&] { return draw->HintButton->interactable; }));
     ASSERT_TRUE(driver->TapButton("BottomBar/Hint"));
     ASSERT_TRUE(WaitVideo(true, 1));
