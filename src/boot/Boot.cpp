@@ -60,8 +60,7 @@ void Boot::Awake() {
     }
     // The frame rate is the application's (60 frames a second by default).
     LevelSpawner::levelLoadedByBoot = true;
-    // The attribution service (tracking starts here too once it exists).
-    QuillfenTenjin::Instance()->Init();
+    // The attribution and tracking services start here once they exist (their issues).
     UIManagerHooks::Get().isEpisodeReady = [](int episode) {
         AssetBundleMgr* m = AssetBundleMgr::Instance();
         return m && m->IsAssetBundleReady(episode);
@@ -93,6 +92,8 @@ void Boot::Awake() {
         return true;
     };
     IntroScreen::preloadScene = preload;
+    // The attribution service connects at start (and again on every resume).
+    QuillfenTenjin::Instance()->Init();
 }
 
 void Boot::OnDestroy() {
