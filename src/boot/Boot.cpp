@@ -5,6 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "ads/FiveSDKManager.h"
+#include "ads/MopubMediation.h"
+#include "ads/QuillfenTenjin.h"
 #include "boot/AssetBundleMgr.h"
 #include "boot/GameInfo.h"
 #include "boot/NewVersionChecker.h"
@@ -93,6 +96,8 @@ void Boot::Awake() {
         return true;
     };
     IntroScreen::preloadScene = preload;
+    // The attribution service connects at start (and again on every resume).
+    QuillfenTenjin::Instance()->Init();
 }
 
 void Boot::OnDestroy() {
@@ -138,7 +143,7 @@ engine::Routine Boot::StartLoadingGame() {
     auto& device = DeviceInfo::Instance();
     device.Init(nullptr);
     IsInternetConnected = QuillfenSDK::IsInternetConnected() && gameInfo->HasBackEnd();
-    // The second ad network starts here once it exists.
+    if (FiveSDKManager* five = FiveSDKManager::Instance()) five->InitializeSDK();
 
     co_await WaitFor([&device] {
         UIManager* u = UIManager::Instance();
@@ -190,7 +195,12 @@ engine::Routine Boot::StartLoadingGame() {
         co_await remote.LoadOfflineConfig(deliver, forceDefault);
     }
     if (!configApplied_) Logger::Error("no configuration could be read: the built-in settings stay", TAG);
-    // The ad mediation service starts here once it exists.
+    if (MopubMediation* ads = MopubMediation::Instance()) {
+        ads->StartSdk();
+        engine::Ref<MopubMediation> adsRef(ads);
+        std::function<bool()> adsReady = [adsRef] { return !adsRef || adsRef->IsInitialized(); };
+        co_await WaitFor(adsReady, AD_SERVICE_WAIT, "the ad service");
+    }
 
     const int levelIndex = LoadableLevel(ClampedLevel());
     const int episode = GameSettings::EpisodeOfLevel(levelIndex);
@@ -382,6 +392,7 @@ void Boot::ApplyConfig(const GameConfig& config) {
     OfflineData::SetString("CFGID", config.cfgId);
     TrackingManager::Instance().SetCFGID(config.cfgId);
     adsFrequencyDef = config.adsFrequencyDef;
+    if (MopubMediation* ads = MopubMediation::Instance()) ads->SetAdsFrequency(&adsFrequencyDef);
     if (roundInfo) roundInfo->SetupCatalogs(config.catalogs);
     GameSettings::AdsLevel = config.AdsLevel;
     GameSettings::ExtraSeconds = config.ExtraDrawSeconds;

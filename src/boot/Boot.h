@@ -45,6 +45,7 @@ public:
     static constexpr double QFUID_WAIT = 8;
     static constexpr double CONFIG_WAIT = 30;
     static constexpr double SCENE_WAIT = 10;
+    static constexpr double AD_SERVICE_WAIT = 5;
 
     GameInfo* gameInfo = nullptr;
     SaveGameData* gameData = nullptr;

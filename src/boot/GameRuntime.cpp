@@ -2,6 +2,8 @@
 
 #include "boot/Boot.h"
 
+#include "ads/AdsTypes.h"
+
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -45,6 +47,7 @@ void RegisterGameTypes() {
     RegisterLevelTypes();
     RegisterUIWidgets();
     RegisterBootTypes();
+    RegisterAdsTypes();
     RegisterStoryTypes();
     RegisterSocialTypes();
     RegisterCloudTypes();

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "core/Logger.h"
+#include "core/Singletons.h"
+#include "drawing/DrawController.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
@@ -252,6 +254,7 @@ bool MenuDraw::IsCountdownShowing() const { return Countdown && Countdown->activ
 
 void MenuDraw::OnStartPlayingAnimShow() {
     MenuItem::OnStartPlayingAnimShow();
+    ++attempt_;
     correct_ = false;
     locked_ = false;
     ShowCountdown(false);  // a new session: no countdown without a correct guess in it
@@ -266,7 +269,7 @@ void MenuDraw::OnStartPlayingAnimShow() {
         });
         videoHooked_ = true;
     }
-    if (HintButton) HintButton->SetInteractable(hooks.isRewardedVideoReady && hooks.isRewardedVideoReady());
+    if (HintButton) HintButton->SetInteractable(hooks.isRewardedVideoReady && hooks.isRewardedVideoReady() && HasDrawing());
     Show(SaveButton, false);
     SetButtons(false);
     if (LevelInfo)
@@ -321,7 +324,7 @@ void MenuDraw::UpdateContent() {
 }
 
 void MenuDraw::OnRewardVideoLoaded() {
-    if (HintButton && !locked_) HintButton->SetInteractable(true);
+    if (HintButton && !locked_) HintButton->SetInteractable(HasDrawing());
 }
 
 void MenuDraw::OnEraseButtonPressed(bool eraseAll) {
@@ -342,7 +345,33 @@ void MenuDraw::OnHintButtonPressed() {
     } catch (const std::exception&) {
     }
     TrackingManager::SendEvent("press_hint_button", name);
-    if (UIManager* ui = UIManager::Instance()) ui->OnHintButtonPressed();
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    // The video's success wins only this level, in this session, while it is still open.
+    engine::Ref<MenuDraw> self(this);
+    const int attempt = attempt_;
+    const int level = roundInfo ? roundInfo->CurrentLevel() : -1;
+    RoundInfo* round = roundInfo;
+    ui->ShowHintVideo([self, attempt, level, round] {
+        return self && !self->locked_ && self->attempt_ == attempt && (!round || round->CurrentLevel() == level);
+    });
+}
+
+bool MenuDraw::HasDrawing() {
+    if (!drawing_) {
+        auto found = Quillfen::Utilities::detail::FindLoaded<DrawController>();
+        if (!found.empty()) drawing_ = engine::Ref<DrawController>(found.front());
+    }
+    return drawing_ && !drawing_->linesData.data.empty();
+}
+
+void MenuDraw::LateUpdate() {
+    // The hint accepts the drawing on the board: offered while a video is ready and something
+    // is drawn (an empty board would finish the level with no drawing to show for it).
+    if (!HintButton) return;
+    auto& ready = MenuDrawHooks::Get().isRewardedVideoReady;
+    const bool offered = !locked_ && ready && ready() && HasDrawing();
+    if (HintButton->interactable != offered) HintButton->SetInteractable(offered);
 }
 
 void MenuDraw::OnCorrectGuess() {

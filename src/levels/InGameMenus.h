@@ -19,6 +19,7 @@ class Transform;
 }  // namespace engine
 
 namespace Marrowick {
+class DrawController;
 class RoundInfo;
 class SaveGameData;
 
@@ -129,6 +130,11 @@ public:
 
     bool IsCountdownShowing() const;
     bool IsLocked() const { return locked_; }
+    // Counts the drawing sessions (each show of this screen): a hint asked for in one is
+    // never granted in another.
+    int Attempt() const { return attempt_; }
+    // The hint is offered only while a video is ready and something is drawn.
+    void LateUpdate() override;
 
 private:
     void ShowCountdown(bool show);
@@ -137,6 +143,9 @@ private:
     bool correct_ = false;   // a correct guess in this session
     bool locked_ = false;    // the level has been won
     bool toastShown_ = false;
+    int attempt_ = 0;
+    bool HasDrawing();
+    engine::Ref<DrawController> drawing_;
 };
 
 // The header above the menus: the main variant on home screens, the in-game one (with

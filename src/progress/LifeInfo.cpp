@@ -1,5 +1,6 @@
 #include "progress/LifeInfo.h"
 
+#include "ads/RewardedVideoButton.h"
 #include "core/OfflineData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
@@ -15,6 +16,12 @@ namespace Marrowick {
 using Quillfen::Utilities::OfflineData;
 
 void LifeInfo::Awake() {
+    if (rewardedButton) {
+        engine::Ref<LifeInfo> self(this);
+        rewardedButton->RegisterCallbacks([self](bool isSuccess) {
+            if (self) self->OnRewardedCallback(isSuccess);
+        }, nullptr);
+    }
     BuildRow();
     HeartDisplay::Awake();
 }

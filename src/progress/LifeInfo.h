@@ -20,6 +20,7 @@ namespace Marrowick {
 
 class SaveGameData;
 class BasicEvent;
+class RewardedVideoButton;
 
 class LifeInfo : public HeartDisplay {
 public:
@@ -30,9 +31,10 @@ public:
     engine::Transform* HeartsContainer = nullptr;
     std::vector<std::shared_ptr<engine::Sprite>> HeartSprites;
     std::vector<engine::UIImage*> hearts;
+    RewardedVideoButton* rewardedButton = nullptr;
 
     void RefreshHearts();
-    // The rewarded-video button's result (the ads issue wires its button to this).
+    // The rewarded-video button's result: a heart, saved at once.
     void OnRewardedCallback(bool isSuccess);
 
     void Awake() override;

@@ -428,6 +428,7 @@ void UIManager::Update() {
     RefreshInputGuard();
     // Nothing on screen answers the back key while a screen changes or a fade is up.
     if (!engine::Input::BackPressed() || IsBusy()) return;
+    if (auto& video = UIManagerHooks::Get().isFullScreenVideoShowing; video && video()) return;
     if (MenuItem* top = GetTopPopup()) top->OnBackPressed();
     else if (MenuItem* menu = GetCurrentMenu()) menu->OnBackPressed();
 }
@@ -538,7 +539,9 @@ void UIManager::OnStorageException() {
                           Localization::GetTextWithID("UI_STORAGE_DESCRIPTION"));
 }
 void UIManager::OnComingSoonEventTrigger() { Logger::Important("Coming Soon", TAG); }
-void UIManager::OnHintButtonPressed() {
+void UIManager::OnHintButtonPressed() { ShowHintVideo(nullptr); }
+
+void UIManager::ShowHintVideo(std::function<bool()> isStillCurrent) {
     PlayUISound(SoundIDs::SFX_ACCEPT);
     if (GameSettings::EnableCheat()) {
         if (ResultRaise) ResultRaise->Raise(true);
@@ -550,8 +553,13 @@ void UIManager::OnHintButtonPressed() {
         return;
     }
     Ref<UIManager> self(this);
-    video([self](bool success) {
+    Ref<MenuItem> asking(GetCurrentMenu());
+    video([self, asking, isStillCurrent](bool success) {
         if (!success || !self) return;
+        if (!asking || self->GetCurrentMenu() != asking.Get() || (isStillCurrent && !isStillCurrent())) {
+            Logger::Important("the hint video ended after its screen was left: no win", TAG);
+            return;
+        }
         TrackingManager::SendEvent("skip_rewarded");
         if (self->ResultRaise) self->ResultRaise->Raise(true);
     });

@@ -48,6 +48,8 @@ bool MenuTypeFromName(const std::string& name, MenuType& out);
 struct UIManagerHooks {
     std::function<bool()> hasFacebookToken;
     std::function<void(std::function<void(bool success)>)> showRewardedVideo;
+    // A full-screen video is on screen: the back key belongs to it.
+    std::function<bool()> isFullScreenVideoShowing;
     std::function<bool(int episode)> isEpisodeReady;
     // Clears the level spawner's template cache before an episode loads.
     std::function<void()> clearTemplateCache;
@@ -127,7 +129,11 @@ public:
     void OnUpdate();
     void OnStorageException();
     void OnComingSoonEventTrigger();
+    // The hint: a rewarded video, then a win. The win is let through only while the screen
+    // that asked is still current (and `isStillCurrent`, when given, agrees): a success
+    // arriving after the player has left must not win a level no longer on screen.
     void OnHintButtonPressed();
+    void ShowHintVideo(std::function<bool()> isStillCurrent);
 
     void Awake() override;
     void Update() override;

@@ -22,6 +22,7 @@
 #include "levels/story/MenuCinematic.h"
 #include "levels/story/MenuLevel.h"
 #include "levels/story/PopupReplay.h"
+#include "ads/RewardedVideoButton.h"
 #include "progress/LifeInfo.h"
 #include "progress/PopupUnlocked.h"
 #include "progress/RewardListener.h"
@@ -194,6 +195,7 @@ void RegisterStoryTypes() {
         .Field("HeartSprites", &LifeInfo::HeartSprites)
         .Field("Description", &LifeInfo::Description)
         .Field("gameData", &LifeInfo::gameData)
+        .Field("rewardedButton", &LifeInfo::rewardedButton)
         .Method("Refresh", &LifeInfo::Refresh)
         .Method("OnRewardedCallback", &LifeInfo::OnRewardedCallback)
         .Base<engine::Behaviour>();
