@@ -67,7 +67,24 @@ std::optional<int64_t> PngPixels(std::span<const uint8_t> b) {
 
 }  // namespace
 
-void FBManager::Awake() { SingletonPersistent<FBManager>::Awake(); }
+void FBManager::Awake() {
+    SingletonPersistent<FBManager>::Awake();
+    if (IsDuplicate() || trackingListener_ >= 0) return;
+    engine::Ref<FBManager> self(this);
+    trackingListener_ = TrackingManager::AddListener([self](const TrackingAppEvent& e) {
+        // Like the network's own SDK: app events are logged once it has been initialised.
+        if (!self || !Social::Network().IsInitialized()) return;
+        std::map<std::string, std::string> parameters;
+        if (!e.eventValue.empty()) parameters["value"] = e.eventValue;
+        if (!e.level.empty()) parameters["level"] = e.level;
+        self->LogAppEvent(e.eventName, parameters, e.valueToSum);
+    });
+}
+
+void FBManager::OnDestroy() {
+    if (trackingListener_ >= 0) TrackingManager::RemoveListener(trackingListener_);
+    trackingListener_ = -1;
+}
 
 void FBManager::OnApplicationPause(bool paused) {
     if (!paused && !IsDuplicate()) FBAppActive();

@@ -57,7 +57,9 @@ public:
     // here, while the token is still valid.
     engine::CallbackList<> BeforeLogout;
 
+    // Every tracked app event also goes to the network's app-event log.
     void Awake() override;
+    void OnDestroy() override;
     // A resume reports activation (the start's report is the boot's call).
     void OnApplicationPause(bool paused) override;
 
@@ -118,6 +120,7 @@ private:
     bool isRequestingFriendsList = false;
     bool isRequestingProfile = false;
     bool isInitializing = false;
+    int trackingListener_ = -1;  // the id of the listener that logs app events
     std::vector<std::function<void()>> waitingForInit;
     std::vector<FriendsCallback> waitingForFriends;
     std::vector<ProfileCallback> waitingForProfile;

@@ -221,4 +221,17 @@ TEST_F(SocialTest, AppEventsGoToTheNetwork) {
     ASSERT_EQ(net->appEvents.size(), 1u);
     EXPECT_EQ(net->appEvents[0].first, "completed_level_3");
     EXPECT_EQ(net->appEvents[0].second.at("level"), "3");
+
+    // Every tracked event is logged there too, once the network is up.
+    net->appEvents.clear();
+    net->initialized = false;
+    TrackingManager::SendEvent("press_play_button");
+    EXPECT_TRUE(net->appEvents.empty()) << "nothing before the network is initialised";
+    net->initialized = true;
+    TrackingManager::SendEvent("completed_level_", "", "4");
+    TrackingManager::SendEvent("loading_end", "3.5");
+    ASSERT_EQ(net->appEvents.size(), 2u);
+    EXPECT_EQ(net->appEvents[0].first, "completed_level_");
+    EXPECT_EQ(net->appEvents[0].second.at("level"), "4");
+    EXPECT_EQ(net->appEvents[1].second.at("value"), "3.5");
 }
