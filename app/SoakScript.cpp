@@ -29,6 +29,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Widgets.h"
+#include "sdk/services/ads/AdMediation.h"
 #include "levels/GameSettings.h"
 #include "levels/InGameMenus.h"
 #include "levels/RoundInfo.h"
@@ -126,6 +127,13 @@ std::vector<Target> ReachableButtons() {
 
 bool Under(engine::GameObject* go, MenuItem* screen) {
     return go && screen && go->transform()->IsChildOf(screen->transform());
+}
+
+// A rewarded video covers every screen until its close button is tapped: that button is the
+// front screen's then.
+bool UnderVideo(engine::GameObject* go) {
+    engine::GameObject* video = engine::GameObject::Find(Quillfen::SDK::LocalAdMediation::SCREEN_NAME);
+    return go && video && go->transform()->IsChildOf(video->transform());
 }
 
 // Where the player is: the stacks, the intro, the fade.
@@ -524,7 +532,7 @@ public:
             if (ui && ui->IsMenuInTransition()) { why = "the menu manager stays in transition"; continue; }
             if (!top && !Intro()) { why = "no screen is shown"; continue; }
             bool any = false;
-            for (const Target& t : ReachableButtons()) any = any || Under(t.object, top);
+            for (const Target& t : ReachableButtons()) any = any || Under(t.object, top) || UnderVideo(t.object);
             if (any) {
                 answered = true;
                 break;

@@ -159,6 +159,10 @@ TEST_F(VideoScenario, AVideoFromTheHeartsPopupEarnsAHeartSavedAtOnce) {
     EXPECT_EQ(impressions[0].adUnitId, "rv-standin-0001");
     EXPECT_EQ(impressions[0].country, "de");
     EXPECT_EQ(TopPopup(), MenuType::POPUP_HEARTS) << "the popup stays";
+    // and still answers: its OK closes it.
+    Settle(0.5);
+    ASSERT_TRUE(driver->TapPopupButton(MenuType::POPUP_HEARTS, "Panel/OK"));
+    EXPECT_TRUE(driver->WaitFor(5, [&] { return TopPopup() == MenuType::MENU_DEFAULT; })) << "the popup stopped answering";
     // Killed right away: the heart is in the save.
     Restart();
     EXPECT_EQ(save->Hearts(), hearts + 1);
