@@ -47,7 +47,7 @@ protected:
         server_ = std::make_unique<CloudServer>(FreshDir("cloud"));
         Marrowick::BuildSettings::SetBaseAddress(info_, server_->Base());
         info_.quillfenToken = kToken;
-        Quillfen::Utilities::OfflineData::SetString("QFUID", "qf-device-1");
+        Quillfen::Utilities::OfflineData::SetString("QFUID", "9d1c0f6a2b3e4d5c6b7a8f9e0d1c2b3a");
         Quillfen::SDK::DeviceInfo::Instance().Init(nullptr);
         // The login as FBManager reads it from a scripted network.
         network_ = std::make_shared<Quillfen::Social::FakeSocialNetwork>();

@@ -26,7 +26,7 @@ TEST(OfflineBootTest, TheStoredIdentityReachesPushRegistration) {
     engine::ScopedTempFolder data("mw-offline-push");
     engine::Paths::SetPersistentDataPath(data.Path());
     engine::Preferences::Instance().SetInt("FIRST_PLAY", 1);
-    engine::Preferences::Instance().SetString("QFUID", "q-from-last-run");
+    engine::Preferences::Instance().SetString("QFUID", "0f0e0d0c0b0a09080706050403020100");
     engine::Paths::SetPackagedDataPath(root / "assets" / "StreamingAssets");
     Marrowick::RegisterGameTypes();
     Quillfen::SDK::NativeOS::Set(std::make_unique<Quillfen::SDK::FakeNativeOS>());
@@ -43,7 +43,7 @@ TEST(OfflineBootTest, TheStoredIdentityReachesPushRegistration) {
         ASSERT_TRUE(Marrowick::Boot::IsReadyToPlay());
         Marrowick::FireBaseMgr* push = Marrowick::FireBaseMgr::Instance();
         ASSERT_NE(push, nullptr);
-        EXPECT_EQ(push->qfuid, "q-from-last-run");
+        EXPECT_EQ(push->qfuid, "0f0e0d0c0b0a09080706050403020100");
         EXPECT_TRUE(push->isSetUp);
     }
     Quillfen::SDK::NativeOS::Set(nullptr);
