@@ -72,7 +72,8 @@ TEST_F(LevelFlowTest, LevelOneFromTheMainMenuToTheResultScreenAndOnToLevelTwo) {
     // Draw the apple: the bubble cheers and the countdown runs, a touch sets it back.
     const double end = driver->Draw(scenario::PreparedDrawing("apple"));
     ASSERT_TRUE(driver->WaitFor(end - driver->Now() + 3, [&] { return draw->IsCountdownShowing(); }));
-    EXPECT_NE(TextAt(draw, "Bubble/Label").find("pple"), std::string::npos) << TextAt(draw, "Bubble/Label");
+    const std::string cheer = TextAt(draw, "Bubble/Label");
+    EXPECT_TRUE(cheer == "Yes! It's an apple!" || cheer == "Bingo! That's an apple!") << cheer;
     auto* ticker = draw->Countdown->GetComponent<Ticker>();
     ASSERT_NE(ticker, nullptr);
     driver->WaitFor(end - driver->Now() + 0.1, [] { return false; });  // the last stroke has ended

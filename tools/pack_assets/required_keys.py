@@ -2,8 +2,8 @@
 """Writes content/Localizations/required_keys.txt: every text key the game asks for.
 
 The list is the game's fixed keys plus the keys derived from the vocabulary
-(ITEM_ for every name of every label, DIALOG_ for every name a level may ask
-for). Run from anywhere; the output is sorted so reruns give the same file.
+(ITEM_ and GUESS_ITEM_ for every name of every label, DIALOG_ for every name a level
+may ask for). Run from anywhere; the output is sorted so reruns give the same file.
 """
 import pathlib
 import sys
@@ -70,6 +70,7 @@ def required_keys():
     names = vocabulary_names(CONTENT / "vocabulary.txt")
     keys |= {"ITEM_" + text_key_part(n) for n in names + DISPLAY_SUBSTITUTES}
     keys |= {"DIALOG_" + text_key_part(n) for n in names}
+    keys |= {"GUESS_ITEM_" + text_key_part(n) for n in names}
     return sorted(keys)
 
 
