@@ -19,6 +19,8 @@
 #include "engine/ui/UIGraphics.h"
 #include "sdk/services/os/NativeOS.h"
 #include "ui/AutoLoadLocalization.h"
+#include "progress/ShopData.h"
+#include "ui/ColorItemsGroup.h"
 #include "ui/Localization.h"
 #include "ui/MenuItem.h"
 #include "ui/UIManager.h"
@@ -156,6 +158,40 @@ TEST_F(ShellScenario, MainMenuButtonsOpenPopupsThatCloseByButtonOrBack) {
         if (c.close) Tap(c.close);
         else Back();
         WaitFor(MenuType::MENU_MAIN);
+    }
+}
+
+// A locked colour names its goal in the number it asks for ("Invite 1 friend"), and a story
+// goal says which stories count.
+TEST_F(ShellScenario, LockedColoursNameTheirGoalInTheRightNumber) {
+    WaitFor(MenuType::MENU_MAIN);
+    Tap("Colors");
+    WaitFor(MenuType::POPUP_ITEMS);
+    const auto groups = engine::FindObjectsOfType<ColorItemsGroup>(false);
+    ASSERT_EQ(groups.size(), 1u);
+    ColorItemsGroup* group = groups[0];
+    ASSERT_TRUE(group->shopData && group->progressDescription);
+    struct Case {
+        int id;
+        const char* text;
+    };
+    const Case cases[] = {
+        {6, "Watch a level's story to the end"}, {7, "Watch 3 level stories to the end"},
+        {8, "Invite 1 friend"},                  {9, "Invite 3 friends"},
+        {10, "Send 1 gift"},                     {12, "Have 1 friend who plays"},
+        {3, "Finish 5 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        engine::RectTransform* cell = nullptr;
+        for (size_t i = 0; i < group->items.size() && i < group->colorItems.size(); ++i)
+            if (group->colorItems[i] >= 0 && group->shopData->colorItems[static_cast<size_t>(group->colorItems[i])].ID == c.id)
+                cell = dynamic_cast<engine::RectTransform*>(group->items[i]->transform());
+        ASSERT_NE(cell, nullptr);
+        const engine::Rect r = cell->WorldRect();
+        app->script().Tap(app->engine().time().time + 0.02, {r.x + r.width / 2, r.y + r.height / 2});
+        Frames(4);
+        EXPECT_EQ(group->progressDescription->GetText(), c.text);
     }
 }
 
