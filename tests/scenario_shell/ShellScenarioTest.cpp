@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <set>
 
 #include "boot/GameRuntime.h"
@@ -23,6 +24,7 @@
 #include "ui/ColorItemsGroup.h"
 #include "ui/Localization.h"
 #include "ui/MenuItem.h"
+#include "ui/Transition.h"
 #include "ui/UIManager.h"
 
 namespace fs = std::filesystem;
@@ -322,6 +324,40 @@ TEST_F(ShellScenario, NamePopupRefusesAnEmptyNameAndKeepsATypedOne) {
     Tap("Panel/OK");
     WaitFor(MenuType::MENU_MAIN);
     EXPECT_EQ(Quillfen::Utilities::OfflineData::GetString("PLAYER_NAME"), "Ada L\xC3\xB6we");
+}
+
+// A language switch covers the screen briefly: the fade, the rebuilt screens under it and the
+// fade lifting take well under two seconds, and the screen is fully dark only while it rebuilds.
+TEST_F(ShellScenario, ALanguageSwitchIsABriefFadeOverTheRebuild) {
+    WaitFor(MenuType::MENU_MAIN);
+    Localization* loc = Localization::Instance();
+    Transition* fade = Transition::Instance();
+    ASSERT_TRUE(loc && fade && fade->Screen);
+    Tap("Header/Settings");
+    WaitFor(MenuType::POPUP_SETTINGS);
+    Tap("Panel/Language");
+    WaitFor(MenuType::POPUP_LANGUAGE);
+    Tap("Panel/Grid/Lang_DE");
+    const double start = app->engine().time().unscaledTime;
+    double covered = 0, dark = 0;
+    bool began = false;
+    for (int i = 0; i < 600; ++i) {
+        app->Frame();
+        const float a = fade->Screen->color.a;
+        const double dt = app->engine().time().unscaledDeltaTime;
+        if (a > 0) {
+            began = true;
+            covered += dt;
+        }
+        if (a >= 0.99f) dark += dt;
+        if (began && fade->IsScreenClear() && loc->CurrentLanguage() == "DE" && !UI()->IsMenuInTransition()) break;
+    }
+    ASSERT_EQ(loc->CurrentLanguage(), "DE");
+    EXPECT_TRUE(fade->IsScreenClear());
+    EXPECT_EQ(Top(), MenuType::POPUP_SETTINGS) << "the screens came back under the fade";
+    EXPECT_LT(covered, 1.2) << "the screen was covered for " << covered << " s (dark " << dark << " s)";
+    EXPECT_LT(dark, 0.6) << "fully dark for " << dark << " s";
+    std::cout << "covered " << covered << " s, dark " << dark << " s, from the tap " << app->engine().time().unscaledTime - start << " s\n";
 }
 
 // Every language, chosen in the languages popup over the settings popup, rebuilds the
