@@ -339,7 +339,7 @@ void PopupPause::OnMenuSelectButtonPressed() {
     // Every step waits for the screens to be still, so none is dropped and the fade
     // always lifts.
     auto fadeOut = [] {
-        if (Transition* t = Transition::Instance()) t->TriggerTransitionOut({}, kLanguageFade);
+        if (Transition* t = Transition::Instance()) t->TriggerTransitionOut();
     };
     auto toLevels = [fadeOut] {
         UIManager* ui = UI();
