@@ -49,7 +49,13 @@ void Button::OnPointerExit(PointerEventData&) {
     ApplyLook();
 }
 
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerClick(PointerEventData&) {
+    if (!interactable && ui::GroupInteractable(gameObject()) && isActiveAndEnabled()) {
+        onDisabledClick.Invoke();
+        return;
+    }
+    Press();
+}
 
 RectTransform* ScrollRect::View() const {
     return viewport ? viewport.Get() : dynamic_cast<RectTransform*>(transform());

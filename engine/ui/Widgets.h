@@ -22,6 +22,8 @@ public:
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     CallbackList<> onClick;
+    // A tap on the button while it alone is switched off (its group takes input): a place to say why.
+    CallbackList<> onDisabledClick;
 
     bool IsInteractable() const;
     bool isPressed() const { return pressed_; }

@@ -240,6 +240,19 @@ void InGameMenu::OnDrawButtonPressed() {
 void MenuDraw::OnEnable() {
     isBackPressed = false;
     toastShown_ = false;
+    if (HintButton && !hintInfoHooked_) {
+        HintButton->onDisabledClick.AddListener([this] { OnDisabledHintPressed(); }, this);
+        hintInfoHooked_ = true;
+    }
+}
+
+void MenuDraw::OnDisabledHintPressed() {
+    if (locked_) return;  // won: the hint has nothing left to do
+    auto& hooks = MenuDrawHooks::Get();
+    if (hooks.isRewardedVideoReady && hooks.isRewardedVideoReady()) return;
+    const std::string text = LevelText::Text("UI_NO_VIDEO");
+    if (auto& toast = hooks.showToast) toast(text);
+    else if (UIManager* ui = UIManager::Instance()) ui->Notify(text);
 }
 
 void MenuDraw::SetButtons(bool show) {

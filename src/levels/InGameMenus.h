@@ -123,6 +123,8 @@ public:
     void OnRewardVideoLoaded();
     void OnEraseButtonPressed(bool eraseAll);
     void OnHintButtonPressed();
+    // A tap on the grey hint button: says that no video is ready.
+    void OnDisabledHintPressed();
     // The correct-guess channel: the countdown starts.
     void OnCorrectGuess();
     // The gated win: the screen stops taking back, erase and hint; the countdown goes.
@@ -140,6 +142,7 @@ private:
     void ShowCountdown(bool show);
     void SetButtons(bool show);
     bool videoHooked_ = false;
+    bool hintInfoHooked_ = false;
     bool correct_ = false;   // a correct guess in this session
     bool locked_ = false;    // the level has been won
     bool toastShown_ = false;

@@ -53,6 +53,11 @@ bool LoggedIn() {
 }
 }  // namespace
 
+ResultMenuHooks& ResultMenuHooks::Get() {
+    static ResultMenuHooks hooks;
+    return hooks;
+}
+
 int ResultMenu::ButtonRowFor(int levelIndex, bool loggedIn) {
     switch (levelIndex % 3) {
         case 0: return 0;
@@ -88,7 +93,12 @@ void ResultMenu::OnEnable() {
     if (OtherTitle_01) OtherTitle_01->SetText(title);
     if (OtherTitle_02) OtherTitle_02->SetText(title);
     const int index = roundInfo ? roundInfo->CurrentLevel() : 0;
-    const int row = ButtonRowFor(index, LoggedIn());
+    int row = ButtonRowFor(index, LoggedIn());
+    // The cross-promotion slot shows only with something in it; else share keeps the row whole.
+    if (row == 2) {
+        auto& promo = ResultMenuHooks::Get().hasCrossPromo;
+        if (!(promo && promo())) row = 0;
+    }
     Show(objShare, row == 0);
     Show(objSave, row == 1);
     Show(crossPromoButton, row == 2);

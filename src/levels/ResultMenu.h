@@ -2,6 +2,7 @@
 // The screen after a won level: the scene with the finished item through a live camera
 // picture, the player's drawing, an ending phrase, a made-up player's drawing replayed,
 // the unlocked count, and home / next / replay / share / save / watch-others.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,13 @@ class PaletteItem;
 class RoundInfo;
 class SaveGameData;
 class ShopData;
+
+// The cross-promotion service's answer to "is there something to show on the result screen";
+// unset (no such service in this build) means nothing.
+struct ResultMenuHooks {
+    std::function<bool()> hasCrossPromo;
+    static ResultMenuHooks& Get();
+};
 
 class ResultMenu : public MenuItem {
 public:

@@ -56,6 +56,16 @@ std::string PredictionDialog::ItemTextKey(const std::string& name) {
     return key;
 }
 
+std::string PredictionDialog::GuessTextKey(const std::string& name) { return "GUESS_" + ItemTextKey(name); }
+
+std::string PredictionDialog::GuessText(const std::string& name) {
+    const std::string key = GuessTextKey(name);
+    std::string text = Seams::GetText(key);
+    if (text != key) return text;
+    Quillfen::Utilities::Logger::Warning("no text for " + key + ", showing the bare item name", "[AIGUESSING]");
+    return Seams::GetText(ItemTextKey(name));
+}
+
 std::string PredictionDialog::NumberedKey(const std::string& prefix, int number) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%02d", number);
@@ -130,7 +140,7 @@ void PredictionDialog::OnPredictionNameResponse(std::string name, bool) {
         Seams::PlayEffect(SoundIDs::SFX_GUESS);
         format = GetGuessingText();
     }
-    SetText(Format(format, Seams::GetText(ItemTextKey(name))));
+    SetText(Format(format, GuessText(name)));
 }
 
 engine::Routine PredictionDialog::ResetTextProgress() {

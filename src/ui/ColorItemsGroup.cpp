@@ -185,7 +185,11 @@ void ColorItemsGroup::SetLockedInfo(int position) {
     if (item.targetGroup == TargetGroup::INVITE_FRIEND) Show(objInvite, true);
     if (item.targetGroup == TargetGroup::SEND_GIFT) Show(objSend, true);
     const int progress = gameData ? gameData->GetTargetProgress(item.targetGroup) : 0;
-    std::string description = Localization::GetTextWithID(std::string("TARGET_") + TargetGroupName(item.targetGroup));
+    // A goal of one has its own text ("Invite 1 friend"); languages without it use the general one.
+    const std::string key = std::string("TARGET_") + TargetGroupName(item.targetGroup);
+    std::string description = Localization::GetTextWithID(key);
+    if (item.targetAmount == 1)
+        if (std::string one = Localization::GetTextWithID(key + "_1"); one != key + "_1") description = one;
     if (auto at = description.find("{0}"); at != std::string::npos)
         description.replace(at, 3, std::to_string(item.targetAmount));
     if (progressDescription) progressDescription->SetText(description);

@@ -34,6 +34,9 @@ using Quillfen::Utilities::Logger;
 using Quillfen::Utilities::OfflineData;
 
 namespace {
+// The language switch: a short fade each way, the screens rebuilt while it is dark.
+constexpr float kLanguageFade = 0.25f;
+
 void SetText(const engine::Ref<engine::Text>& t, const std::string& s) {
     if (t) t->SetText(s);
 }
@@ -250,7 +253,7 @@ void PopupLanguages::OnButtonClick(engine::GameObject* button) {
     engine::Ref<PopupLanguages> self(this);
     auto finish = [self] {
         if (self) self->switching_ = false;
-        if (Transition* t = Transition::Instance()) t->TriggerTransitionOut();
+        if (Transition* t = Transition::Instance()) t->TriggerTransitionOut({}, kLanguageFade);
     };
     // Each step waits for the screens to be still instead of asking while they move: a
     // dropped request would leave the fade up and the buttons dead.
@@ -264,7 +267,7 @@ void PopupLanguages::OnButtonClick(engine::GameObject* button) {
                 UIManager* ui = UI();
                 if (!ui) return finish();
                 auto reset = [finish] {
-                    if (UIManager* ui = UI()) ui->WhenIdle([finish] { UI()->ResetAllUI(finish); });
+                    if (UIManager* ui = UI()) ui->WhenIdle([finish] { UI()->ResetAllUI(finish, true); });
                     else finish();
                 };
                 // The popup may have been closed already.
@@ -273,7 +276,7 @@ void PopupLanguages::OnButtonClick(engine::GameObject* button) {
             });
         });
     };
-    if (Transition* t = Transition::Instance()) t->TriggerTransitionIn(afterFade);
+    if (Transition* t = Transition::Instance()) t->TriggerTransitionIn(afterFade, kLanguageFade);
     else afterFade();
 }
 

@@ -34,8 +34,8 @@ void Transition::TriggerTransitionIn(Callback callback, float speed) {
     Start(std::move(r));
 }
 
-void Transition::TriggerTransitionOut(Callback callback) {
-    Request r{false, std::move(callback), fadeTime};
+void Transition::TriggerTransitionOut(Callback callback, float speed) {
+    Request r{false, std::move(callback), speed == -1 ? fadeTime : speed};
     if (isInTransition) {
         engine::Log::Warning("You should not call TriggerTransitionOut when transition progress is running, bro!");
         queue_.push_back(std::move(r));

@@ -24,7 +24,7 @@ public:
 
     // speed: the duration in seconds, -1 for fadeTime.
     void TriggerTransitionIn(Callback callback = {}, float speed = -1);
-    void TriggerTransitionOut(Callback callback = {});
+    void TriggerTransitionOut(Callback callback = {}, float speed = -1);
     bool IsInTransition() const { return isInTransition; }
     // No fade running or queued and the screen fully transparent.
     bool IsScreenClear() const;

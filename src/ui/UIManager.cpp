@@ -1,5 +1,7 @@
 #include "ui/UIManager.h"
 
+#include "engine/anim/Animator.h"
+
 #include <algorithm>
 
 #include "core/Logger.h"
@@ -257,11 +259,11 @@ void UIManager::PopPopup(bool forceDestroy, Callback callback) {
     StartRoutine(PopPopupRoutine(forceDestroy, std::move(callback)));
 }
 
-void UIManager::ResetAllUI(Callback doneCallback) {
+void UIManager::ResetAllUI(Callback doneCallback, bool underFade) {
     if (resetting_ > 0) return;
     ++resetting_;
     RefreshInputGuard();
-    StartRoutine(ResetRoutine(std::move(doneCallback)));
+    StartRoutine(ResetRoutine(std::move(doneCallback), underFade));
 }
 
 void UIManager::WhenIdle(Callback callback) {
@@ -388,25 +390,43 @@ engine::Routine UIManager::PopPopupRoutine(bool forceDestroyPopup, Callback call
     if (callback) callback();
 }
 
-engine::Routine UIManager::ResetRoutine(Callback doneCallback) {
+namespace {
+// A rebuild under a fade plays its show and hide animations at this speed, so the screen
+// is dark for a moment, not for every animation in turn.
+constexpr float kResetAnimationSpeed = 25;
+
+void SetAnimationSpeed(MenuItem* item, float speed) {
+    if (item && item->animator) item->animator->speed = speed;
+}
+}  // namespace
+
+engine::Routine UIManager::ResetRoutine(Callback doneCallback, bool underFade) {
     // Wait for transitions that were running when the reset was asked for.
     while (menuDepth_ > 0 || popupDepth_ > 0) co_await engine::NextFrame{};
+    const float fast = underFade ? kResetAnimationSpeed : 1;
     std::vector<MenuType> record;
     while (MenuItem* top = GetTopPopup()) {
         record.push_back(top->GetMenuType());
+        Ref<MenuItem> popup(top);
+        SetAnimationSpeed(top, fast);
         BeginPopupTransition();
         co_await PopPopupRoutine(false, {});
+        SetAnimationSpeed(popup.Get(), 1);
     }
     while (MenuItem* top = GetCurrentMenu()) {
         record.push_back(top->GetMenuType());
         Ref<MenuItem> menu = menusStack.back();
         menusStack.pop_back();
+        SetAnimationSpeed(menu.Get(), fast);
         BeginMenuTransition();
         co_await PopMenuRoutine(menu, false, {});
+        SetAnimationSpeed(menu.Get(), 1);
     }
     while (!record.empty()) {
         const MenuType type = record.back();
         if (MenuItem* item = GetMenuItem(type)) {
+            Ref<MenuItem> held(item);
+            SetAnimationSpeed(item, fast);
             if (IsPopupType(type)) {
                 BeginPopupTransition();
                 co_await PushPopupRoutine(Ref<MenuItem>(item), {});
@@ -414,6 +434,7 @@ engine::Routine UIManager::ResetRoutine(Callback doneCallback) {
                 BeginMenuTransition();
                 co_await PushMenuRoutine(type, Ref<MenuItem>(item), false, false, {});
             }
+            SetAnimationSpeed(held.Get(), 1);
         }
         record.pop_back();
     }

@@ -95,7 +95,8 @@ public:
     void PushPopUp(MenuType popupType, Callback callback = {});
     void PushPopup(MenuItem* popup, Callback callback = {});
     void PopPopup(bool forceDestroy = false, Callback callback = {});
-    void ResetAllUI(Callback doneCallback = {});
+    // underFade: the screens are hidden (a fade covers them), so their animations run at once.
+    void ResetAllUI(Callback doneCallback = {}, bool underFade = false);
 
     bool IsMenuInTransition() const { return isMenuInTransition || isPopupInTransition || resetting_ > 0; }
     // In transition, a shown item animating, or the fade screen not clear: screen
@@ -149,7 +150,7 @@ private:
     engine::Routine PopMenuRoutine(engine::Ref<MenuItem> menu, bool forceDestroyPopMenu, Callback callbackDone);
     engine::Routine PushPopupRoutine(engine::Ref<MenuItem> popup, Callback callbackDone);
     engine::Routine PopPopupRoutine(bool forceDestroyPopup, Callback callback);
-    engine::Routine ResetRoutine(Callback doneCallback);
+    engine::Routine ResetRoutine(Callback doneCallback, bool underFade);
 
     void Attach(MenuItem* item, MenuPosition position);
     void DestroyItem(MenuItem* item);

@@ -2,12 +2,17 @@
 // sounds and the packed copies under assets/.
 #include <gtest/gtest.h>
 
+#include "drawing/Seams.h"
+#include "levels/GameSettings.h"
+#include "recognition/PredictionDialog.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <map>
 #include <regex>
 #include <set>
@@ -267,6 +272,141 @@ TEST_F(ContentTest, EveryLanguageHasTheKeysTheGameUses) {
         for (const auto& key : needed) EXPECT_TRUE(texts.count(key)) << "missing " << key;
         for (const auto& [key, text] : texts) EXPECT_TRUE(english.count(key)) << "only here: " << key;
         for (const auto& [key, text] : english) EXPECT_TRUE(texts.count(key)) << "not translated: " << key;
+    }
+}
+
+// Code points of a UTF-8 text.
+std::u32string CodePoints(const std::string& s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 1; k <= extra && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += extra + 1;
+    }
+    return out;
+}
+
+// What is wrong with a guess line as a sentence: a sentence (the start, or after a single
+// ". ", "! ", "? ", not after "...") that starts with a small letter, or two articles in a row.
+std::vector<std::string> SentenceFaults(const std::string& line, const std::set<std::string>& articles) {
+    static const std::locale utf8("C.utf8");
+    std::vector<std::string> faults;
+    const std::u32string cps = CodePoints(line);
+    bool start = true;
+    for (size_t i = 0; i < cps.size(); ++i) {
+        const char32_t c = cps[i];
+        if (start && (c == U' ' || c == U'\u00A1' || c == U'\u00BF' || c == U'"')) continue;
+        if (start) {
+            if (std::islower(static_cast<wchar_t>(c), utf8)) faults.push_back("small letter at a sentence start");
+            start = false;
+        }
+        if ((c == U'.' || c == U'!' || c == U'?') && i + 1 < cps.size() && cps[i + 1] == U' ' &&
+            !(i > 0 && cps[i - 1] == U'.'))
+            start = true;
+    }
+    std::istringstream words(line);
+    std::string previous, word;
+    while (words >> word) {
+        std::string lower = word;
+        for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (articles.count(lower) && articles.count(previous)) faults.push_back("doubled article \"" + previous + " " + lower + "\"");
+        previous = lower;
+    }
+    return faults;
+}
+
+TEST(SentenceFaultsTest, FindsSmallStartsAndDoubledArticles) {
+    const std::set<std::string> en = {"a", "an", "the"};
+    struct Case {
+        const char* line;
+        size_t faults;
+    };
+    const Case cases[] = {
+        {"Yes! It's an apple!", 0}, {"Hmm... an apple?", 0}, {"Bingo! apple!", 1}, {"an apple! Am I right?", 1},
+        {"Yes! It's a an apple!", 1}, {"¡Sí! ¡es una manzana!", 1}, {"Да! это яблоко!", 1}, {"A! Là quả táo à?", 0},
+        {"Definitely an egg. maybe.", 1}, {"やった！りんごだ！", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SentenceFaults(c.line, en).size(), c.faults) << c.line;
+}
+
+// Every guess and cheer line of every item reads as a sentence in every language, built as the
+// bubble builds it (the phrasing with the item's guess form).
+TEST_F(ContentTest, GuessLinesOfEveryItemReadAsSentences) {
+    const std::map<std::string, std::set<std::string>> articles = {
+        {"EN", {"a", "an", "the"}},
+        {"FR", {"un", "une", "le", "la", "les", "des", "du", "l'"}},
+        {"SP", {"un", "una", "unos", "unas", "el", "la"}},
+        {"PT", {"um", "uma", "o", "a", "os", "as"}},
+        {"DE", {"ein", "eine", "einen", "einem", "einer"}},
+    };
+    std::vector<std::string> formats;
+    for (int i = 1; i < Marrowick::GameSettings::MAX_AI_TEXTS; ++i)
+        formats.push_back(Marrowick::PredictionDialog::NumberedKey("AI_TEXT_", i));
+    for (int i = 1; i < Marrowick::GameSettings::MAX_CORRECT_TEXTS; ++i)
+        formats.push_back(Marrowick::PredictionDialog::NumberedKey("AI_TEXT_BINGO_", i));
+    for (int i = 1; i < Marrowick::GameSettings::MAX_AI_ADVICE; ++i)
+        formats.push_back(Marrowick::PredictionDialog::NumberedKey("AI_ADVICE_", i));
+    for (const auto& code : kLanguages) {
+        SCOPED_TRACE(code);
+        const auto& texts = Table(code).texts;
+        Marrowick::Seams::SetTextLookup([&](const std::string& key) {
+            const auto it = texts.find(key);
+            return it == texts.end() ? key : it->second;
+        });
+        const auto found = articles.find(code);
+        const std::set<std::string> none;
+        int faults = 0;
+        for (const auto& label : ReadVocabulary())
+            for (const auto& name : label) {
+                const std::string guessKey = Marrowick::PredictionDialog::GuessTextKey(name);
+                EXPECT_TRUE(texts.count(guessKey)) << "missing " << guessKey;
+                for (const auto& format : formats) {
+                    ASSERT_TRUE(texts.count(format)) << format;
+                    const std::string line =
+                        Marrowick::PredictionDialog::Format(texts.at(format), Marrowick::PredictionDialog::GuessText(name));
+                    EXPECT_EQ(line.find("ITEM_"), std::string::npos) << line;
+                    for (const auto& f : SentenceFaults(line, found == articles.end() ? none : found->second))
+                        if (++faults <= 20) ADD_FAILURE() << format << " " << name << ": \"" << line << "\": " << f;
+                }
+            }
+        EXPECT_EQ(faults, 0);
+    }
+    Marrowick::Seams::SetTextLookup(nullptr);
+}
+
+TEST_F(ContentTest, GuessLinesSayTheItemAsAPersonWould) {
+    struct Case {
+        const char* code;
+        const char* format;
+        const char* name;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"EN", "AI_TEXT_BINGO_01", "apple", "Yes! It's an apple!"},
+        {"EN", "AI_TEXT_BINGO_02", "hourglass", "Bingo! That's an hourglass!"},
+        {"EN", "AI_TEXT_08", "scissors", "It's a pair of scissors! Am I right?"},
+        {"EN", "AI_TEXT_11", "sun", "Is that... the sun?"},
+        {"DE", "AI_TEXT_BINGO_01", "apple", "Ja! Das ist ein Apfel!"},
+        {"DE", "AI_TEXT_BINGO_02", "cat", "Bingo! Das ist eine Katze!"},
+        {"FR", "AI_TEXT_BINGO_01", "apple", "Oui ! C'est une pomme !"},
+        {"FR", "AI_TEXT_17", "owl", "Quelque chose comme un hibou ?"},
+        {"SP", "AI_TEXT_BINGO_01", "apple", "¡Sí! ¡Es una manzana!"},
+        {"SP", "AI_TEXT_BINGO_01", "anchor", "¡Sí! ¡Es un ancla!"},
+        {"PT", "AI_TEXT_BINGO_01", "apple", "Sim! É uma maçã!"},
+        {"RU", "AI_TEXT_BINGO_02", "apple", "В точку! Это яблоко!"},
+        {"VN", "AI_TEXT_BINGO_01", "apple", "Đúng rồi! Là quả táo!"},
+        {"JP", "AI_TEXT_BINGO_01", "apple", "やった！りんごだ！"},
+        {"ZH", "AI_TEXT_BINGO_01", "apple", "对了！是苹果！"},
+        {"KO", "AI_TEXT_BINGO_02", "apple", "빙고! 사과!"},
+    };
+    for (const Case& c : cases) {
+        const auto& texts = Table(c.code).texts;
+        const std::string key = Marrowick::PredictionDialog::GuessTextKey(c.name);
+        ASSERT_TRUE(texts.count(c.format) && texts.count(key)) << c.code << " " << key;
+        EXPECT_EQ(Marrowick::PredictionDialog::Format(texts.at(c.format), texts.at(key)), c.line) << c.code;
     }
 }
 

@@ -136,6 +136,31 @@ TEST_F(UiTest, TapReachesTheTopMostButtonAndBlockedGroupsAreSkipped) {
     EXPECT_EQ(backClicks, 2) << "a disabled button does not click";
 }
 
+TEST_F(UiTest, ATapOnASwitchedOffButtonReachesItsDisabledListOnlyWhileItsGroupTakesInput) {
+    auto* canvas = MakeCanvas();
+    auto* box = Box("B", canvas, {0, 0}, {200, 200});
+    auto* b = box->AddComponent<Button>();
+    int clicks = 0, disabledClicks = 0;
+    b->onClick.AddListener([&] { ++clicks; });
+    b->onDisabledClick.AddListener([&] { ++disabledClicks; });
+    const auto tap = [&] {
+        InputScript s;
+        s.Tap(engine_->time().time + 0.05, {270, 480});
+        Run(s, 10);
+    };
+    tap();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(disabledClicks, 0);
+    b->SetInteractable(false);
+    tap();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(disabledClicks, 1);
+    // A whole screen switched off (as during a transition) is not the button's own state.
+    box->AddComponent<CanvasGroup>()->interactable = false;
+    tap();
+    EXPECT_EQ(disabledClicks, 1);
+}
+
 TEST_F(UiTest, DragOffTheButtonCancelsTheClick) {
     auto* canvas = MakeCanvas();
     auto* b = Box("B", canvas, {0, 0}, {200, 200})->AddComponent<Button>();

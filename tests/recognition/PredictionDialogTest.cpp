@@ -19,9 +19,10 @@ using namespace Marrowick;
 
 namespace {
 
-// Texts that show which key was used: "<KEY>|{0}".
+// Texts that show which key was used: "<KEY>|{0}". No guess forms (GUESS_ITEM_*): the key comes back.
 std::string Lookup(const std::string& key) {
     if (key == "UI_DRAW") return "Draw {0}!";
+    if (key.rfind("GUESS_ITEM_", 0) == 0) return key;
     if (key.rfind("ITEM_", 0) == 0) return "name of " + key;
     if (key.rfind("AI_ADVICE_", 0) == 0) return key + "|{0}";
     return key + "|{0}";
@@ -177,4 +178,19 @@ TEST_F(PredictionDialogTest, BubbleSizeFollowsItsText) {
     EXPECT_GT(small.x, 40) << "margins plus text";
     EXPECT_GT(large.x, small.x * 3) << "the bubble widened with its text at once";
     EXPECT_NEAR(large.y, small.y, 1.0f);
+}
+
+TEST_F(PredictionDialogTest, GuessLinesUseTheItemsGuessForm) {
+    Seams::SetTextLookup([](const std::string& key) -> std::string {
+        if (key == "GUESS_ITEM_ALARM_CLOCK") return "an alarm clock";
+        if (key == "AI_TEXT_BINGO_01" || key == "AI_TEXT_BINGO_02") return "Yes! It's {0}!";
+        return Lookup(key);
+    });
+    Answer("alarm clock");
+    EXPECT_EQ(dialog->CurrentText(), "Yes! It's an alarm clock!");
+    // A language without the guess form shows the bare display name.
+    dialog->itemName.clear();
+    Answer("hot dog");
+    EXPECT_TRUE(std::regex_match(dialog->CurrentText(), std::regex("AI_TEXT_\\d\\d\\|name of ITEM_HOT_DOG")))
+        << dialog->CurrentText();
 }

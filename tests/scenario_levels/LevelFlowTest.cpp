@@ -10,6 +10,7 @@
 #include "engine/gfx/Renderers.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIGraphics.h"
+#include "engine/ui/Widgets.h"
 #include "levels/InGameMenus.h"
 #include "levels/ResultMenu.h"
 #include "progress/ShopData.h"
@@ -72,7 +73,8 @@ TEST_F(LevelFlowTest, LevelOneFromTheMainMenuToTheResultScreenAndOnToLevelTwo) {
     // Draw the apple: the bubble cheers and the countdown runs, a touch sets it back.
     const double end = driver->Draw(scenario::PreparedDrawing("apple"));
     ASSERT_TRUE(driver->WaitFor(end - driver->Now() + 3, [&] { return draw->IsCountdownShowing(); }));
-    EXPECT_NE(TextAt(draw, "Bubble/Label").find("pple"), std::string::npos) << TextAt(draw, "Bubble/Label");
+    const std::string cheer = TextAt(draw, "Bubble/Label");
+    EXPECT_TRUE(cheer == "Yes! It's an apple!" || cheer == "Bingo! That's an apple!") << cheer;
     auto* ticker = draw->Countdown->GetComponent<Ticker>();
     ASSERT_NE(ticker, nullptr);
     driver->WaitFor(end - driver->Now() + 0.1, [] { return false; });  // the last stroke has ended
@@ -224,6 +226,52 @@ TEST_F(LevelFlowTest, WhileTheBackButtonIsHiddenTheBackKeySaysSoOncePerShowing) 
     driver->WaitFor(0.3, [] { return false; });
     MenuDrawHooks::Get().showToast = nullptr;
     EXPECT_EQ(toasts.size(), 2u);
+}
+
+// With no video ready the hint button is grey; a tap on it says why, and only while the level is open.
+TEST_F(LevelFlowTest, ATapOnTheGreyHintButtonSaysNoVideoIsReady) {
+    round->SetLevel(1);
+    LevelSpawner::Instance()->LoadLevel(2);
+    PlayToDrawingScreen(false);
+    MenuDraw* draw = DrawScreen();
+    ASSERT_NE(draw, nullptr);
+    ASSERT_NE(draw->HintButton, nullptr);
+    ASSERT_TRUE(driver->WaitFor(3, [&] { return draw->HintButton->gameObject()->activeInHierarchy(); }));
+    ASSERT_FALSE(draw->HintButton->interactable) << "no video is ready offline";
+    std::vector<std::string> toasts;
+    MenuDrawHooks::Get().showToast = [&](const std::string& text) { toasts.push_back(text); };
+    ASSERT_TRUE(driver->TapButton("BottomBar/Hint"));
+    driver->WaitFor(0.3, [] { return false; });
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0], "No video right now, try again later");
+    EXPECT_EQ(Current(), MenuType::MENU_DRAW);
+    EXPECT_FALSE(GameHandler::Instance()->HasWon()) << "the grey button wins nothing";
+    // Won: the grey button has nothing to explain.
+    draw->OnWin(true);
+    draw->OnDisabledHintPressed();
+    MenuDrawHooks::Get().showToast = nullptr;
+    EXPECT_EQ(toasts.size(), 1u);
+}
+
+// Levels whose row would hold the cross-promotion (2, 3, 5, 6) show share when there is nothing
+// to promote, so the row has no gap.
+TEST_F(LevelFlowTest, TheResultRowOfLevelTwoShowsShareWhenThereIsNothingToPromote) {
+    round->SetLevel(1);
+    LevelSpawner::Instance()->LoadLevel(2);
+    PlayToDrawingScreen(false);
+    const double end = driver->Draw(scenario::PreparedDrawing("house"));
+    driver->WaitFor(end - driver->Now() + 0.1, [] { return false; });
+    ASSERT_TRUE(WaitMenu(MenuType::MENU_RESULT, 30));
+    ResultMenu* result = ResultScreen();
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(result->objShare && result->crossPromoButton);
+    EXPECT_TRUE(result->objShare->activeSelf());
+    EXPECT_FALSE(result->crossPromoButton->activeSelf());
+    ASSERT_TRUE(driver->TapButton("Row/ShareGroup/Share"));
+    EXPECT_TRUE(driver->WaitFor(5, [] {
+        auto* top = UIManager::Instance()->GetTopPopup();
+        return top && top->GetMenuType() == MenuType::POPUP_SHARE;
+    })) << "the share button shares";
 }
 
 TEST_F(LevelFlowTest, TheRatingPromptComesAfterLevelNineOnce) {

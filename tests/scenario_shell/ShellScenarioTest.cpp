@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <set>
 
 #include "boot/GameRuntime.h"
@@ -19,8 +20,11 @@
 #include "engine/ui/UIGraphics.h"
 #include "sdk/services/os/NativeOS.h"
 #include "ui/AutoLoadLocalization.h"
+#include "progress/ShopData.h"
+#include "ui/ColorItemsGroup.h"
 #include "ui/Localization.h"
 #include "ui/MenuItem.h"
+#include "ui/Transition.h"
 #include "ui/UIManager.h"
 
 namespace fs = std::filesystem;
@@ -159,6 +163,40 @@ TEST_F(ShellScenario, MainMenuButtonsOpenPopupsThatCloseByButtonOrBack) {
     }
 }
 
+// A locked colour names its goal in the number it asks for ("Invite 1 friend"), and a story
+// goal says which stories count.
+TEST_F(ShellScenario, LockedColoursNameTheirGoalInTheRightNumber) {
+    WaitFor(MenuType::MENU_MAIN);
+    Tap("Colors");
+    WaitFor(MenuType::POPUP_ITEMS);
+    const auto groups = engine::FindObjectsOfType<ColorItemsGroup>(false);
+    ASSERT_EQ(groups.size(), 1u);
+    ColorItemsGroup* group = groups[0];
+    ASSERT_TRUE(group->shopData && group->progressDescription);
+    struct Case {
+        int id;
+        const char* text;
+    };
+    const Case cases[] = {
+        {6, "Watch a level's story to the end"}, {7, "Watch 3 level stories to the end"},
+        {8, "Invite 1 friend"},                  {9, "Invite 3 friends"},
+        {10, "Send 1 gift"},                     {12, "Have 1 friend who plays"},
+        {3, "Finish 5 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        engine::RectTransform* cell = nullptr;
+        for (size_t i = 0; i < group->items.size() && i < group->colorItems.size(); ++i)
+            if (group->colorItems[i] >= 0 && group->shopData->colorItems[static_cast<size_t>(group->colorItems[i])].ID == c.id)
+                cell = dynamic_cast<engine::RectTransform*>(group->items[i]->transform());
+        ASSERT_NE(cell, nullptr);
+        const engine::Rect r = cell->WorldRect();
+        app->script().Tap(app->engine().time().time + 0.02, {r.x + r.width / 2, r.y + r.height / 2});
+        Frames(4);
+        EXPECT_EQ(group->progressDescription->GetText(), c.text);
+    }
+}
+
 // The rate popup: two middle stars thank on the second tap, five stars open the store.
 TEST_F(ShellScenario, RatePopupThanksOnTheSecondMiddleStarAndFiveStarsOpenTheStore) {
     WaitFor(MenuType::MENU_MAIN);
@@ -286,6 +324,40 @@ TEST_F(ShellScenario, NamePopupRefusesAnEmptyNameAndKeepsATypedOne) {
     Tap("Panel/OK");
     WaitFor(MenuType::MENU_MAIN);
     EXPECT_EQ(Quillfen::Utilities::OfflineData::GetString("PLAYER_NAME"), "Ada L\xC3\xB6we");
+}
+
+// A language switch covers the screen briefly: the fade, the rebuilt screens under it and the
+// fade lifting take well under two seconds, and the screen is fully dark only while it rebuilds.
+TEST_F(ShellScenario, ALanguageSwitchIsABriefFadeOverTheRebuild) {
+    WaitFor(MenuType::MENU_MAIN);
+    Localization* loc = Localization::Instance();
+    Transition* fade = Transition::Instance();
+    ASSERT_TRUE(loc && fade && fade->Screen);
+    Tap("Header/Settings");
+    WaitFor(MenuType::POPUP_SETTINGS);
+    Tap("Panel/Language");
+    WaitFor(MenuType::POPUP_LANGUAGE);
+    Tap("Panel/Grid/Lang_DE");
+    const double start = app->engine().time().unscaledTime;
+    double covered = 0, dark = 0;
+    bool began = false;
+    for (int i = 0; i < 600; ++i) {
+        app->Frame();
+        const float a = fade->Screen->color.a;
+        const double dt = app->engine().time().unscaledDeltaTime;
+        if (a > 0) {
+            began = true;
+            covered += dt;
+        }
+        if (a >= 0.99f) dark += dt;
+        if (began && fade->IsScreenClear() && loc->CurrentLanguage() == "DE" && !UI()->IsMenuInTransition()) break;
+    }
+    ASSERT_EQ(loc->CurrentLanguage(), "DE");
+    EXPECT_TRUE(fade->IsScreenClear());
+    EXPECT_EQ(Top(), MenuType::POPUP_SETTINGS) << "the screens came back under the fade";
+    EXPECT_LT(covered, 1.2) << "the screen was covered for " << covered << " s (dark " << dark << " s)";
+    EXPECT_LT(dark, 0.6) << "fully dark for " << dark << " s";
+    std::cout << "covered " << covered << " s, dark " << dark << " s, from the tap " << app->engine().time().unscaledTime - start << " s\n";
 }
 
 // Every language, chosen in the languages popup over the settings popup, rebuilds the

@@ -18,6 +18,7 @@
 #include "levels/ResultMenu.h"
 #include "levels/story/Dialog.h"
 #include "scenario_levels/GameFixture.h"
+#include "ui/ColorItemsGroup.h"
 #include "ui/Localization.h"
 
 using namespace Marrowick;
@@ -113,6 +114,10 @@ TEST_P(TextFitTest, EveryScreenAndPopup) {
     ASSERT_TRUE(WaitMenu(MenuType::MENU_MAIN));
     Settle(0.5);
 
+    // A heart below the cap: the header counts down to the next one.
+    save->AddHearts(GameSettings::HeartCap() - 1 - save->Hearts());
+    Settle();
+    ASSERT_FALSE(save->CountDownTime().empty());
     Check("main menu");
     const std::pair<MenuType, const char*> popups[] = {
         {MenuType::POPUP_SETTINGS, "settings"}, {MenuType::POPUP_LANGUAGE, "languages"},
@@ -122,12 +127,32 @@ TEST_P(TextFitTest, EveryScreenAndPopup) {
         {MenuType::POPUP_UPDATE, "update"},
     };
     for (const auto& [type, name] : popups) Popup(type, name);
+    // The colours popup with each locked colour's goal shown.
+    ui->PushPopUp(MenuType::POPUP_ITEMS);
+    Settle();
+    const auto groups = engine::FindObjectsOfType<ColorItemsGroup>(false);
+    if (groups.size() == 1) {
+        for (const auto& cell : groups[0]->items)
+            if (cell && cell->isLocked) {
+                groups[0]->OnShopItemClicked(cell.Get());
+                driver->Frame();
+                driver->Frame();
+                Check("colour goal " + std::to_string(cell->position), false);
+            }
+    } else {
+        misfits_.push_back(GetParam() + " colours: the popup did not show");
+    }
+    ui->PopPopup(false, {});
+    Settle();
     ui->ShowPopupNotification(Localization::GetTextWithID("UI_STORAGE_TITLE"),
                               Localization::GetTextWithID("UI_STORAGE_DESCRIPTION"));
     Settle();
     Check("notification");
     ui->PopPopup(false, {});
     Settle();
+    ui->Notify(Localization::GetTextWithID("UI_NO_VIDEO"));  // the grey hint button's answer
+    driver->WaitFor(0.5, [] { return false; });
+    Check("toast");
     ui->ShowPopupConfirmation(LevelText::Format(Localization::GetTextWithID("UI_EPISODE_ERROR"), {"4"}),
                               Localization::GetTextWithID("UI_CANNOT_CONNECT_TO_SERVER"), {}, {});
     Settle();

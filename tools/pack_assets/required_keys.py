@@ -2,8 +2,8 @@
 """Writes content/Localizations/required_keys.txt: every text key the game asks for.
 
 The list is the game's fixed keys plus the keys derived from the vocabulary
-(ITEM_ for every name of every label, DIALOG_ for every name a level may ask
-for). Run from anywhere; the output is sorted so reruns give the same file.
+(ITEM_ and GUESS_ITEM_ for every name of every label, DIALOG_ for every name a level
+may ask for). Run from anywhere; the output is sorted so reruns give the same file.
 """
 import pathlib
 import sys
@@ -17,7 +17,7 @@ CODE_KEYS = [
     "UI_CANNOT_CONNECT_TO_SERVER", "UI_EPISODE_STORAGE_ERR_DES", "UI_CANNOT_GO_BACK",
     "UI_LEVEL_COMING_SOON", "UI_OTHER_DRAWING", "UI_STORAGE_TITLE", "UI_STORAGE_DESCRIPTION",
     "UI_GET_HEARTS", "UI_SEND_HEARTS", "UI_SEND", "UI_GUEST", "UI_NO_INTERNET_CONNECTED",
-    "NEXT_HEART", "PN_SEND_GIFT", "TUTORIAL_REWARDED", "NEW_COLOR_UNLOCKED",
+    "NEXT_HEART", "PN_SEND_GIFT", "TUTORIAL_REWARDED", "NEW_COLOR_UNLOCKED", "UI_NO_VIDEO",
 ]
 
 # Labels of the screens, set on text components of the templates.
@@ -42,6 +42,9 @@ LABEL_KEYS = [
 TARGET_GROUPS = ["INVITE_FRIEND", "FINISH_LEVEL", "WATCH_STORY", "SEND_GIFT",
                  "HAVE_FRIENDS", "ENTER_DAILY", "ALWAYS_UNLOCKED", "NONE"]
 
+# Goals with a count: each has its own text for a count of one ("TARGET_<GROUP>_1").
+COUNTED_TARGET_GROUPS = ["INVITE_FRIEND", "FINISH_LEVEL", "WATCH_STORY", "SEND_GIFT", "HAVE_FRIENDS", "ENTER_DAILY"]
+
 # Numbered pools: prefix, first, last (inclusive).
 POOLS = [("AI_TEXT_", 1, 18), ("AI_TEXT_BINGO_", 1, 2), ("AI_ADVICE_", 1, 3),
          ("ENDING_PHRASE_", 1, 59), ("FAKE_USER_", 1, 17)]
@@ -65,11 +68,13 @@ def vocabulary_names(path):
 def required_keys():
     keys = set(CODE_KEYS) | set(LABEL_KEYS)
     keys |= {"TARGET_" + g for g in TARGET_GROUPS}
+    keys |= {"TARGET_%s_1" % g for g in COUNTED_TARGET_GROUPS}
     for prefix, first, last in POOLS:
         keys |= {"%s%02d" % (prefix, i) for i in range(first, last + 1)}
     names = vocabulary_names(CONTENT / "vocabulary.txt")
     keys |= {"ITEM_" + text_key_part(n) for n in names + DISPLAY_SUBSTITUTES}
     keys |= {"DIALOG_" + text_key_part(n) for n in names}
+    keys |= {"GUESS_ITEM_" + text_key_part(n) for n in names}
     return sorted(keys)
 
 

@@ -289,9 +289,10 @@ def header(in_game=False):
                         oid="heartCount", follow_font=False),
                   button("Plus", "btn_round", "green", [ui_call("PushPopUp", 103)], pos=(125, 0), literal="+",
                          text_size=72, scale=0.56),
-                  obj("Timer", rt((1, 0.5), pivot=(0, 0.5), pos=(24, 0), size=(380, 90)), [], [
+                  # One line up to the right-hand button (x 394 to 894 of 1080).
+                  obj("Timer", rt((1, 0.5), pivot=(0, 0.5), pos=(24, 0), size=(500, 90)), [], [
                       label("Text", STRETCH, literal="", size=40, color=WHITE, bold=True, outline=True, align=3,
-                            oid="heartTimerText")], oid="heartTimer", active=False)])
+                            oid="heartTimerText", wrap=False)], oid="heartTimer", active=False)])
     if in_game:
         right = button("Pause", "btn_round", "blue", [ui_call("PushPopUp", 101)], pos=(-30, 6), icon="pause",
                        scale=0.8, anchor=(1, 0.5), pivot=(1, 0.5))
