@@ -97,7 +97,9 @@ void ResultMenu::OnEnable() {
     // The cross-promotion slot shows only with something in it; else share keeps the row whole.
     if (row == 2) {
         auto& promo = ResultMenuHooks::Get().hasCrossPromo;
-        if (!(promo && promo())) row = 0;
+        const CrossPromo* cp = CrossPromo::Instance();
+        const bool hasPromo = promo ? promo() : cp && cp->IsEnableCP() && (cp->HasCrossPromo() || cp->HasDefaultCrossPromo());
+        if (!hasPromo) row = 0;
     }
     Show(objShare, row == 0);
     Show(objSave, row == 1);
