@@ -255,7 +255,7 @@ def menu_draw():
     picker_slots = []
     for i in range(4):
         sid = "slot%d" % i
-        picker_slots.append(ui("Slot%d" % i, rt(pos=(0, 40 + i * 150), size=(130, 130)), [
+        picker_slots.append(ui("Slot%d" % i, rt((0.5, 0), pos=(0, 105 + i * 150), size=(130, 130)), [
             image("#00000000", raycast=True),
             {"type": "Button", "fields": {"onClick": [call("#" + sid, "ColorPickerItem", "OnButtonPressed")]}},
             {"type": "ColorPickerItem", "fields": {"UnlockedGroup": "#%s_un" % sid, "LockedGroup": "#%s_lock" % sid,
