@@ -511,7 +511,7 @@ def game_scene():
         {"type": "UIManagerHandlers"},
         listener("MenuTypeEventListener", "PushMenuEvent", [call("HUDCanvas", "HUD", "OnPushMenuEvent")])],
         "children": [ui("InGameHUD", rt((0, 1), (1, 1), (0.5, 1), (0, -20), (0, 170)), [], [
-            ui("Bar", rt((0, 0.5), (1, 0.5), pivot=(0.5, 0.5), size=(-40, 150)), [image("#FFFFFFB0", sprite="UI/white_round")]),
+            ui("Bar", rt((0, 0.5), (1, 0.5), pivot=(0.5, 0.5), size=(-40, 150)), [image("#FFFAF0", sprite="UI/white_round")]),
             text("Level", rt(pos=(0, 0), size=(600, 120)), literal="Level 1", size=60, color=INK, bold=True, oid="hudLevel"),
             round_button("Pause", "pause", "blue", [call("HUDCanvas", "HUD", "OnPauseButtonPressed")], (-110, 0),
                          anchor=(1, 0.5), size=140)], active=False)]}
