@@ -255,7 +255,7 @@ def menu_draw():
     picker_slots = []
     for i in range(4):
         sid = "slot%d" % i
-        picker_slots.append(ui("Slot%d" % i, rt(pos=(0, 40 + i * 150), size=(130, 130)), [
+        picker_slots.append(ui("Slot%d" % i, rt((0.5, 0), pos=(0, 105 + i * 150), size=(130, 130)), [
             image("#00000000", raycast=True),
             {"type": "Button", "fields": {"onClick": [call("#" + sid, "ColorPickerItem", "OnButtonPressed")]}},
             {"type": "ColorPickerItem", "fields": {"UnlockedGroup": "#%s_un" % sid, "LockedGroup": "#%s_lock" % sid,
@@ -518,7 +518,7 @@ def game_scene():
         {"type": "UIManagerHandlers"},
         listener("MenuTypeEventListener", "PushMenuEvent", [call("HUDCanvas", "HUD", "OnPushMenuEvent")])],
         "children": [ui("InGameHUD", rt((0, 1), (1, 1), (0.5, 1), (0, -20), (0, 170)), [], [
-            ui("Bar", rt((0, 0.5), (1, 0.5), pivot=(0.5, 0.5), size=(-40, 150)), [image("#FFFFFFB0", sprite="UI/white_round")]),
+            ui("Bar", rt((0, 0.5), (1, 0.5), pivot=(0.5, 0.5), size=(-40, 150)), [image("#FFFAF0", sprite="UI/white_round")]),
             text("Level", rt(pos=(0, 0), size=(600, 120)), literal="Level 1", size=60, color=INK, bold=True, oid="hudLevel"),
             round_button("Pause", "pause", "blue", [call("HUDCanvas", "HUD", "OnPauseButtonPressed")], (-110, 0),
                          anchor=(1, 0.5), size=140)], active=False)]}
