@@ -249,8 +249,10 @@ void MenuDraw::OnEnable() {
 void MenuDraw::OnDisabledHintPressed() {
     if (locked_) return;  // won: the hint has nothing left to do
     auto& hooks = MenuDrawHooks::Get();
-    if (hooks.isRewardedVideoReady && hooks.isRewardedVideoReady()) return;
-    const std::string text = LevelText::Text("UI_NO_VIDEO");
+    const bool videoReady = hooks.isRewardedVideoReady && hooks.isRewardedVideoReady();
+    // Grey with a video ready: the board is empty (a hint finishes a drawing, it does not make one).
+    if (videoReady && HasDrawing()) return;
+    const std::string text = LevelText::Text(videoReady ? "UI_HINT_DRAW_FIRST" : "UI_NO_VIDEO");
     if (auto& toast = hooks.showToast) toast(text);
     else if (UIManager* ui = UIManager::Instance()) ui->Notify(text);
 }

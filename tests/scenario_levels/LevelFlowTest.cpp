@@ -228,8 +228,9 @@ TEST_F(LevelFlowTest, WhileTheBackButtonIsHiddenTheBackKeySaysSoOncePerShowing) 
     EXPECT_EQ(toasts.size(), 2u);
 }
 
-// With no video ready the hint button is grey; a tap on it says why, and only while the level is open.
-TEST_F(LevelFlowTest, ATapOnTheGreyHintButtonSaysNoVideoIsReady) {
+// The hint button is grey on an empty board or with no video ready; a tap on it says which, and
+// only while the level is open.
+TEST_F(LevelFlowTest, ATapOnTheGreyHintButtonSaysWhyItIsGrey) {
     round->SetLevel(1);
     LevelSpawner::Instance()->LoadLevel(2);
     PlayToDrawingScreen(false);
@@ -237,20 +238,33 @@ TEST_F(LevelFlowTest, ATapOnTheGreyHintButtonSaysNoVideoIsReady) {
     ASSERT_NE(draw, nullptr);
     ASSERT_NE(draw->HintButton, nullptr);
     ASSERT_TRUE(driver->WaitFor(3, [&] { return draw->HintButton->gameObject()->activeInHierarchy(); }));
-    ASSERT_FALSE(draw->HintButton->interactable) << "no video is ready offline";
+    ASSERT_FALSE(draw->HintButton->interactable) << "nothing is drawn yet";
     std::vector<std::string> toasts;
     MenuDrawHooks::Get().showToast = [&](const std::string& text) { toasts.push_back(text); };
-    ASSERT_TRUE(driver->TapButton("BottomBar/Hint"));
-    driver->WaitFor(0.3, [] { return false; });
-    ASSERT_EQ(toasts.size(), 1u);
-    EXPECT_EQ(toasts[0], "No video right now, try again later");
-    EXPECT_EQ(Current(), MenuType::MENU_DRAW);
-    EXPECT_FALSE(GameHandler::Instance()->HasWon()) << "the grey button wins nothing";
+    auto& ready = MenuDrawHooks::Get().isRewardedVideoReady;
+    const auto realReady = ready;
+    struct Case {
+        bool videoReady;
+        const char* says;
+    };
+    for (const Case c : {Case{true, "Draw something first, then ask for a hint"},
+                         Case{false, "No video right now, try again later"}}) {
+        ready = [c] { return c.videoReady; };
+        toasts.clear();
+        ASSERT_TRUE(driver->TapButton("BottomBar/Hint"));
+        driver->WaitFor(0.3, [] { return false; });
+        ASSERT_EQ(toasts.size(), 1u) << c.says;
+        EXPECT_EQ(toasts[0], c.says);
+        EXPECT_EQ(Current(), MenuType::MENU_DRAW);
+        EXPECT_FALSE(GameHandler::Instance()->HasWon()) << "the grey button wins nothing";
+    }
+    ready = realReady;
     // Won: the grey button has nothing to explain.
+    toasts.clear();
     draw->OnWin(true);
     draw->OnDisabledHintPressed();
     MenuDrawHooks::Get().showToast = nullptr;
-    EXPECT_EQ(toasts.size(), 1u);
+    EXPECT_TRUE(toasts.empty());
 }
 
 // Levels whose row would hold the cross-promotion (2, 3, 5, 6) show share when there is nothing

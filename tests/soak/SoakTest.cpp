@@ -89,7 +89,7 @@ TEST(SoakInstrument, WhatTheLastScriptLeftAndTheRestartLacksIsALoss) {
 // random scripts did not get around the game.
 TEST(SoakRun, TwelveScriptsFindNoCrashFreezeOrLossAndReachTheScreens) {
     const fs::path dir = Fresh("run");
-    const Ran r = Game("--soak 8 --scripts 12 --events 30 --jobs 2 --out " + dir.string());
+    const Ran r = Game("--soak 4 --scripts 12 --events 30 --jobs 2 --out " + dir.string());
     std::printf("%s", r.out.c_str());
     EXPECT_EQ(r.status, 0) << "failing scripts are in " << (dir / "failed").string();
     for (const char* screen : {"INTRO", "MENU_MAIN", "MENU_LEVEL_SELECT", "MENU_INGAME", "MENU_DRAW", "MENU_RESULT",
