@@ -80,8 +80,36 @@ class PlanTest(unittest.TestCase):
         self.assertEqual(sorted(i for _, i, _, _ in test), [2, 3])
         self.assertTrue(all(key == 'heart' for kd, key, c, _ in train if kd == 2 and c == 1))
 
+    def test_training_samples_mirror_half_the_time_except_sided_labels(self):
+        # the same seed draws the same doodles; a mirrorable label gets about half of
+        # them flipped left to right, a brand mark none
+        def worlds(key, seed, mirror, n=40):
+            return build_dataset._worlds([(build_dataset.KIND_SYNTH, key, seed, n, 'ref', mirror)])
+
+        self.assertEqual([l for l in VOCAB if not build_dataset.mirrors(l)], ['facebook', 'twitter'])
+        for key in ('fish', 'key', 'cup'):
+            plain, mixed = worlds(key, 11, False), worlds(key, 11, True)
+            flipped = 0
+            for a, b in zip(plain, mixed):
+                self.assertEqual(len(a), len(b))
+                same = all(np.array_equal(p, q) for p, q in zip(a, b))
+                mirrored = all(np.allclose(p * [-1, 1], q) for p, q in zip(a, b))
+                self.assertTrue(same or mirrored)
+                flipped += mirrored and not same
+            self.assertTrue(10 <= flipped <= 30, flipped)
+        # run() hands the per-class choice down: only the mirrorable class's images change
+        jobs = [(build_dataset.KIND_SYNTH, 'facebook', 0, 10), (build_dataset.KIND_SYNTH, 'fish', 1, 10)]
+
+        class Inline:
+            map = staticmethod(lambda f, xs, chunksize=1: [f(x) for x in xs])
+        plain = build_dataset.run(jobs, [], 100, Inline, 'ref')[0]
+        mixed = build_dataset.run(jobs, [], 100, Inline, 'ref', [False, True])[0]
+        changed = (plain != mixed).any(1)
+        self.assertFalse(changed[:10].any())
+        self.assertTrue(changed[10:].any())
+
     def test_batches_keep_order_and_counts(self):
-        args = [('k', None, s, n, 'ref') for s, n in enumerate([100, 200, 50, 300, 7])]
+        args = [('k', None, s, n, 'ref', False) for s, n in enumerate([100, 200, 50, 300, 7])]
         batches = build_dataset._batches(args, size=256)
         self.assertEqual([a for b in batches for a in b], args)
         self.assertTrue(all(sum(a[3] for a in b) >= 256 for b in batches[:-1]))
