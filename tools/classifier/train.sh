@@ -57,9 +57,15 @@ fi
 # the game with the new model: the people-like set, the prepared drawings, one core's inference time
 if [ "$OUT_ROOT" = "$ROOT" ]; then
   bash "$ROOT/scripts/build.sh" > /dev/null
-  $PY people_eval.py "$DATA_DIR/train/model.pt" "$ROOT/build/app/marrowick" "$DATA_DIR/train/people.json" --icons "$DATA_DIR"
+  # each people-like set as drawn and mirrored left to right
+  $PY people_eval.py "$DATA_DIR/train/model.pt" "$ROOT/build/app/marrowick" "$DATA_DIR/train/people.json" \
+    --icons "$DATA_DIR" --mirror
   $PY people_eval.py "$DATA_DIR/train/model.pt" "$ROOT/build/app/marrowick" "$DATA_DIR/train/people_indep.json" \
-    --set "$ROOT/tests/data/people_doodles_indep"
+    --set "$ROOT/tests/data/people_doodles_indep" --mirror
+  if [ -f "$ROOT/tests/data/people_doodles_third/labels.tsv" ]; then
+    $PY people_eval.py "$DATA_DIR/train/model.pt" "$ROOT/build/app/marrowick" "$DATA_DIR/train/people_third.json" \
+      --set "$ROOT/tests/data/people_doodles_third" --mirror
+  fi
   $PY prepare_drawings.py "$ROOT/build/app/marrowick" --keep --candidates 40 --json "$DATA_DIR/train/prepared.json" || true
   taskset -c 0 "$ROOT/build/bench/bench_guess_inference" --benchmark_min_time=2 \
     --benchmark_out="$DATA_DIR/train/bench.json" --benchmark_out_format=json > /dev/null
