@@ -9,13 +9,16 @@ the shipped model's answers.
         the same check on the independently written sets (tests/data/people_doodles_indep,
         tests/data/people_doodles_third)
         (--table also prints top-1 per label and the most frequent confusions)
-    python3 check_drawings.py prepared <marrowick>
+    python3 check_drawings.py prepared <marrowick> [--mirror]
         every label's prepared drawing (content/drawings/prepared/<item key>.points)
-        must be recognised as that label
+        must be recognised as that label; with --mirror also every level's item
+        mirrored left to right
 """
 import argparse
+import glob
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -107,7 +110,18 @@ def people(binary, floor, name='people', table=False, mirror=False):
     return 0 if min(shares) >= floor and len(rows) >= min_rows else 1
 
 
-def prepared(binary):
+def level_items():
+    """The item keys the levels ask for (content/levels/episode*/Level_*.json)."""
+    items = []
+    for folder in sorted(glob.glob(os.path.join(ROOT, 'content', 'levels', 'episode*'))):
+        for path in sorted(glob.glob(os.path.join(folder, 'Level_*.json'))):
+            m = re.search(r'"itemName"\s*:\s*"([^"]+)"', open(path, encoding='utf-8').read())
+            if m:
+                items.append(m.group(1))
+    return items
+
+
+def prepared(binary, mirror=False):
     vocab = [l.strip() for l in open(os.path.join(ROOT, 'content', 'vocabulary.txt'), encoding='utf-8') if l.strip()]
     folder = os.path.join(ROOT, 'content', 'drawings', 'prepared')
     files = [os.path.join(folder, first_name(l).replace(' ', '_') + '.points') for l in vocab]
@@ -116,6 +130,27 @@ def prepared(binary):
     print(f'prepared drawings: {len(vocab) - len(wrong)} of {len(vocab)} recognised as their own label')
     for l, got in wrong:
         print(f'  {l}: {got}')
+    if mirror:
+        # every level's item, as drawn and mirrored left to right, won by the game's rule:
+        # the answer's label holds the item's name
+        items = level_items()
+        wins = lambda item, got: item.replace('_', ' ') in got.lower()
+        with tempfile.TemporaryDirectory() as tmp:
+            plain = [os.path.join(folder, i + '.points') for i in items]
+            flipped = [os.path.join(tmp, i + '.points') for i in items]
+            for src, dst in zip(plain, flipped):
+                mirror_file(src, dst)
+            answers = classify(binary, plain + flipped)
+        missed = [(i + how, answers.get(f, 'error')) for how, fs in (('', plain), (' mirrored', flipped))
+                  for i, f in zip(items, fs) if not wins(i, answers.get(f, 'error'))]
+        print(f'level items: {2 * len(items) - len(missed)} of {2 * len(items)} drawings of the {len(items)} '
+              'items (as drawn and mirrored) win')
+        for i, got in missed:
+            print(f'  {i}: {got}')
+        wrong += missed
+        if len(items) < 100:
+            print(f'only {len(items)} level items found, the game has 100')
+            return 1
     return 1 if wrong else 0
 
 
@@ -127,7 +162,7 @@ def main():
     ap.add_argument('--table', action='store_true')
     ap.add_argument('--mirror', action='store_true')
     a = ap.parse_args()
-    return prepared(a.binary) if a.set == 'prepared' else people(a.binary, a.floor, a.set, a.table, a.mirror)
+    return prepared(a.binary, a.mirror) if a.set == 'prepared' else people(a.binary, a.floor, a.set, a.table, a.mirror)
 
 
 if __name__ == '__main__':
