@@ -12,7 +12,7 @@ the shipped model's answers.
     python3 check_drawings.py prepared <marrowick> [--mirror]
         every label's prepared drawing (content/drawings/prepared/<item key>.points)
         must be recognised as that label; with --mirror also every level's item
-        mirrored left to right
+        as drawn and mirrored left to right must win (--json FILE: those counts)
 """
 import argparse
 import glob
@@ -121,7 +121,7 @@ def level_items():
     return items
 
 
-def prepared(binary, mirror=False):
+def prepared(binary, mirror=False, json_out=None):
     vocab = [l.strip() for l in open(os.path.join(ROOT, 'content', 'vocabulary.txt'), encoding='utf-8') if l.strip()]
     folder = os.path.join(ROOT, 'content', 'drawings', 'prepared')
     files = [os.path.join(folder, first_name(l).replace(' ', '_') + '.points') for l in vocab]
@@ -148,6 +148,10 @@ def prepared(binary, mirror=False):
         for i, got in missed:
             print(f'  {i}: {got}')
         wrong += missed
+        if json_out:
+            with open(json_out, 'w', encoding='utf-8') as f:
+                json.dump({'items': len(items), 'drawings': 2 * len(items), 'won': 2 * len(items) - len(missed),
+                           'missed': [f'{i}: {got}' for i, got in missed]}, f)
         if len(items) < 100:
             print(f'only {len(items)} level items found, the game has 100')
             return 1
@@ -161,8 +165,9 @@ def main():
     ap.add_argument('--floor', type=float, default=0.88)
     ap.add_argument('--table', action='store_true')
     ap.add_argument('--mirror', action='store_true')
+    ap.add_argument('--json', default=None, help='prepared --mirror: the level items\' counts, for the report')
     a = ap.parse_args()
-    return prepared(a.binary, a.mirror) if a.set == 'prepared' else people(a.binary, a.floor, a.set, a.table, a.mirror)
+    return prepared(a.binary, a.mirror, a.json) if a.set == 'prepared' else people(a.binary, a.floor, a.set, a.table, a.mirror)
 
 
 if __name__ == '__main__':

@@ -67,6 +67,9 @@ if [ "$OUT_ROOT" = "$ROOT" ]; then
       --set "$ROOT/tests/data/people_doodles_third" --mirror
   fi
   $PY prepare_drawings.py "$ROOT/build/app/marrowick" --keep --candidates 40 --json "$DATA_DIR/train/prepared.json" || true
+  # every level's item won by its prepared drawing and by its mirror image
+  $PY "$ROOT/tests/classifier/check_drawings.py" prepared "$ROOT/build/app/marrowick" --mirror \
+    --json "$DATA_DIR/train/levels.json" > /dev/null || true
   taskset -c 0 "$ROOT/build/bench/bench_guess_inference" --benchmark_min_time=2 \
     --benchmark_out="$DATA_DIR/train/bench.json" --benchmark_out_format=json > /dev/null
 fi
