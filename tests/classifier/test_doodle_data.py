@@ -115,6 +115,57 @@ class PlanTest(unittest.TestCase):
         self.assertTrue(all(sum(a[3] for a in b) >= 256 for b in batches[:-1]))
 
 
+class TrainingInputsTest(unittest.TestCase):
+    """The people-like test sets never reach training: building a data set opens
+    nothing under tests/data, and no training tool names that folder."""
+
+    def test_building_a_data_set_opens_no_test_drawings(self):
+        import json
+        import shutil
+        import tempfile
+        tmp = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, tmp)
+        os.makedirs(os.path.join(tmp, 'icons'))
+        json.dump({'slugs': ['house', 'heart'], 'labels': ['house', 'heart']},
+                  open(os.path.join(tmp, 'icons', 'manifest.json'), 'w'))
+        for slug, group in (('house', 'a'), ('heart', 'held')):
+            json.dump({'drawings': [{'set': group, 'name': slug, 'strokes': [[[2, 2], [22, 2], [22, 22], [2, 2]]]}]},
+                      open(os.path.join(tmp, 'icons', slug + '.json'), 'w'))
+        guarded = os.path.realpath(os.path.join(ROOT, 'tests', 'data'))
+        active = [False]        # audit hooks stay for the process: on only for this build
+
+        def hook(event, args):
+            # inherited by the forked workers: an open there fails the build
+            if active[0] and event == 'open' and isinstance(args[0], str) and \
+                    os.path.realpath(args[0]).startswith(guarded):
+                raise AssertionError('training opened ' + args[0])
+        sys.addaudithook(hook)
+        argv = sys.argv
+        sys.argv = ['build_dataset.py', tmp, '--rounds', '1', '--mix', '2,1,2', '--workers', '1',
+                    '--renderer', 'ref', '--synth-check', '1', '--test-sets', 'held']
+        active[0] = True
+        try:
+            build_dataset.main()
+            with self.assertRaises(AssertionError):      # the guard itself works
+                open(os.path.join(PEOPLE, 'labels.tsv'))
+        finally:
+            active[0] = False
+            sys.argv = argv
+        train = np.load(os.path.join(tmp, 'dataset', 'train_0.npz'))
+        self.assertEqual(sorted(set(train['y'].tolist())), [0, 1])
+
+    def test_training_tools_name_no_test_set(self):
+        tools = os.path.join(ROOT, 'tools', 'classifier')
+        sources = ['build_dataset.py', 'synth.py', 'augment.py', 'train.py', 'render_ref.py', 'render_game.cpp']
+        sources += [os.path.join('icons', f) for f in os.listdir(os.path.join(tools, 'icons')) if f.endswith('.js')]
+        for name in sources:
+            with open(os.path.join(tools, name), encoding='utf-8') as f:
+                text = f.read()
+            with self.subTest(source=name):
+                self.assertNotIn('people_doodles', text)
+                self.assertNotIn('tests/data', text)
+
+
 class PeopleSetTest(unittest.TestCase):
     def test_independent_of_training_tools(self):
         tree = ast.parse(open(os.path.join(PEOPLE, 'make_people_doodles.py'), encoding='utf-8').read())
