@@ -96,7 +96,9 @@ def score(binary, floor, rows, files, title, table):
 def people(binary, floor, name='people', table=False, mirror=False):
     folder_name, min_rows = PEOPLE_SETS[name]
     folder = os.path.join(ROOT, 'tests', 'data', folder_name)
-    rows = [l.rstrip('\n').split('\t') for l in open(os.path.join(folder, 'labels.tsv'), encoding='utf-8') if l.strip()]
+    # a label may be written as its whole vocabulary line
+    rows = [(f, first_name(l)) for f, l in
+            (l.rstrip('\n').split('\t') for l in open(os.path.join(folder, 'labels.tsv'), encoding='utf-8') if l.strip())]
     files = [os.path.join(folder, f) for f, _ in rows]
     shares = [score(binary, floor, rows, files, f'people-like drawings ({folder_name})', table)]
     if mirror:

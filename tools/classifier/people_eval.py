@@ -34,7 +34,7 @@ def load_set(folder):
     out = []
     for name, label in rows:
         d = json.load(open(os.path.join(folder, name)))
-        out.append((os.path.join(folder, name), label,
+        out.append((os.path.join(folder, name), first_name(label),     # a label may be a whole vocabulary line
                     [np.array([[p['x'], p['y']] for p in s['points']], np.float32) for s in d['data']]))
     return out
 
