@@ -80,11 +80,90 @@ class PlanTest(unittest.TestCase):
         self.assertEqual(sorted(i for _, i, _, _ in test), [2, 3])
         self.assertTrue(all(key == 'heart' for kd, key, c, _ in train if kd == 2 and c == 1))
 
+    def test_training_samples_mirror_half_the_time_except_sided_labels(self):
+        # the same seed draws the same doodles; a mirrorable label gets about half of
+        # them flipped left to right, a brand mark none
+        def worlds(key, seed, mirror, n=40):
+            return build_dataset._worlds([(build_dataset.KIND_SYNTH, key, seed, n, 'ref', mirror)])
+
+        self.assertEqual([l for l in VOCAB if not build_dataset.mirrors(l)], ['facebook', 'twitter'])
+        for key in ('fish', 'key', 'cup'):
+            plain, mixed = worlds(key, 11, False), worlds(key, 11, True)
+            flipped = 0
+            for a, b in zip(plain, mixed):
+                self.assertEqual(len(a), len(b))
+                same = all(np.array_equal(p, q) for p, q in zip(a, b))
+                mirrored = all(np.allclose(p * [-1, 1], q) for p, q in zip(a, b))
+                self.assertTrue(same or mirrored)
+                flipped += mirrored and not same
+            self.assertTrue(10 <= flipped <= 30, flipped)
+        # run() hands the per-class choice down: only the mirrorable class's images change
+        jobs = [(build_dataset.KIND_SYNTH, 'facebook', 0, 10), (build_dataset.KIND_SYNTH, 'fish', 1, 10)]
+
+        class Inline:
+            map = staticmethod(lambda f, xs, chunksize=1: [f(x) for x in xs])
+        plain = build_dataset.run(jobs, [], 100, Inline, 'ref')[0]
+        mixed = build_dataset.run(jobs, [], 100, Inline, 'ref', [False, True])[0]
+        changed = (plain != mixed).any(1)
+        self.assertFalse(changed[:10].any())
+        self.assertTrue(changed[10:].any())
+
     def test_batches_keep_order_and_counts(self):
-        args = [('k', None, s, n, 'ref') for s, n in enumerate([100, 200, 50, 300, 7])]
+        args = [('k', None, s, n, 'ref', False) for s, n in enumerate([100, 200, 50, 300, 7])]
         batches = build_dataset._batches(args, size=256)
         self.assertEqual([a for b in batches for a in b], args)
         self.assertTrue(all(sum(a[3] for a in b) >= 256 for b in batches[:-1]))
+
+
+class TrainingInputsTest(unittest.TestCase):
+    """The people-like test sets never reach training: building a data set opens
+    nothing under tests/data, and no training tool names that folder."""
+
+    def test_building_a_data_set_opens_no_test_drawings(self):
+        import json
+        import shutil
+        import tempfile
+        tmp = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, tmp)
+        os.makedirs(os.path.join(tmp, 'icons'))
+        json.dump({'slugs': ['house', 'heart'], 'labels': ['house', 'heart']},
+                  open(os.path.join(tmp, 'icons', 'manifest.json'), 'w'))
+        for slug, group in (('house', 'a'), ('heart', 'held')):
+            json.dump({'drawings': [{'set': group, 'name': slug, 'strokes': [[[2, 2], [22, 2], [22, 22], [2, 2]]]}]},
+                      open(os.path.join(tmp, 'icons', slug + '.json'), 'w'))
+        guarded = os.path.realpath(os.path.join(ROOT, 'tests', 'data'))
+        active = [False]        # audit hooks stay for the process: on only for this build
+
+        def hook(event, args):
+            # inherited by the forked workers: an open there fails the build
+            if active[0] and event == 'open' and isinstance(args[0], str) and \
+                    os.path.realpath(args[0]).startswith(guarded):
+                raise AssertionError('training opened ' + args[0])
+        sys.addaudithook(hook)
+        argv = sys.argv
+        sys.argv = ['build_dataset.py', tmp, '--rounds', '1', '--mix', '2,1,2', '--workers', '1',
+                    '--renderer', 'ref', '--synth-check', '1', '--test-sets', 'held']
+        active[0] = True
+        try:
+            build_dataset.main()
+            with self.assertRaises(AssertionError):      # the guard itself works
+                open(os.path.join(PEOPLE, 'labels.tsv'))
+        finally:
+            active[0] = False
+            sys.argv = argv
+        train = np.load(os.path.join(tmp, 'dataset', 'train_0.npz'))
+        self.assertEqual(sorted(set(train['y'].tolist())), [0, 1])
+
+    def test_training_tools_name_no_test_set(self):
+        tools = os.path.join(ROOT, 'tools', 'classifier')
+        sources = ['build_dataset.py', 'synth.py', 'augment.py', 'train.py', 'render_ref.py', 'render_game.cpp']
+        sources += [os.path.join('icons', f) for f in os.listdir(os.path.join(tools, 'icons')) if f.endswith('.js')]
+        for name in sources:
+            with open(os.path.join(tools, name), encoding='utf-8') as f:
+                text = f.read()
+            with self.subTest(source=name):
+                self.assertNotIn('people_doodles', text)
+                self.assertNotIn('tests/data', text)
 
 
 class PeopleSetTest(unittest.TestCase):

@@ -48,9 +48,24 @@ def render_with_game(drawings, binary=GAME_RENDERER):
 
 KIND_ICON, KIND_SIMPLE, KIND_SYNTH = 0, 1, 2
 
+# Labels whose meaning has a side: brand marks are always drawn facing one way
+# (a mirrored one is another shape, or the bird). Every other label is drawn
+# facing either way, so half of its samples are mirrored.
+NO_MIRROR = ('facebook', 'twitter')
 
-def _drawing(kind, data, rng):
-    """One finger-drawn world drawing from an icon (as it is or simplified) or the synthesiser."""
+
+def mirrors(label):
+    return synth.label_key(label) not in NO_MIRROR
+
+
+def _drawing(kind, data, rng, flip=False):
+    """One finger-drawn world drawing from an icon (as it is or simplified) or the
+    synthesiser; flip mirrors it left to right (the area is symmetric about x = 0)."""
+    w = _drawing_as_is(kind, data, rng)
+    return [p * np.array([-1.0, 1.0], np.float32) for p in w] if flip else w
+
+
+def _drawing_as_is(kind, data, rng):
     if kind == KIND_SYNTH:
         return augment.augment_doodle(synth.draw(data, rng), rng)
     if kind == KIND_SIMPLE:
@@ -58,13 +73,21 @@ def _drawing(kind, data, rng):
     return augment.augment(data, rng)
 
 
-def _work(batch):
-    """A batch of jobs (kind, data, seed, count, renderer), drawn in one renderer call
-    (the game's renderer costs a process start per call)."""
-    worlds, renderer = [], batch[0][4]
-    for kind, data, seed, count, _ in batch:
+def _worlds(batch):
+    worlds = []
+    for kind, data, seed, count, _, mirror in batch:
         rng = np.random.default_rng(seed)
-        worlds += [_drawing(kind, data, rng) for _ in range(count)]
+        flips = np.random.default_rng([seed, 1]).random(count) < 0.5 if mirror else np.zeros(count, bool)
+        worlds += [_drawing(kind, data, rng, bool(f)) for f in flips]
+    return worlds
+
+
+def _work(batch):
+    """A batch of jobs (kind, data, seed, count, renderer, mirror), drawn in one renderer
+    call (the game's renderer costs a process start per call). With mirror, each
+    sample is mirrored with probability 1/2 (its own generator: the drawings
+    themselves stay those of the seed)."""
+    worlds, renderer = _worlds(batch), batch[0][4]
     if renderer == 'game':
         reds = render_with_game(worlds)
     else:       # the CPU copy; the ink's red value varies like pen colours do
@@ -128,9 +151,11 @@ def synth_check_jobs(labels, per_label):
     return [(KIND_SYNTH, synth.label_key(l), c, per_label) for c, l in enumerate(labels)]
 
 
-def run(jobs, drawings, seed_base, pool, renderer='ref'):
+def run(jobs, drawings, seed_base, pool, renderer='ref', mirror=None):
+    """mirror: per class, whether its training samples are mirrored half of the time
+    (None: never, as for the held-out test sets)."""
     args = [(kind, key if kind == KIND_SYNTH else drawings[key]['strokes'],
-             seed_base * 1_000_003 + n * 7919 + kind, k, renderer)
+             seed_base * 1_000_003 + n * 7919 + kind, k, renderer, bool(mirror and mirror[c]))
             for n, (kind, key, c, k) in enumerate(jobs)]
     chunks = pool.map(_work, _batches(args), chunksize=1)
     x = np.concatenate(chunks)
@@ -174,7 +199,8 @@ def main():
             np.savez(os.path.join(out, 'test_synth.npz'), x=x, y=y, src=src)
         for r in range(a.first_round, a.rounds):
             t0 = time.time()
-            x, y, src, kinds = run(train_jobs, drawings, 100 + r, pool, a.renderer)
+            x, y, src, kinds = run(train_jobs, drawings, 100 + r, pool, a.renderer,
+                                   [mirrors(l) for l in man['labels']])
             part = os.path.join(out, f'.partial_train_{r}.npz')
             np.savez(part, x=x, y=y, src=src, kind=kinds)
             os.replace(part, os.path.join(out, f'train_{r}.npz'))   # a trainer may be polling

@@ -4,13 +4,16 @@ strokes needed before the right label first comes out on top (the game
 guesses after every stroke) from the game's own 64 x 64 images
 (doodle_render_game) and the PyTorch model.
 
-    python3 people_eval.py <model.pt> <marrowick> <out.json> [--renderer BIN] [--set DIR]
+    python3 people_eval.py <model.pt> <marrowick> <out.json> [--renderer BIN] [--set DIR] [--mirror]
+
+With --mirror every drawing is also scored mirrored left to right.
 """
 import argparse
 import json
 import os
 import subprocess
 import sys
+import tempfile
 
 import numpy as np
 import torch
@@ -31,7 +34,7 @@ def load_set(folder):
     out = []
     for name, label in rows:
         d = json.load(open(os.path.join(folder, name)))
-        out.append((os.path.join(folder, name), label,
+        out.append((os.path.join(folder, name), first_name(label),     # a label may be a whole vocabulary line
                     [np.array([[p['x'], p['y']] for p in s['points']], np.float32) for s in d['data']]))
     return out
 
@@ -42,30 +45,35 @@ def game_answers(binary, files):
     return {p[0]: p[1] for p in (l.split('\t') for l in res.stdout.splitlines()) if len(p) == 3}
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument('model')
-    ap.add_argument('binary')
-    ap.add_argument('out')
-    ap.add_argument('--renderer', default=build_dataset.GAME_RENDERER)
-    ap.add_argument('--set', default=os.path.join(ROOT, 'tests', 'data', 'people_doodles'))
-    ap.add_argument('--icons', default=None, help='data dir: also the held-out icon confusions (dataset/test.npz)')
-    a = ap.parse_args()
-    ck = torch.load(a.model)
-    labels = ck['labels']
-    net = DoodleNet(len(labels), tuple(ck['channels']))
-    net.load_state_dict(ck['model'])
-    net.eval()
+def mirror_file(src, dst):
+    """The drawing mirrored left to right (the drawing area is symmetric about x = 0)."""
+    d = json.load(open(src))
+    for stroke in d['data']:
+        for p in stroke['points']:
+            p['x'] = -p['x']
+    json.dump(d, open(dst, 'w'))
+
+
+def mirrored_set(items, folder):
+    out = []
+    for path, label, strokes in items:
+        dst = os.path.join(folder, os.path.basename(path))
+        mirror_file(path, dst)
+        out.append((dst, label, [s * np.array([-1.0, 1.0], np.float32) for s in strokes]))
+    return out
+
+
+def score(net, labels, items, binary, renderer):
+    """Top-1 through the game, top-3 and strokes to the first right answer from the model."""
     index = {first_name(l): i for i, l in enumerate(labels)}
-    items = load_set(a.set)
-    game = game_answers(a.binary, [p for p, _, _ in items])
+    game = game_answers(binary, [p for p, _, _ in items])
     # every prefix of every drawing, as the game sees it after each stroke
     prefixes, owner = [], []
     for n, (_, _, strokes) in enumerate(items):
         for k in range(1, len(strokes) + 1):
             prefixes.append(strokes[:k])
             owner.append((n, k))
-    reds = build_dataset.render_with_game(prefixes, a.renderer)
+    reds = build_dataset.render_with_game(prefixes, renderer)
     x = torch.from_numpy(np.stack([render_ref.model_input(r) for r in reds])[:, None])
     with torch.no_grad():
         probs = torch.cat([torch.softmax(net(x[i:i + 512]), 1) for i in range(0, len(x), 512)]).numpy()
@@ -109,6 +117,41 @@ def main():
         'never_right_share': never / total,
         'game_and_torch_agree': agree / total,
     }
+    return res
+
+
+def summary(res):
+    return (f"top-1 {res['top1'] * 100:.1f} % (game), top-3 {res['top3'] * 100:.1f} %, "
+            f"first right after {res['strokes_to_first_right_median']} strokes (median; drawings have "
+            f"{res['strokes_median']}), never {res['never_right_share'] * 100:.1f} %, game = torch "
+            f"{res['game_and_torch_agree'] * 100:.1f} %")
+
+
+def worst(res):
+    w = sorted(res['per_label'].items(), key=lambda kv: kv[1]['top1'])[:8]
+    return ', '.join(f"{k} {v['top1'] * 100:.0f} %" for k, v in w)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('model')
+    ap.add_argument('binary')
+    ap.add_argument('out')
+    ap.add_argument('--renderer', default=build_dataset.GAME_RENDERER)
+    ap.add_argument('--set', default=os.path.join(ROOT, 'tests', 'data', 'people_doodles'))
+    ap.add_argument('--icons', default=None, help='data dir: also the held-out icon confusions (dataset/test.npz)')
+    ap.add_argument('--mirror', action='store_true', help='also every drawing mirrored left to right (under "mirrored")')
+    a = ap.parse_args()
+    ck = torch.load(a.model)
+    labels = ck['labels']
+    net = DoodleNet(len(labels), tuple(ck['channels']))
+    net.load_state_dict(ck['model'])
+    net.eval()
+    items = load_set(a.set)
+    res = score(net, labels, items, a.binary, a.renderer)
+    if a.mirror:
+        with tempfile.TemporaryDirectory() as tmp:
+            res['mirrored'] = score(net, labels, mirrored_set(items, tmp), a.binary, a.renderer)
     if a.icons:
         test = np.load(os.path.join(a.icons, 'dataset', 'test.npz'))
         ty = test['y'].astype(np.int64)
@@ -123,12 +166,11 @@ def main():
         res['icon_confusions'] = sorted(ic.items(), key=lambda kv: -kv[1])
         res['icon_top1'] = float((pred == ty).mean())
     json.dump(res, open(a.out, 'w'), indent=1)
-    print(f"people-like: top-1 {res['top1'] * 100:.1f} % (game), top-3 {res['top3'] * 100:.1f} %, "
-          f"first right after {res['strokes_to_first_right_median']} strokes (median; drawings have "
-          f"{res['strokes_median']}), never {res['never_right_share'] * 100:.1f} %, game = torch "
-          f"{res['game_and_torch_agree'] * 100:.1f} %")
-    worst = sorted(res['per_label'].items(), key=lambda kv: kv[1]['top1'])[:8]
-    print('worst:', ', '.join(f"{k} {v['top1'] * 100:.0f} %" for k, v in worst))
+    print('people-like:', summary(res))
+    print('worst:', worst(res))
+    if a.mirror:
+        print('mirrored:', summary(res['mirrored']))
+        print('worst mirrored:', worst(res['mirrored']))
 
 
 if __name__ == '__main__':

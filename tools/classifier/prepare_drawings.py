@@ -6,8 +6,10 @@ as that label.
     python3 prepare_drawings.py <marrowick-binary> [--candidates N] [--out DIR] [--keep] [--json FILE]
 
 Candidates come from the doodle synthesiser with fixed seeds; of those the
-game recognises as their own label, the one with the highest score is kept.
-With --keep, a label's drawing the game still recognises stays as it is.
+game recognises as their own label, both as drawn and mirrored left to right
+(labels that have a side, build_dataset.NO_MIRROR, only as drawn), the one
+with the highest score (the lower of the two) is kept. With --keep, a
+label's drawing the game still recognises so stays as it is.
 Prints the labels with no recognised candidate (their best try is written
 anyway) and exits 1 when there are any.
 """
@@ -22,6 +24,7 @@ import numpy as np
 
 import augment
 import synth
+from build_dataset import mirrors
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
 
@@ -49,6 +52,34 @@ def classify(binary, files):
     return out
 
 
+def mirror_file(src, dst):
+    """The drawing mirrored left to right (the drawing area is symmetric about x = 0)."""
+    d = json.load(open(src))
+    for stroke in d['data']:
+        for p in stroke['points']:
+            p['x'] = -p['x']
+    with open(dst, 'w') as f:
+        f.write(json.dumps(d, separators=(',', ':')) + '\n')
+
+
+def classify_both(binary, files, lines, tmp):
+    """file -> (label, score) as drawn, and the same for its mirror image where its
+    label (lines[file]) mirrors; a miss either way reads as the missed answer."""
+    flipped = {}
+    for n, f in enumerate(files):
+        if mirrors(lines[f]):
+            flipped[f] = os.path.join(tmp, f'mirrored_{n}.points')
+            mirror_file(f, flipped[f])
+    plain = classify(binary, files)
+    back = classify(binary, list(flipped.values()))
+    out = {}
+    for f in files:
+        a = plain.get(f, ('', -1.0))
+        b = back.get(flipped[f], ('', -1.0)) if f in flipped else a
+        out[f] = a if a[0] != lines[f] else (b[0], min(a[1], b[1]))
+    return out
+
+
 def candidate(key, seed):
     rng = np.random.default_rng(seed)
     strokes = synth.draw(key, rng)
@@ -70,11 +101,12 @@ def main():
     lines = [l.strip() for l in open(os.path.join(ROOT, 'content', 'vocabulary.txt'), encoding='utf-8') if l.strip()]
     os.makedirs(a.out, exist_ok=True)
     kept = set()
-    if a.keep:
-        old = {line: os.path.join(a.out, item_key(line) + '.points') for line in lines}
-        answers = classify(a.binary, [p for p in old.values() if os.path.exists(p)])
-        kept = {line for line, p in old.items() if answers.get(p, ('', 0))[0] == line}
     with tempfile.TemporaryDirectory() as tmp:
+        if a.keep:
+            old = {line: os.path.join(a.out, item_key(line) + '.points') for line in lines}
+            present = {p: line for line, p in old.items() if os.path.exists(p)}
+            answers = classify_both(a.binary, list(present), present, tmp)
+            kept = {line for line, p in old.items() if answers.get(p, ('', 0))[0] == line}
         files, owner = [], {}
         for n, line in enumerate(lines):
             if line in kept:
@@ -85,7 +117,7 @@ def main():
                     f.write(points_json(candidate(synth.label_key(line), 1000 * n + c)) + '\n')
                 files.append(path)
                 owner[path] = line
-        answers = classify(a.binary, files)
+        answers = classify_both(a.binary, files, owner, tmp)
         missing = []
         for line in lines:
             if line in kept:

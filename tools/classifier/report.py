@@ -57,7 +57,7 @@ def main():
     hist = met['history']
     opt = lambda name: json.load(open(os.path.join(train_dir, name))) if os.path.exists(os.path.join(train_dir, name)) else None
     ppl, verify, bench, prep = opt('people.json'), opt('verify.json'), opt('bench.json'), opt('prepared.json')
-    indep = opt('people_indep.json')
+    indep, third, levels = opt('people_indep.json'), opt('people_third.json'), opt('levels.json')
     pct = lambda v: f'{v * 100:.1f} %'
     rep = ['# Doodle classifier report', '',
            f"Model: `assets/Resources/models/model_middle.tflite`, {size} bytes, "
@@ -74,19 +74,28 @@ def main():
                ', every epoch on the same round in a fresh order.'))
     rep += [f"Training: from scratch, {len(hist)} epochs of {met['train_samples_per_epoch'][0]} samples "
             f"({mix + ', ' if mix else ''}all rendered through the game's own canvas "
-            f"code), {met['train_seconds'] / 60:.1f} min on {met['threads']} threads." + two, '']
-    # targets
+            f"code), {met['train_seconds'] / 60:.1f} min on {met['threads']} threads." + two +
+            ' Half of the training samples of every label are mirrored left to right, except the two brand '
+            'marks (facebook, twitter), which are only ever drawn facing one way.', '']
+    # targets: each people-like set as drawn, its mirrored copies, and guessing after every stroke
     rows = []
-    if ppl:
-        low = min(ppl['per_label'].items(), key=lambda kv: kv[1]['top1'])
-        rows += [('people-like set, top-1 (through `marrowick --classify`)', '>= 92 %', pct(ppl['top1'])),
-                 ('people-like set, top-3', '>= 97 %', pct(ppl['top3'])),
-                 ('people-like set, lowest label top-1', '>= 70 %', f"{pct(low[1]['top1'])} ({low[0]})")]
-    if indep:
-        low = min(indep['per_label'].items(), key=lambda kv: kv[1]['top1'])
-        rows += [('independent people-like set, top-1 (through `marrowick --classify`)', '>= 92 %', pct(indep['top1'])),
-                 ('independent people-like set, top-3', '>= 97 %', pct(indep['top3'])),
-                 ('independent people-like set, lowest label top-1', '>= 70 %', f"{pct(low[1]['top1'])} ({low[0]})")]
+    for res, name, top1, top3 in ((ppl, 'people-like set', '>= 97 %', None),
+                                  (indep, 'independent people-like set', '>= 97 %', None),
+                                  (third, 'third people-like set', '>= 95 %', '>= 98 %')):
+        if not res:
+            continue
+        low = min(res['per_label'].items(), key=lambda kv: kv[1]['top1'])
+        rows += [(f'{name}, top-1 (through `marrowick --classify`)', top1, pct(res['top1'])),
+                 (f'{name}, top-3', top3 or '', pct(res['top3'])),
+                 (f'{name}, lowest label top-1', '>= 75 %', f"{pct(low[1]['top1'])} ({low[0]})")]
+        if 'mirrored' in res:
+            m = res['mirrored']
+            rows.append((f'{name} mirrored left to right, top-1 against as drawn', '<= 1 point',
+                         f"{abs(res['top1'] - m['top1']) * 100:.1f} points (mirrored {pct(m['top1'])}, "
+                         f"top-3 {pct(m['top3'])})"))
+        rows += [(f'{name}, guessing after every stroke: strokes to the first right top answer (median)', '',
+                  f"{res['strokes_to_first_right_median']:g} (drawings have {res['strokes_median']:g})"),
+                 (f'{name}, never right on top', '<= 3 %', pct(res['never_right_share']))]
     rows.append(('held-out icon sets, top-1', '>= 90 %', pct(met['top1'])))
     if bench:
         b = next(b for b in bench['benchmarks'] if b['name'].startswith('BM_GuessInference'))
@@ -94,7 +103,11 @@ def main():
         rows.append(('inference, one core (bench_guess_inference, CPU time)', '<= 0.5 ms', f'{ms:.3f} ms'))
     rows.append(('model file', '<= 4 MB', f'{size / 1e6:.2f} MB'))
     if prep:
-        rows.append(('prepared drawings recognised as their own label', 'all', f"{prep['recognised']} of {prep['labels']}"))
+        rows.append(('prepared drawings recognised as their own label, as drawn and mirrored (brand marks as drawn)',
+                     'all', f"{prep['recognised']} of {prep['labels']}"))
+    if levels:
+        rows.append(("every level's item won by its prepared drawing and by its mirror image", 'all',
+                     f"{levels['won']} of {levels['drawings']} drawings ({levels['items']} items)"))
     if verify:
         rows.append(('TensorFlow Lite against PyTorch (held-out samples)', 'same answers',
                      f"{verify['samples']} samples, max difference {verify['max_diff']:.1e}, same best class {pct(verify['agree'])}"))
@@ -146,6 +159,17 @@ def main():
             'by someone who had not seen the synthesiser or the other set (its own generator, `make_set.py`); '
             'never trained on, and its drawings and generator were not opened by whoever changed the synthesiser '
             '(only these scores were read).'))
+    if third:
+        rep += people_section(third, 'Third people-like test set (the honest figure)', (
+            f"`tests/data/people_doodles_third`: {third['drawings']} drawings of {third['labels']} labels, written "
+            'by a third hand from plain descriptions of how people draw each label, without seeing the '
+            'synthesiser, the other sets or their code (its own form and generator). Kept out of training; '
+            'scored only once the model was final.'))
+    for res, title in ((ppl, 'People-like test set'), (indep, 'Independent people-like test set'),
+                       (third, 'Third people-like test set')):
+        if res and 'mirrored' in res:
+            rep += people_section(res['mirrored'], title + ', mirrored left to right',
+                                  'Every drawing of the set above mirrored left to right.')
     rep += ['', '## Held-out icon sets', '',
             f"Whole icon sets held out from training: {', '.join(sorted(test_sets))}. "
             f"{met['test_samples']} samples (game renders) from "

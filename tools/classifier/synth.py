@@ -344,16 +344,32 @@ def microphone(s):
 def sun(s):
     r = s.u(0.35, 0.55)
     s.circle(0, 0, r)
+    v = s.pick(4)
     k = s.ri(6, 12)
     a0 = s.u(0, 360)
-    zig = s.chance(0.15)
-    for i in range(k):
-        a = math.radians(a0 + i * 360 / k)
-        r0, r1 = r * s.u(1.15, 1.35), r * s.u(1.6, 2.1)
-        if zig:
-            s.zigzag((r0 * math.cos(a), r0 * math.sin(a)), (r1 * math.cos(a), r1 * math.sin(a)), 2, 0.05)
-        else:
-            s.line((r0 * math.cos(a), r0 * math.sin(a)), (r1 * math.cos(a), r1 * math.sin(a)))
+    if v <= 1:          # straight or zigzag rays
+        for i in range(k):
+            a = math.radians(a0 + i * 360 / k)
+            r0, r1 = r * s.u(1.15, 1.35), r * s.u(1.6, 2.1)
+            if v == 1:
+                s.zigzag((r0 * math.cos(a), r0 * math.sin(a)), (r1 * math.cos(a), r1 * math.sin(a)), 2, 0.05)
+            else:
+                s.line((r0 * math.cos(a), r0 * math.sin(a)), (r1 * math.cos(a), r1 * math.sin(a)))
+    elif v == 2:        # a ring of points around it in one stroke
+        r0, r1 = r * s.u(1.15, 1.3), r * s.u(1.6, 2.0)
+        pts = []
+        for i in range(2 * k + 1):
+            a = math.radians(a0 + i * 180 / k)
+            rr = r1 if i % 2 else r0
+            pts.append((rr * math.cos(a), rr * math.sin(a)))
+        s.add(pts)
+    else:               # triangles for rays
+        for i in range(min(k, 9)):
+            a = math.radians(a0 + i * 360 / min(k, 9))
+            b = math.radians(180 / min(k, 9) * 0.6)
+            r0, r1 = r * 1.15, r * s.u(1.7, 2.1)
+            s.poly([(r0 * math.cos(a - b), r0 * math.sin(a - b)), (r1 * math.cos(a), r1 * math.sin(a)),
+                    (r0 * math.cos(a + b), r0 * math.sin(a + b))])
     if s.chance(0.25):
         s.dot(-r * 0.35, r * 0.2); s.dot(r * 0.35, r * 0.2)
         s.arc(0, -r * 0.05, r * 0.45, r * 0.4, 200, 340)
@@ -361,14 +377,24 @@ def sun(s):
 
 def bell(s):
     w = s.u(0.7, 0.9)
-    s.u(0.8, 1.0)   # an unused draw: keeps the seeds of the trained data set
     top = 0.75
-    s.curve([(-w, -0.55), (-w * 0.75, -0.35), (-w * 0.6, 0.3), (0, top), (w * 0.6, 0.3), (w * 0.75, -0.35), (w, -0.55)])
-    s.line((-w - 0.05, -0.55), (w + 0.05, -0.55))
-    if s.chance(0.8):
-        s.arc(0, -0.62, 0.14, 0.14, 180, 360)
-    if s.chance(0.5):
-        s.circle(0, top + 0.1, 0.09)
+    v = s.pick(3)
+    if v == 0:
+        s.curve([(-w, -0.55), (-w * 0.75, -0.35), (-w * 0.6, 0.3), (0, top), (w * 0.6, 0.3), (w * 0.75, -0.35), (w, -0.55)])
+        s.line((-w - 0.05, -0.55), (w + 0.05, -0.55))
+    elif v == 1:    # the body and a rim that curves
+        s.curve([(-w, -0.5), (-w * 0.7, -0.3), (-w * 0.6, 0.35), (0, top), (w * 0.6, 0.35), (w * 0.7, -0.3), (w, -0.5)])
+        s.curve([(-w, -0.5), (0, -0.62), (w, -0.5)]) if s.chance(0.5) else s.ellipse(0, -0.52, w, 0.12)
+    else:           # straight sides flaring out at the bottom, one loop
+        s.poly([(-w * 0.45, top - 0.1), (-w * 0.55, -0.2), (-w, -0.55), (w, -0.55), (w * 0.55, -0.2), (w * 0.45, top - 0.1)],
+               closed=True)
+    if s.chance(0.85):  # the clapper
+        s.arc(0, -0.62, 0.14, 0.14, 180, 360) if s.chance(0.5) else s.circle(0, -0.68, 0.12)
+    if s.chance(0.55):  # the loop on top
+        s.circle(0, top + 0.1, 0.09) if s.chance(0.5) else s.arc(0, top, 0.15, 0.2, 0, 180)
+    if s.chance(0.3):   # ringing
+        for sx in (-1, 1):
+            s.arc(sx * (w + 0.15), 0, 0.12, 0.3, -60 if sx > 0 else 120, 60 if sx > 0 else 240)
 
 
 def envelope(s):
@@ -381,21 +407,43 @@ def envelope(s):
         s.line((w, -h), (w * 0.3, y * 0.5))
 
 
-def moon(s):
-    d = s.u(0.35, 0.7)
-    r2 = s.u(0.8, 1.0)
+def _crescent(s, d, r2, rot):
     x = (1 - r2 * r2 + d * d) / (2 * d)
     y = math.sqrt(max(1 - x * x, 0.05))
     th = math.degrees(math.atan2(y, x))
     ph = math.degrees(math.atan2(y, x - d))
-    rot = s.n(0, 25)
     outer = s.ell_pts(0, 0, 1, 1, th, 360 - th, rot)
     inner = s.ell_pts(d, 0, r2, r2, 360 - ph, ph, rot)
     c, sn = math.cos(math.radians(rot)), math.sin(math.radians(rot))
     inner = inner - np.array([d, 0]) + np.array([d * c, d * sn])
-    s.add(np.concatenate([outer, inner, outer[:1]]))
-    if s.chance(0.15):
-        s.poly(s.star_pts(0.75, 0.6, 0.18, 0.08, 5), closed=True)
+    return outer, inner
+
+
+def moon(s):
+    v = 4 if s.chance(0.1) else s.pick(4)
+    rot = s.n(0, 25) if s.chance(0.75) else s.u(-70, 70)
+    if v <= 1:      # the crescent in one loop, plump or thin, its tips pointed
+        outer, inner = _crescent(s, s.u(0.35, 0.7) if v == 0 else s.u(0.6, 0.85), s.u(0.8, 1.0), rot)
+        s.add(np.concatenate([outer, inner, outer[:1]]))
+    elif v == 2:    # the two arcs on their own
+        outer, inner = _crescent(s, s.u(0.4, 0.75), s.u(0.85, 1.0), rot)
+        s.add(outer if s.chance(0.5) else outer[::-1])
+        s.add(inner if s.chance(0.5) else inner[::-1])
+    elif v == 3:    # a crescent with a face looking into its hollow
+        outer, inner = _crescent(s, s.u(0.4, 0.6), s.u(0.8, 0.95), 0)
+        s.add(np.concatenate([outer, inner, outer[:1]]))
+        s.dot(-0.45, 0.25, 0.05)
+        s.arc(-0.45, -0.05, 0.15, 0.12, 200, 340) if s.chance(0.6) else s.line((-0.6, -0.2), (-0.4, -0.25))
+        s.turn(0, rot)
+    else:           # the full moon with its craters
+        s.circle(0, 0, 1.0)
+        for _ in range(s.ri(2, 4)):
+            a, dd = s.u(0, TAU), s.u(0.15, 0.6)
+            s.circle(dd * math.cos(a), dd * math.sin(a), s.u(0.1, 0.22))
+    if s.chance(0.3):   # stars beside it
+        for _ in range(s.ri(1, 2)):
+            x, y = s.u(0.6, 0.95), s.u(-0.8, 0.8)
+            s.poly(s.star_pts(x, y, 0.16, 0.07, 5), closed=True) if s.chance(0.6) else s.dot(x, y, 0.05)
 
 
 def book(s):
@@ -416,20 +464,49 @@ def book(s):
 
 
 def key(s):
-    r = s.u(0.25, 0.4)
-    cx = -0.65
-    s.circle(cx, 0, r)
-    if s.chance(0.4):
-        s.circle(cx, 0, r * 0.4)
+    i0 = len(s.strokes)
+    r = s.u(0.25, 0.42)
+    cx = -0.62
+    hv = s.pick(3)
+    if hv == 0:
+        s.circle(cx, 0, r)
+    elif hv == 1:       # an oval or a bulb of a head
+        s.ellipse(cx, 0, r * s.u(0.8, 1.0), r * s.u(1.1, 1.4))
+    else:               # a rounded square head
+        s.rect(cx - r, -r, cx + r, r, r * s.u(0.2, 0.5))
+    if s.chance(0.5):   # the hole for the ring
+        s.circle(cx - r * 0.2, 0, r * s.u(0.25, 0.4))
     L = s.u(0.85, 1.0)
-    if s.chance(0.6):
-        s.line((cx + r, 0), (L, 0))
-    else:
-        s.poly([(cx + r, 0.07), (L, 0.07), (L, -0.07), (cx + r, -0.07)])
-    for k in range(s.ri(1, 3)):
-        x = L - 0.1 - k * 0.22
-        s.poly([(x, 0), (x, -s.u(0.15, 0.28)), (x - 0.1, -s.u(0.15, 0.28)), (x - 0.1, 0)]) if s.chance(0.5) \
-            else s.line((x, 0), (x, -s.u(0.18, 0.3)))
+    x0 = cx + r
+    tv = s.pick(4)
+    if tv == 0:         # a shaft and teeth as ticks
+        s.line((x0, 0), (L, 0)) if s.chance(0.6) else s.poly([(x0, 0.07), (L, 0.07), (L, -0.07), (x0, -0.07)])
+        for k in range(s.ri(1, 3)):
+            x = L - 0.1 - k * 0.22
+            s.poly([(x, 0), (x, -s.u(0.15, 0.28)), (x - 0.1, -s.u(0.15, 0.28)), (x - 0.1, 0)]) if s.chance(0.5) \
+                else s.line((x, 0), (x, -s.u(0.18, 0.3)))
+    elif tv == 1:       # the outline of a shaft with notched teeth along its lower edge
+        t = 0.08
+        n = s.ri(2, 4)
+        pts = [(x0, t), (L, t), (L, -t)]
+        xs = np.linspace(L, x0 + 0.2, 2 * n + 1)
+        for i in range(2 * n):
+            dep = -t - (s.u(0.12, 0.25) if i % 2 == 0 else 0.0)
+            pts += [(xs[i], dep), (xs[i + 1], dep)]
+        pts += [(x0, -t)]
+        s.poly(pts)
+    elif tv == 2:       # a shaft with a sawtooth edge
+        s.line((x0, 0.05), (L, 0.05))
+        n = s.ri(3, 5)
+        xs = np.linspace(L, x0 + 0.15, n * 2 + 1)
+        s.add([(L, 0.05)] + [(x, -0.05 - (0.2 if i % 2 else 0.0)) for i, x in enumerate(xs)] + [(x0, -0.05)])
+    else:               # the old key: a long thin shaft, the bit a small flag at its end
+        s.line((x0, 0), (L, 0))
+        bw = s.u(0.15, 0.25)
+        s.poly([(L, 0), (L, -s.u(0.25, 0.35)), (L - bw, -s.u(0.25, 0.35)), (L - bw, 0)])
+        if s.chance(0.5):
+            s.line((L - bw / 2, 0), (L - bw / 2, -0.2))
+    s.turn(i0, s.n(0, 15) if s.chance(0.6) else s.u(-60, 60))
 
 
 def lock(s):
@@ -502,17 +579,38 @@ def eye(s):
 
 
 def flag(s):
-    x0 = -0.7
-    s.line((x0, -1), (x0, 0.95))
-    w, h = s.u(1.2, 1.6), s.u(0.6, 0.9)
-    if s.chance(0.5):
-        s.poly([(x0, 0.95), (x0 + w, 0.95), (x0 + w, 0.95 - h), (x0, 0.95 - h)])
-    elif s.chance(0.5):
-        s.curve([(x0, 0.95), (x0 + w * 0.3, 1.05), (x0 + w * 0.6, 0.88), (x0 + w, 0.98)])
-        s.line((x0 + w, 0.98), (x0 + w, 0.98 - h))
-        s.curve([(x0 + w, 0.98 - h), (x0 + w * 0.6, 0.9 - h), (x0 + w * 0.3, 1.05 - h), (x0, 0.95 - h)])
+    x0 = s.u(-0.8, -0.6)
+    top = 0.95
+    if s.chance(0.3):
+        s.poly([(x0 - 0.05, -1), (x0 - 0.05, top), (x0 + 0.05, top), (x0 + 0.05, -1)])
     else:
-        s.poly([(x0, 0.95), (x0 + w, 0.95 - h / 2), (x0, 0.95 - h)])
+        s.line((x0, -1), (x0, top))
+    w, h = s.u(1.1, 1.6), s.u(0.55, 0.9)
+    v = s.pick(4)
+    if v == 0:
+        s.poly([(x0, top), (x0 + w, top), (x0 + w, top - h), (x0, top - h)])
+    elif v == 1:        # waving in the wind
+        s.curve([(x0, top), (x0 + w * 0.3, top + 0.1), (x0 + w * 0.6, top - 0.07), (x0 + w, top + 0.03)])
+        s.line((x0 + w, top + 0.03), (x0 + w, top + 0.03 - h))
+        s.curve([(x0 + w, top + 0.03 - h), (x0 + w * 0.6, top - 0.07 - h), (x0 + w * 0.3, top + 0.1 - h), (x0, top - h)])
+    elif v == 2:        # a pennant
+        s.poly([(x0, top), (x0 + w, top - h / 2), (x0, top - h)])
+    else:               # a swallow-tailed banner
+        s.poly([(x0, top), (x0 + w, top), (x0 + w * 0.7, top - h / 2), (x0 + w, top - h), (x0, top - h)])
+    if v != 2 and s.chance(0.45):   # what is on the cloth
+        d = s.pick(3)
+        if d == 0:
+            for k in range(1, s.ri(2, 3) + 1):
+                y = top - h * k / 3.2
+                s.line((x0, y), (x0 + w * 0.85, y))
+        elif d == 1:
+            s.poly(s.star_pts(x0 + w * 0.4, top - h / 2, h * 0.3, h * 0.13, 5), closed=True)
+        else:
+            s.circle(x0 + w * 0.4, top - h / 2, h * 0.25)
+    if s.chance(0.3):       # the knob on top of the pole
+        s.circle(x0, top + 0.07, 0.07)
+    if s.chance(0.3):       # standing on the ground or a hill
+        s.line((x0 - 0.4, -1), (x0 + 0.4, -1)) if s.chance(0.5) else s.arc(x0, -1.15, 0.6, 0.2, 20, 160)
 
 
 def map_(s):
@@ -653,17 +751,39 @@ def laptop(s):
 
 
 def cup(s):
-    w, h = s.u(0.5, 0.7), s.u(0.7, 1.0)
+    v = s.pick(3)
     b = -0.8
-    s.poly([(-w, b + h * 1.5), (-w * s.u(0.8, 1.0), b), (w * s.u(0.8, 1.0), b), (w, b + h * 1.5)])
-    if s.chance(0.5):
-        s.ellipse(0, b + h * 1.5, w, 0.1)
-    else:
-        s.line((-w, b + h * 1.5), (w, b + h * 1.5))
-    s.arc(w, b + h * 0.8, s.u(0.25, 0.35), h * 0.35, -90, 90)
-    if s.chance(0.4):
+    if v == 0:      # a cup narrowing to its foot
+        w, h = s.u(0.5, 0.7), s.u(0.7, 1.0)
+        s.poly([(-w, b + h * 1.5), (-w * s.u(0.8, 1.0), b), (w * s.u(0.8, 1.0), b), (w, b + h * 1.5)])
+        if s.chance(0.5):
+            s.ellipse(0, b + h * 1.5, w, 0.1)
+        else:
+            s.line((-w, b + h * 1.5), (w, b + h * 1.5))
+        s.arc(w, b + h * 0.8, s.u(0.25, 0.35), h * 0.35, -90, 90)
+        steam_y = b + h * 1.6
+    elif v == 1:    # a mug: straight sides, a D for a handle
+        w, h = s.u(0.45, 0.6), s.u(1.1, 1.4)
+        s.rect(-w, b, w, b + h, s.u(0, 0.12)) if s.chance(0.5) else s.poly([(-w, b + h), (-w, b), (w, b), (w, b + h)])
+        if s.chance(0.5):
+            s.arc(w, b + h * 0.5, s.u(0.25, 0.35), h * 0.3, -90, 90)
+        else:
+            s.poly([(w, b + h * 0.75), (w + 0.3, b + h * 0.75), (w + 0.3, b + h * 0.25), (w, b + h * 0.25)])
+        if s.chance(0.2):
+            s.line((-w, b + h * 0.5), (w, b + h * 0.5))
+        steam_y = b + h + 0.1
+    else:           # a teacup on its saucer
+        w, h = s.u(0.6, 0.75), s.u(0.55, 0.7)
+        top = b + 0.15 + h
+        s.add(np.concatenate([s.ell_pts(0, top, w, h, 180, 360, n=20), [(-w, top)]]))
+        s.ellipse(0, top, w, 0.1) if s.chance(0.4) else None
+        s.arc(w * 0.9, top - h * 0.35, 0.22, 0.2, -80, 100)
+        if s.chance(0.7):
+            s.ellipse(0, b + 0.1, w * 1.35, 0.12)
+        steam_y = top + 0.1
+    if s.chance(0.4):   # steam
         for x in (-0.15, 0.15):
-            s.curve([(x, b + h * 1.6), (x + 0.08, b + h * 1.8), (x - 0.05, b + h * 2.0), (x + 0.05, b + h * 2.2)])
+            s.curve([(x, steam_y), (x + 0.08, steam_y + 0.2), (x - 0.05, steam_y + 0.4), (x + 0.05, steam_y + 0.6)])
 
 
 def rocket(s):
@@ -942,19 +1062,38 @@ def airplane(s):
 
 
 def car(s):
-    w = s.u(0.9, 1.0)
     b = -0.35
-    h = s.u(0.3, 0.45)
-    roof = s.u(0.3, 0.45)
-    rw = s.u(0.35, 0.5)
-    s.poly([(-w, b), (-w, b + h), (-rw - 0.2, b + h), (-rw, b + h + roof), (rw, b + h + roof), (rw + 0.25, b + h), (w, b + h * 0.8), (w, b)], closed=True)
+    v = s.pick(3)
+    w = s.u(0.9, 1.0)
     r = s.u(0.18, 0.25)
+    if v == 0:      # a saloon in one outline
+        h = s.u(0.3, 0.45)
+        roof = s.u(0.3, 0.45)
+        rw = s.u(0.35, 0.5)
+        s.poly([(-w, b), (-w, b + h), (-rw - 0.2, b + h), (-rw, b + h + roof), (rw, b + h + roof), (rw + 0.25, b + h), (w, b + h * 0.8), (w, b)], closed=True)
+        if s.chance(0.6):
+            s.line((0, b + h), (0, b + h + roof))
+            if s.chance(0.5):
+                s.poly([(-rw + 0.05, b + h + 0.05), (-rw + 0.1, b + h + roof - 0.07), (-0.07, b + h + roof - 0.07), (-0.07, b + h + 0.05)], closed=True)
+    elif v == 1:    # the child's car: a long box, a smaller box on top
+        h = s.u(0.35, 0.5)
+        s.rect(-w, b, w, b + h, s.u(0, 0.1))
+        cw = s.u(0.4, 0.55)
+        cx = s.u(-0.15, 0.1)
+        s.poly([(cx - cw - 0.1, b + h), (cx - cw, b + h + s.u(0.35, 0.45)), (cx + cw, b + h + s.u(0.35, 0.45)), (cx + cw + 0.1, b + h)])
+        if s.chance(0.6):
+            s.line((cx, b + h), (cx, b + h + 0.38))
+    else:           # a rounded body with a bonnet and a boot
+        s.curve([(-w, b), (-w, b + 0.3), (-0.5, b + 0.4), (-0.3, b + 0.75), (0.3, b + 0.75), (0.5, b + 0.4), (w, b + 0.3), (w, b)])
+        s.line((-w, b), (w, b)) if s.chance(0.5) else None
+        if s.chance(0.6):
+            s.arc(0, b + 0.4, 0.35, 0.25, 0, 180)
     for x in (-w * 0.55, w * 0.55):
         s.circle(x, b, r)
-    if s.chance(0.6):
-        s.line((0, b + h), (0, b + h + roof))
-        if s.chance(0.5):
-            s.poly([(-rw + 0.05, b + h + 0.05), (-rw + 0.1, b + h + roof - 0.07), (-0.07, b + h + roof - 0.07), (-0.07, b + h + 0.05)], closed=True)
+        if s.chance(0.3):
+            s.circle(x, b, r * 0.4)
+    if s.chance(0.3):   # a headlight
+        s.dot(w - 0.08, b + 0.2, 0.05)
 
 
 def flower_leaves(s, lo=-0.85, hi=-0.35):
@@ -1137,17 +1276,35 @@ def bus(s):
 
 
 def fish(s):
-    w, h = s.u(0.6, 0.75), s.u(0.35, 0.5)
+    w, h = s.u(0.55, 0.75), s.u(0.3, 0.5)
     cx = 0.2
     tail = s.u(0.3, 0.45)
-    if s.chance(0.5):
+    v = s.pick(4)
+    if v == 0:
         s.curve([(cx - w, 0), (cx, h), (cx + w, 0), (cx, -h), (cx - w, 0)])
         s.poly([(cx - w, 0), (cx - w - tail, tail * 0.8), (cx - w - tail, -tail * 0.8)], closed=True)
-    else:   # the one-stroke fish with a crossed tail
+    elif v == 1:    # the one-stroke fish with a crossed tail
         s.curve([(cx - w - tail, tail), (cx - w * 0.6, -h * 0.3), (cx, -h), (cx + w, 0), (cx, h), (cx - w * 0.6, h * 0.3), (cx - w - tail, -tail)])
-    s.dot(cx + w * 0.5, h * 0.2, 0.05)
-    if s.chance(0.4):
+    elif v == 2:    # a lens of two curves, a forked tail
+        s.curve([(cx + w, 0), (cx, h), (cx - w, 0)])
+        s.curve([(cx + w, 0), (cx, -h), (cx - w, 0)])
+        s.poly([(cx - w, 0), (cx - w - tail, tail), (cx - w - tail * 0.6, 0), (cx - w - tail, -tail), (cx - w, 0)])
+    else:           # a plump round fish with fins above and below
+        h = w * s.u(0.75, 0.95)
+        s.ellipse(cx, 0, w, h)
+        s.poly([(cx - w, 0), (cx - w - tail, tail * 0.8), (cx - w - tail, -tail * 0.8)], closed=True)
+        s.poly([(cx - w * 0.4, h * 0.9), (cx - w * 0.1, h + 0.25), (cx + w * 0.3, h * 0.95)])
+        if s.chance(0.6):
+            s.poly([(cx - w * 0.3, -h * 0.9), (cx - w * 0.1, -h - 0.18), (cx + w * 0.15, -h * 0.95)])
+    s.dot(cx + w * 0.5, h * 0.2, 0.05) if s.chance(0.7) else s.circle(cx + w * 0.5, h * 0.2, 0.07)
+    if s.chance(0.4):   # the gill
         s.arc(cx + w * 0.15, 0, 0.1, h * 0.6, 90, 270)
+    if s.chance(0.25):  # scales
+        for k in range(s.ri(2, 3)):
+            s.arc(cx - w * 0.35 + k * 0.2, 0, 0.09, 0.12, 90, 270)
+    if s.chance(0.25):  # bubbles in front of the mouth
+        for k in range(s.ri(1, 3)):
+            s.circle(cx + w + 0.15 + 0.05 * k, 0.2 + 0.25 * k, 0.06 + 0.02 * k)
 
 
 def ice(s):
@@ -1514,17 +1671,43 @@ def tooth(s):
 
 
 def train(s):
-    s.rect(-1, -0.4, 0.15, 0.15)
-    s.rect(0.15, -0.4, 0.95, 0.65)
-    if s.chance(0.7):
-        s.rect(0.3, 0.25, 0.8, 0.55)
-    s.poly([(-0.7, 0.15), (-0.7, 0.55), (-0.45, 0.55), (-0.45, 0.15)])
-    for x in (-0.75, -0.25, 0.55):
-        s.circle(x, -0.5, s.u(0.14, 0.2))
-    if s.chance(0.5):
-        s.circle(-0.55, 0.8, 0.12); s.circle(-0.3, 0.95, 0.15)
-    if s.chance(0.3):
-        s.line((-1, -0.75), (1, -0.75))
+    v = s.pick(3)
+    if v == 0:      # the engine with its cab
+        s.rect(-1, -0.4, 0.15, 0.15)
+        s.rect(0.15, -0.4, 0.95, 0.65)
+        if s.chance(0.7):
+            s.rect(0.3, 0.25, 0.8, 0.55)
+        s.poly([(-0.7, 0.15), (-0.7, 0.55), (-0.45, 0.55), (-0.45, 0.15)])
+        for x in (-0.75, -0.25, 0.55):
+            s.circle(x, -0.5, s.u(0.14, 0.2))
+        if s.chance(0.5):
+            s.circle(-0.55, 0.8, 0.12); s.circle(-0.3, 0.95, 0.15)
+        if s.chance(0.3):
+            s.line((-1, -0.75), (1, -0.75))
+    elif v == 1:    # a steam engine: boiler, cab, a funnel with smoke, the cow-catcher
+        b = -0.35
+        s.rect(-0.75, b, 0.35, b + s.u(0.4, 0.5))
+        s.rect(0.35, b, 0.95, b + s.u(0.8, 1.0))
+        s.poly([(-0.55, b + 0.45), (-0.62, b + 0.85), (-0.3, b + 0.85), (-0.37, b + 0.45)])
+        s.poly([(-0.75, b), (-1.0, b), (-0.75, b + 0.3)])
+        for x in (-0.5, -0.05, 0.6):
+            s.circle(x, b - 0.12, s.u(0.13, 0.2))
+        if s.chance(0.6):
+            s.curve([(-0.45, b + 0.95), (-0.2, b + 1.15), (0.1, b + 1.05), (0.4, b + 1.25)])
+        if s.chance(0.35):
+            s.line((-1, b - 0.35), (1, b - 0.35))
+    else:           # an engine and a carriage, coupled, each on two wheels
+        b = -0.3
+        g = s.u(0.08, 0.14)
+        s.rect(-1, b, -0.05 - g / 2, b + s.u(0.5, 0.7))
+        s.rect(0.05 + g / 2, b, 1, b + s.u(0.5, 0.65))
+        s.line((-0.05 - g / 2, b + 0.12), (0.05 + g / 2, b + 0.12))
+        s.poly([(-0.8, b + 0.6), (-0.85, b + 0.95), (-0.55, b + 0.95), (-0.6, b + 0.6)])
+        for x in (-0.8, -0.3, 0.3, 0.8):
+            s.circle(x, b - 0.1, s.u(0.1, 0.15))
+        for x in (0.25, 0.6):
+            if s.chance(0.7):
+                s.rect(x, b + 0.25, x + 0.22, b + 0.45)
 
 
 def wine(s):
@@ -1800,15 +1983,26 @@ def castle(s):
 
 
 def donut(s):
+    v = s.pick(3)
     r = s.u(0.85, 1.0)
-    s.circle(0, 0, r)
-    s.circle(0, 0, r * s.u(0.3, 0.4))
-    if s.chance(0.6):
+    ry = r * (s.u(0.55, 0.7) if v == 2 else 1.0)
+    if v == 2:      # seen from the side a little
+        s.ellipse(0, 0, r, ry)
+        s.ellipse(0, ry * 0.1, r * 0.32, ry * 0.22)
+    else:
+        s.circle(0, 0, r)
+        s.circle(0, 0, r * s.u(0.3, 0.4))
+    if v >= 1 or s.chance(0.3):     # the edge of the icing, wavy
+        k = s.ri(6, 10)
+        t = np.linspace(0, TAU, 80)
+        rr = 0.78 + 0.06 * np.sin(k * t + s.u(0, TAU))
+        s.add(np.stack([r * rr * np.cos(t), ry * rr * np.sin(t)], 1))
+    if s.chance(0.6):   # sprinkles
         for _ in range(s.ri(4, 8)):
-            a, d = s.u(0, TAU), s.u(0.5, 0.75) * r
-            s.line((d * math.cos(a), d * math.sin(a)), (d * math.cos(a) + 0.1, d * math.sin(a) + 0.05))
-    if s.chance(0.3):
-        s.wave((-r * 0.8, 0.2), (r * 0.8, 0.2), 4, 0.08)
+            a, d = s.u(0, TAU), s.u(0.5, 0.7)
+            x, y = r * d * math.cos(a), ry * d * math.sin(a)
+            b = s.u(0, TAU)
+            s.line((x, y), (x + 0.1 * math.cos(b), y + 0.1 * math.sin(b)))
 
 
 def teapot(s):
@@ -1869,10 +2063,27 @@ def guitar(s):
 
 
 def lemon(s):
-    w, h = s.u(0.8, 0.95), s.u(0.5, 0.65)
-    s.curve([(-w - 0.1, 0), (-w * 0.6, h), (w * 0.6, h), (w + 0.1, 0), (w * 0.6, -h), (-w * 0.6, -h), (-w - 0.1, 0)])
-    if s.chance(0.4):
+    i0 = len(s.strokes)
+    w, h = s.u(0.75, 0.95), s.u(0.45, 0.65)
+    tip = s.u(0.08, 0.2)
+    v = s.pick(3)
+    if v == 0:
+        s.curve([(-w - 0.1, 0), (-w * 0.6, h), (w * 0.6, h), (w + 0.1, 0), (w * 0.6, -h), (-w * 0.6, -h), (-w - 0.1, 0)])
+    elif v == 1:    # an oval with a little nub at each end
+        up = s.ell_pts(0, 0, w, h, 168, 12, n=20)
+        lo = s.ell_pts(0, 0, w, h, -12, -168, n=20)
+        s.add(np.concatenate([[(-w - tip, 0)], up, [(w + tip, 0)], lo, [(-w - tip, 0)]]))
+    else:           # two curves meeting in the pointed tips
+        s.curve([(-w - tip, 0), (-w * 0.5, h), (w * 0.5, h), (w + tip, 0)])
+        s.curve([(-w - tip, 0), (-w * 0.5, -h * s.u(0.85, 1.0)), (w * 0.5, -h * s.u(0.85, 1.0)), (w + tip, 0)])
+    if s.chance(0.4):   # a leaf at one tip
         s.curve([(w * 0.2, h * 0.95), (w * 0.5, h * 1.5), (w * 0.9, h * 1.4), (w * 0.5, h * 1.0)])
+    if s.chance(0.3):   # the pores of the peel
+        for _ in range(s.ri(3, 5)):
+            s.dot(s.u(-w * 0.6, w * 0.6), s.u(-h * 0.6, h * 0.6), 0.03)
+    if s.chance(0.25):  # the shine
+        s.arc(-w * 0.3, h * 0.2, w * 0.4, h * 0.45, 110, 160)
+    s.turn(i0, s.n(0, 20))
 
 
 def rabbit(s):
@@ -1900,19 +2111,41 @@ def sword(s):
 
 
 def bridge(s):
-    s.line((-1, 0.1), (1, 0.1))
-    s.line((-1, 0), (1, 0)) if s.chance(0.5) else None
-    v = s.pick(2)
-    if v == 0:
+    v = s.pick(4)
+    if v == 0:      # a deck on one arch
+        s.line((-1, 0.1), (1, 0.1))
+        s.line((-1, 0), (1, 0)) if s.chance(0.5) else None
         s.arc(0, -0.6, 0.6, 0.55, 0, 180)
         s.line((-1, 0.1), (-1, -0.6)); s.line((1, 0.1), (1, -0.6))
-    else:
+    elif v == 1:    # hung from cables
+        s.line((-1, 0.1), (1, 0.1))
+        s.line((-1, 0), (1, 0)) if s.chance(0.5) else None
         s.curve([(-1, 0.8), (-0.5, 0.25), (0, 0.15), (0.5, 0.25), (1, 0.8)])
         for x in (-0.6, -0.3, 0, 0.3, 0.6):
             s.line((x, 0.1), (x, 0.15 + 0.7 * x * x))
         s.line((-1, 0.9), (-1, -0.6)); s.line((1, 0.9), (1, -0.6))
-    if s.chance(0.4):
-        s.wave((-1, -0.7), (1, -0.7), 4, 0.05)
+    elif v == 2:    # a deck on a row of arches, drawn as one outline underneath
+        k = s.ri(2, 4)
+        s.line((-1, 0.2), (1, 0.2))
+        pts = [(-1, 0.2), (-1, -0.6)]
+        xs = np.linspace(-1, 1, k + 1)
+        pw = s.u(0.06, 0.12)
+        for i in range(k):
+            a, b = xs[i] + (pw if i else 0), xs[i + 1] - (pw if i < k - 1 else 0)
+            pts += [(a, -0.6), (a, -0.25)] if i else [(a, -0.25)]
+            pts += s.ell_pts((a + b) / 2, -0.25, (b - a) / 2, s.u(0.2, 0.3), 180, 0, n=10).tolist()
+            pts += [(b, -0.6)]
+        pts += [(1, 0.2)]
+        s.add(pts)
+    else:           # a humped footbridge with a railing
+        s.arc(0, -0.5, 1.0, s.u(0.45, 0.6), 0, 180)
+        top = s.u(0.3, 0.45)
+        s.curve([(-1, -0.5 + top), (-0.5, -0.05 + top), (0, 0.05 + top), (0.5, -0.05 + top), (1, -0.5 + top)])
+        for x in (-0.6, -0.2, 0.2, 0.6):
+            y = -0.5 + 0.5 * math.sqrt(max(1 - x * x, 0))
+            s.line((x, y), (x, y + top * 0.9))
+    if s.chance(0.45):  # the water underneath
+        s.wave((-1, -0.75), (1, -0.75), s.ri(3, 5), 0.05)
 
 
 def ladder(s):
@@ -1988,12 +2221,32 @@ def lollipop(s):
 
 
 def shoe(s):
-    s.poly([(-0.9, 0.6), (-0.9, -0.5), (0.95, -0.5), (0.95, -0.2), (0.6, 0.0), (0.0, 0.1), (-0.4, 0.6)], closed=True)
-    if s.chance(0.6):
-        s.line((-0.9, -0.35), (0.95, -0.35))
-    if s.chance(0.6):
-        for x in (-0.2, 0.0, 0.2):
-            s.line((x - 0.1, 0.25 - x * 0.5), (x + 0.1, 0.35 - x * 0.5))
+    v = s.pick(4)
+    if v == 0:      # a plain shoe
+        s.poly([(-0.9, 0.6), (-0.9, -0.5), (0.95, -0.5), (0.95, -0.2), (0.6, 0.0), (0.0, 0.1), (-0.4, 0.6)], closed=True)
+        if s.chance(0.6):
+            s.line((-0.9, -0.35), (0.95, -0.35))
+        if s.chance(0.6):
+            for x in (-0.2, 0.0, 0.2):
+                s.line((x - 0.1, 0.25 - x * 0.5), (x + 0.1, 0.35 - x * 0.5))
+    elif v == 1:    # a sneaker: round toe, a thick sole, laces crossed
+        s.curve([(-0.9, -0.45), (-0.95, 0.1), (-0.8, 0.45), (-0.35, 0.45), (-0.1, 0.15), (0.5, 0.0), (0.95, -0.2), (0.95, -0.45), (-0.9, -0.45)])
+        s.line((-0.95, -0.3), (0.97, -0.3)) if s.chance(0.7) else None
+        for k in range(s.ri(2, 3)):
+            x = -0.2 + 0.18 * k
+            y = 0.25 - 0.09 * k
+            s.line((x - 0.08, y - 0.08), (x + 0.08, y + 0.08)); s.line((x - 0.08, y + 0.08), (x + 0.08, y - 0.08))
+    elif v == 2:    # a boot
+        top = s.u(0.8, 1.0)
+        s.poly([(-0.55, top), (-0.55, -0.6), (0.9, -0.6), (0.9, -0.3), (0.55, -0.15), (0.05, -0.1), (0.0, top)], closed=True)
+        if s.chance(0.6):
+            s.line((-0.55, -0.45), (0.9, -0.45))
+        if s.chance(0.4):
+            s.line((-0.55, top - 0.15), (0.0, top - 0.15))
+    else:           # a high heel
+        s.curve([(-0.8, 0.4), (-0.5, 0.35), (0.1, -0.2), (0.7, -0.5), (0.95, -0.55), (0.9, -0.65), (0.2, -0.62)])
+        s.curve([(-0.8, 0.4), (-0.9, 0.25), (-0.85, 0.05), (-0.7, -0.05), (0.2, -0.62)])
+        s.poly([(-0.8, 0.0), (-0.78, -0.65), (-0.7, -0.65), (-0.65, -0.05)])
 
 
 def sock(s):
@@ -2153,14 +2406,38 @@ def toothbrush(s):
 
 
 def turtle(s):
-    s.add(np.concatenate([s.ell_pts(0, -0.2, 0.7, 0.6, 180, 0), [(-0.7, -0.2)]]))
-    if s.chance(0.7):
-        s.poly([(-0.3, -0.2), (-0.2, 0.15), (0.2, 0.15), (0.3, -0.2)])
-        s.line((-0.2, 0.15), (-0.35, 0.3)); s.line((0.2, 0.15), (0.35, 0.3))
-    s.circle(0.9, -0.05, 0.2)
-    s.dot(0.95, 0.0, 0.03)
-    s.rect(-0.5, -0.45, -0.3, -0.2); s.rect(0.3, -0.45, 0.5, -0.2)
-    s.poly([(-0.7, -0.15), (-0.9, -0.25), (-0.7, -0.3)])
+    v = s.pick(3)
+    if v == 0:      # from the side, square feet
+        s.add(np.concatenate([s.ell_pts(0, -0.2, 0.7, 0.6, 180, 0), [(-0.7, -0.2)]]))
+        if s.chance(0.7):
+            s.poly([(-0.3, -0.2), (-0.2, 0.15), (0.2, 0.15), (0.3, -0.2)])
+            s.line((-0.2, 0.15), (-0.35, 0.3)); s.line((0.2, 0.15), (0.35, 0.3))
+        s.circle(0.9, -0.05, 0.2)
+        s.dot(0.95, 0.0, 0.03)
+        s.rect(-0.5, -0.45, -0.3, -0.2); s.rect(0.3, -0.45, 0.5, -0.2)
+        s.poly([(-0.7, -0.15), (-0.9, -0.25), (-0.7, -0.3)])
+    elif v == 1:    # from the side, a patterned dome, head on a neck, bumps for legs
+        hh = s.u(0.45, 0.65)
+        s.add(np.concatenate([s.ell_pts(0, -0.2, 0.75, hh, 180, 0), [(-0.75, -0.2)]]))
+        if s.chance(0.5):
+            s.poly([(-0.3, -0.2), (-0.2, hh * 0.6 - 0.2), (0.2, hh * 0.6 - 0.2), (0.3, -0.2)])
+        else:
+            s.arc(0, -0.2, 0.35, hh * 0.6, 0, 180)
+        s.curve([(0.72, -0.3), (0.85, -0.1), (1.0, 0.0)])
+        s.ellipse(1.05, 0.05, 0.2, 0.15)
+        s.arc(-0.4, -0.22, 0.14, 0.18, 180, 360); s.arc(0.4, -0.22, 0.14, 0.18, 180, 360)
+        if s.chance(0.5):
+            s.poly([(-0.75, -0.2), (-0.95, -0.3), (-0.72, -0.3)])
+    else:           # from above: a shell with a plate, four legs, the head
+        s.ellipse(0, 0, 0.6, 0.75)
+        if s.chance(0.6):
+            s.poly([(0, 0.3), (0.26, 0.15), (0.26, -0.15), (0, -0.3), (-0.26, -0.15), (-0.26, 0.15)], closed=True)
+        for sx in (-1, 1):
+            for sy in (-1, 1):
+                s.ellipse(sx * 0.58, sy * 0.5, 0.16, 0.12, sx * sy * 35)
+        s.circle(0, 0.95, 0.2)
+        if s.chance(0.5):
+            s.poly([(-0.08, -0.74), (0, -0.95), (0.08, -0.74)])
 
 
 LABELS = {

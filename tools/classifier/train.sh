@@ -2,7 +2,9 @@
 # Rebuilds the doodle data set from the icon packages, trains the classifier
 # and ships the model: assets/Resources/models/{model_middle.tflite,labels.txt},
 # assets/models/{REPORT.md,ATTRIBUTION.md}.
-#   tools/classifier/train.sh [--epochs E] [--rounds R]
+#   tools/classifier/train.sh [--epochs E] [--rounds R] [--resume]
+# --resume: a stopped run goes on in the same DATA_DIR: the data set is kept and
+# train.py carries on from DATA_DIR/train/last.pt (same epochs and rounds).
 # Environment: DATA_DIR (default <repo>/data), THREADS (default 8), MIX
 # (training samples per label and round from icons, simplified icons and the
 # doodle synthesiser, default 500,300,700), OUT_ROOT (where assets/
@@ -23,10 +25,12 @@ CHANNELS="${CHANNELS:-}"
 # The shipped model: one round of data, EPOCHS epochs in one one-cycle schedule.
 EPOCHS=10
 ROUNDS=1
+RESUME=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --epochs|--plain) EPOCHS="$2"; shift 2 ;;
     --rounds) ROUNDS="$2"; shift 2 ;;
+    --resume) RESUME=1; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -37,13 +41,17 @@ VOCAB="$ROOT/content/vocabulary.txt"
 cd "$HERE"
 # (re)install when node_modules lacks a package of package.json or holds another version
 npm ls --depth=0 > /dev/null 2>&1 || npm ci --no-audit --no-fund
-rm -rf "$DATA_DIR/icons" "$DATA_DIR/dataset" "$DATA_DIR/train"
-node icons/extract.js "$VOCAB" "$DATA_DIR"
-if [ "$RENDERER" = game ]; then
-  # The game's renderer is a tool of the normal build.
-  bash "$ROOT/scripts/build.sh" > /dev/null
+if [ "$RESUME" = 1 ]; then
+  [ -f "$DATA_DIR/train/last.pt" ] || { echo "nothing to resume: no $DATA_DIR/train/last.pt" >&2; exit 2; }
+else
+  rm -rf "$DATA_DIR/icons" "$DATA_DIR/dataset" "$DATA_DIR/train"
+  node icons/extract.js "$VOCAB" "$DATA_DIR"
+  if [ "$RENDERER" = game ]; then
+    # The game's renderer is a tool of the normal build.
+    bash "$ROOT/scripts/build.sh" > /dev/null
+  fi
+  $PY build_dataset.py "$DATA_DIR" --rounds "$ROUNDS" --mix "$MIX" --renderer "$RENDERER"
 fi
-$PY build_dataset.py "$DATA_DIR" --rounds "$ROUNDS" --mix "$MIX" --renderer "$RENDERER"
 $PY train.py "$DATA_DIR" --epochs "$EPOCHS" --threads "$THREADS" ${CHANNELS:+--channels "$CHANNELS"}
 MODEL="$OUT_ROOT/assets/Resources/models/model_middle.tflite"
 mkdir -p "$(dirname "$MODEL")"
@@ -57,10 +65,19 @@ fi
 # the game with the new model: the people-like set, the prepared drawings, one core's inference time
 if [ "$OUT_ROOT" = "$ROOT" ]; then
   bash "$ROOT/scripts/build.sh" > /dev/null
-  $PY people_eval.py "$DATA_DIR/train/model.pt" "$ROOT/build/app/marrowick" "$DATA_DIR/train/people.json" --icons "$DATA_DIR"
+  # each people-like set as drawn and mirrored left to right
+  $PY people_eval.py "$DATA_DIR/train/model.pt" "$ROOT/build/app/marrowick" "$DATA_DIR/train/people.json" \
+    --icons "$DATA_DIR" --mirror
   $PY people_eval.py "$DATA_DIR/train/model.pt" "$ROOT/build/app/marrowick" "$DATA_DIR/train/people_indep.json" \
-    --set "$ROOT/tests/data/people_doodles_indep"
+    --set "$ROOT/tests/data/people_doodles_indep" --mirror
+  if [ -f "$ROOT/tests/data/people_doodles_third/labels.tsv" ]; then
+    $PY people_eval.py "$DATA_DIR/train/model.pt" "$ROOT/build/app/marrowick" "$DATA_DIR/train/people_third.json" \
+      --set "$ROOT/tests/data/people_doodles_third" --mirror
+  fi
   $PY prepare_drawings.py "$ROOT/build/app/marrowick" --keep --candidates 40 --json "$DATA_DIR/train/prepared.json" || true
+  # every level's item won by its prepared drawing and by its mirror image
+  $PY "$ROOT/tests/classifier/check_drawings.py" prepared "$ROOT/build/app/marrowick" --mirror \
+    --json "$DATA_DIR/train/levels.json" > /dev/null || true
   taskset -c 0 "$ROOT/build/bench/bench_guess_inference" --benchmark_min_time=2 \
     --benchmark_out="$DATA_DIR/train/bench.json" --benchmark_out_format=json > /dev/null
 fi
