@@ -561,9 +561,14 @@ def map_(d):
 def suitcase(d):
     w, h = d.u(1.5, 2.0), d.u(1.0, 1.3)
     d.add(d.rect(0, 0, w, h))
-    hw = w * d.u(0.2, 0.3)
+    hw = w * d.u(0.15, 0.25)
     hh = d.u(0.2, 0.35)
-    d.add(poly([(w / 2 - hw, h), (w / 2 - hw, h + hh), (w / 2 + hw, h + hh), (w / 2 + hw, h)]))
+    if d.p(0.5):
+        d.add(arc(w / 2, h, hw, hh, math.pi, 0), arc(w / 2, h, hw * 0.6, hh * 0.55, 0, math.pi)[1:])
+    else:
+        d.add(poly([(w / 2 - hw, h), (w / 2 - hw * 0.9, h + hh), (w / 2 + hw * 0.9, h + hh), (w / 2 + hw, h)]))
+        if d.p(0.5):
+            d.add(seg((w / 2 - hw * 0.6, h + hh * 0.5), (w / 2 + hw * 0.6, h + hh * 0.5)))
     if d.p(0.5):
         for x in (w * 0.25, w * 0.75):
             d.add(seg((x, h), (x, 0)))
@@ -687,7 +692,7 @@ def rocket(d):
 
 @draws("smartphone")
 def smartphone(d):
-    w, h = d.u(0.8, 1.1), d.u(1.6, 2.1)
+    w, h = d.u(0.75, 0.95), d.u(1.7, 2.1)
     c = 0.12
     d.add(d.closed([(c, h), (0, h - c), (0, c), (c, 0), (w - c, 0), (w, c), (w, h - c), (w - c, h)]))
     d.add(d.rect(0.1, h * 0.15, w - 0.1, h * 0.87))
@@ -1773,8 +1778,8 @@ def balloon(d):
 @draws("banana")
 def banana(d):
     R = d.u(1.2, 1.5)
-    t = d.u(0.4, 0.6)
-    a0, a1 = math.pi * d.u(1.1, 1.2), math.pi * d.u(1.8, 1.9)
+    t = d.u(0.5, 0.75)
+    a0, a1 = math.pi * d.u(1.12, 1.22), math.pi * d.u(1.78, 1.88)
     outer = arc(0, 0, R, R, a0, a1)
     inner = curve([outer[-1], ((R - t * 0.8) * math.cos((a0 + a1) / 2 + 0.35), (R - t * 0.8) * math.sin((a0 + a1) / 2 + 0.35) + 0.05),
                    ((R - t) * math.cos((a0 + a1) / 2), (R - t) * math.sin((a0 + a1) / 2)),
@@ -2355,17 +2360,17 @@ def spider(d):
 @draws("strawberry")
 def strawberry(d):
     w, h = d.u(0.8, 1.0), d.u(1.2, 1.5)
-    pts = [(-w, 0), (-w * 0.9, -h * 0.4), (-w * 0.4, -h * 0.85), (0, -h), (w * 0.4, -h * 0.85), (w * 0.9, -h * 0.4), (w, 0)]
-    d.add(curve(pts), curve([(w, 0), (w * 0.5, 0.15), (0, 0.05), (-w * 0.5, 0.15), (-w + 0.03, 0.02)])[1:])
-    n = d.ri(4, 6)
-    lw = w * d.u(0.5, 0.75)
+    pts = [(0, 0.05), (-w * 0.6, 0.12), (-w, -h * 0.12), (-w * 0.85, -h * 0.5), (-w * 0.4, -h * 0.88), (0, -h), (w * 0.4, -h * 0.88),
+           (w * 0.85, -h * 0.5), (w, -h * 0.12), (w * 0.6, 0.12), (0.03, 0.06)]
+    d.add(curve(pts))
+    n = d.ri(3, 6)
     lp = []
-    for i in range(n + 1):
-        x = -lw + 2 * lw * i / n
-        lp.append((x, 0.08))
-        if i < n:
-            lp.append((x + lw / n, -d.u(0.2, 0.35)))
-    d.add(poly(lp))
+    for i in range(n):  # the leafy top: small pointed leaves fanned out from the stem
+        a = math.pi * (1.05 + 0.9 * (i + 0.5) / n) + d.j(0.1)
+        L = d.u(0.3, 0.45) * w
+        lp += [(0, 0.08), (L * 0.5 * math.cos(a - 0.3), 0.08 + L * 0.5 * math.sin(a - 0.3)), (L * math.cos(a), 0.08 + L * math.sin(a)),
+               (L * 0.5 * math.cos(a + 0.3), 0.08 + L * 0.5 * math.sin(a + 0.3))]
+    d.add(curve(lp + [(0, 0.08)]) if d.p(0.5) else poly(lp + [(0, 0.08)]))
     d.add(seg((0, 0.1), (0.05, 0.45)))
     for k in range(d.ri(5, 9)):
         y = -d.u(0.2, 0.85) * h
