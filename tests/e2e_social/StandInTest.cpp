@@ -14,7 +14,7 @@ class StandIn : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(kServer));
-        std::ofstream(serverDir_.Path() / "social_accounts.json") << R"({"pageSize": 2, "tokenSeconds": 1, "accounts": [
+        std::ofstream(serverDir_.Path() / "social_accounts.json") << R"({"pageSize": 2, "tokenSeconds": 3, "accounts": [
             {"id": "1", "name": "Ada", "friends": ["2", "3", "4", "5", "9"]},
             {"id": "2", "name": "Bo"}, {"id": "3", "name": "Cy"}, {"id": "4", "name": "Dee", "plays": false},
             {"id": "5", "name": "Eve"}]})";
@@ -49,7 +49,7 @@ TEST_F(StandIn, LoginProfileFriendsInPagesAndTokenExpiry) {
     const json t = json::parse(login->body);
     EXPECT_EQ(t["user_id"], "1");
     EXPECT_LE(t["expires_at"].get<int64_t>(), std::chrono::duration_cast<std::chrono::seconds>(
-                                                  before.time_since_epoch()).count() + 2);
+                                                  before.time_since_epoch()).count() + 4);
     const std::string token = t["access_token"];
     const json me = json::parse(Get("/social/graph/me?fields=id,name,picture%7Burl%7D&access_token=" + token)->body);
     EXPECT_EQ(me["id"], "1");
@@ -79,7 +79,8 @@ TEST_F(StandIn, LoginProfileFriendsInPagesAndTokenExpiry) {
     // Without a token, with a wrong one, and once it expired: refused.
     EXPECT_EQ(Get("/social/graph/me")->status, 401);
     EXPECT_EQ(Get("/social/graph/me?access_token=x")->status, 401);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    // (Tokens live 3 whole seconds here: long enough for the test's requests at any moment of a second.)
+    std::this_thread::sleep_for(std::chrono::milliseconds(4100));
     EXPECT_EQ(Get("/social/graph/me?access_token=" + token)->status, 401);
 }
 
