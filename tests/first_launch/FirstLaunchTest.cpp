@@ -41,25 +41,36 @@ MenuLoading* Loading() {
     return nullptr;
 }
 
-TEST(FirstLaunch, TheIntroShowsAloneAndTheLoadingBarOnlyMovesForward) {
+// Before a run of the game on an empty folder: offline, headless, the packaged data and the types.
+void PrepareRun() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("MARROWICK_OFFLINE", "1", 1);
-    engine::ScopedDataRoots roots;
     engine::Paths::SetPackagedDataPath(fs::path(MW_SOURCE_DIR) / "assets" / "StreamingAssets");
     GameSettings::ResetToDefaults();
     RegisterGameTypes();
+}
+
+// A new player's start through the real boot, up to the shell scene with the game stage.
+void BootNewPlayer(engine::Application& app, const engine::ScopedDataRoots& roots) {
+    ASSERT_TRUE(app.ok()) << app.error();
+    AddContentFolders(app, MW_SOURCE_DIR);
+    CreateGameInfo(app, roots.Persistent() / "no-backend.json");
+    CreateGameServices(app, MW_SOURCE_DIR);
+    WaitForTexts(app);
+    ASSERT_FALSE(Quillfen::Utilities::OfflineData::ContainsKey("FIRST_PLAY")) << "a new player";
+    engine::SceneManager::LoadScene("Shell");
+    ASSERT_TRUE(LoadGameStage());
+}
+
+TEST(FirstLaunch, TheIntroShowsAloneAndTheLoadingBarOnlyMovesForward) {
+    engine::ScopedDataRoots roots;
+    PrepareRun();
     {
         engine::ApplicationOptions o;
         o.headless = true;
         engine::Application app(o);
-        ASSERT_TRUE(app.ok()) << app.error();
-        AddContentFolders(app, MW_SOURCE_DIR);
-        CreateGameInfo(app, roots.Persistent() / "no-backend.json");
-        CreateGameServices(app, MW_SOURCE_DIR);
-        WaitForTexts(app);
-        engine::SceneManager::LoadScene("Shell");
-        ASSERT_TRUE(LoadGameStage());
+        ASSERT_NO_FATAL_FAILURE(BootNewPlayer(app, roots));
         GameDriver driver(app);
         float bar = 0;
         int framesWithIntro = 0, framesWithBoth = 0;
@@ -107,9 +118,6 @@ TEST(FirstLaunch, TouchToContinueAtTheIntrosEndOpensTheFirstLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gesture);
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        setenv("MARROWICK_OFFLINE", "1", 1);
         // A desktop without a country in its locale, offline: ordinary, so nothing is logged as an error.
         unsetenv("LC_ALL");
         unsetenv("LC_MESSAGES");
@@ -117,21 +125,12 @@ TEST(FirstLaunch, TouchToContinueAtTheIntrosEndOpensTheFirstLevel) {
         engine::LogCapture log(true);
         engine::ScopedDataRoots roots;
         ASSERT_TRUE(fs::is_empty(roots.Persistent()));
-        engine::Paths::SetPackagedDataPath(fs::path(MW_SOURCE_DIR) / "assets" / "StreamingAssets");
-        GameSettings::ResetToDefaults();
-        RegisterGameTypes();
+        PrepareRun();
         {
             engine::ApplicationOptions o;
             o.headless = true;
             engine::Application app(o);
-            ASSERT_TRUE(app.ok()) << app.error();
-            AddContentFolders(app, MW_SOURCE_DIR);
-            CreateGameInfo(app, roots.Persistent() / "no-backend.json");
-            CreateGameServices(app, MW_SOURCE_DIR);
-            WaitForTexts(app);
-            ASSERT_FALSE(Quillfen::Utilities::OfflineData::ContainsKey("FIRST_PLAY")) << "a new player";
-            engine::SceneManager::LoadScene("Shell");
-            ASSERT_TRUE(LoadGameStage());
+            ASSERT_NO_FATAL_FAILURE(BootNewPlayer(app, roots));
             GameDriver driver(app);
 
             ASSERT_TRUE(driver.WaitFor(60, [] { return Intro() && Intro()->isIntroFinish && Boot::IsReadyToPlay(); }))
