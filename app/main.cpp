@@ -22,7 +22,7 @@
 
 #include "boot/Boot.h"
 #include "core/OfflineData.h"
-#include "boot/GameInfo.h"
+#include "core/GameInfo.h"
 #include "boot/GameRuntime.h"
 #include "levels/LevelContent.h"
 #include "levels/PlayLevels.h"

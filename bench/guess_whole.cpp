@@ -10,7 +10,7 @@
 #include "drawing/Points.h"
 #include "engine/ui/EventSystem.h"
 #include "guess_support.h"
-#include "recognition/EventListener.h"
+#include "core/events/EventListener.h"
 #include "recognition/GuessRig.h"
 #include "recognition/PredictionDialog.h"
 #include "recognition/TensorModel.h"

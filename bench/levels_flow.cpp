@@ -22,11 +22,11 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
 #include "levels/story/Dialog.h"
-#include "levels/GameSettings.h"
+#include "core/GameSettings.h"
 #include "levels/LevelContent.h"
 #include "levels/LevelSpawner.h"
 #include "levels/PlayLevels.h"
-#include "levels/RoundInfo.h"
+#include "progress/RoundInfo.h"
 #include "levels/Tutorial.h"
 #include "ui/UIManager.h"
 

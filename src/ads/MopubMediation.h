@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/GameConfig.h"
+#include "core/GameConfig.h"
 #include "core/Singletons.h"
 #include "core/events/Channels.h"
 #include "engine/core/Routine.h"

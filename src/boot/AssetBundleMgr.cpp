@@ -11,7 +11,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/WebRequest.h"
 #include "levels/ContentSource.h"
-#include "levels/RoundInfo.h"
+#include "progress/RoundInfo.h"
 #include "services/QuillfenSDK.h"
 #include "services/Requests.h"
 

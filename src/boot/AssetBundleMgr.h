@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "boot/GameConfig.h"
+#include "core/GameConfig.h"
 #include "core/Singletons.h"
 #include "engine/core/Routine.h"
 #include "engine/platform/Bundle.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "boot/GameConfig.h"
+#include "core/GameConfig.h"
 #include "core/Singletons.h"
 #include "core/events/Channels.h"
 #include "engine/core/Routine.h"

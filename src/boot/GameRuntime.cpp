@@ -10,6 +10,7 @@
 
 #include "core/Logger.h"
 #include "core/events/Channels.h"
+#include "drawing/DrawingTypes.h"
 #include "drawing/Points.h"
 #include "engine/gfx/Camera.h"
 #include "engine/app/Application.h"
@@ -22,6 +23,7 @@
 #include "levels/story/StoryTypes.h"
 #include "progress/ProgressTypes.h"
 #include "recognition/GuessComponents.h"
+#include "services/FireBaseMgr.h"
 #include "social/SocialTypes.h"
 #include "social/SyncDataManager.h"
 #include "ui/LanguageInfo.h"
@@ -42,6 +44,7 @@ void RegisterGameTypes() {
     RegisterProgressTypes();
     RegisterLocalizationTypes();
     RegisterSoundTypes();
+    RegisterDrawingTypes();
     RegisterGuessComponents();
     RegisterUIShellTypes();
     RegisterLevelTypes();
@@ -50,6 +53,7 @@ void RegisterGameTypes() {
     RegisterAdsTypes();
     RegisterStoryTypes();
     RegisterSocialTypes();
+    RegisterFireBaseTypes();
     RegisterCloudTypes();
 }
 

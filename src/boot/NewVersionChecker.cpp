@@ -1,6 +1,6 @@
 #include "boot/NewVersionChecker.h"
 
-#include "boot/GameInfo.h"
+#include "core/GameInfo.h"
 #include "core/Logger.h"
 #include "core/Utils.h"
 #include "services/QuillfenSDK.h"

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "boot/GameInfo.h"
+#include "core/GameInfo.h"
 #include "core/Logger.h"
 #include "core/OfflineData.h"
 #include "core/StreamingAssets.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "boot/GameConfig.h"
+#include "core/GameConfig.h"
 #include "core/Singletons.h"
 #include "engine/core/Routine.h"
 

@@ -17,10 +17,10 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/platform/Paths.h"
 #include "engine/ui/EventSystem.h"
-#include "levels/RoundInfo.h"
+#include "progress/RoundInfo.h"
 #include "progress/SaveGameData.h"
 #include "progress/ShopData.h"
-#include "recognition/EventListener.h"
+#include "core/events/EventListener.h"
 
 namespace Marrowick {
 using engine::Vector2;

@@ -3,7 +3,7 @@
 #include "core/Logger.h"
 #include "core/Utils.h"
 #include "engine/platform/Paths.h"
-#include "levels/RoundInfo.h"
+#include "progress/RoundInfo.h"
 
 namespace Marrowick::DrawingFiles {
 namespace fs = std::filesystem;

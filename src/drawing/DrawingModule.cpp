@@ -17,7 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Paths.h"
 #include "engine/ui/Screen.h"
-#include "levels/RoundInfo.h"
+#include "progress/RoundInfo.h"
 #include "progress/SaveGameData.h"
 #include "progress/ShopData.h"
 

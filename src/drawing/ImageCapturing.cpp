@@ -9,8 +9,8 @@
 #include "engine/gfx/Bitmap.h"
 #include "engine/gfx/Camera.h"
 #include "engine/ui/Screen.h"
-#include "levels/RoundInfo.h"
-#include "ui/MenuType.h"
+#include "progress/RoundInfo.h"
+#include "core/MenuType.h"
 
 namespace Marrowick {
 using Quillfen::Utilities::Logger;

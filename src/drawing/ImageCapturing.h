@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/gfx/Texture.h"
-#include "ui/MenuType.h"
+#include "core/MenuType.h"
 
 namespace engine {
 class Animator;

@@ -16,7 +16,7 @@
 #include "engine/gfx/Texture.h"
 #include "engine/ui/UIGraphics.h"
 #include "levels/InGameMenus.h"
-#include "levels/RoundInfo.h"
+#include "progress/RoundInfo.h"
 #include "core/Logger.h"
 #include "progress/ShopData.h"
 

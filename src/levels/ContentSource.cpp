@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Bundle.h"
-#include "levels/RoundInfo.h"
+#include "progress/RoundInfo.h"
 
 namespace Marrowick {
 namespace fs = std::filesystem;

@@ -13,9 +13,9 @@
 #include "drawing/CameraRaycaster.h"
 #include "engine/platform/Paths.h"
 #include "levels/ContentSource.h"
-#include "levels/GameSettings.h"
+#include "core/GameSettings.h"
 #include "levels/LevelSpawner.h"
-#include "levels/RoundInfo.h"
+#include "progress/RoundInfo.h"
 #include "recognition/GuessRig.h"
 
 namespace Marrowick {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "levels/LevelInfoParams.h"
+#include "core/LevelInfoParams.h"
 
 namespace engine {
 class Application;

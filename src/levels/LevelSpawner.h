@@ -12,7 +12,7 @@
 #include "core/events/Channels.h"
 #include "engine/core/Object.h"
 #include "levels/ContentSource.h"
-#include "levels/LevelInfoParams.h"
+#include "core/LevelInfoParams.h"
 
 namespace engine {
 class GameObject;

@@ -13,7 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIGraphics.h"
 #include "engine/ui/Widgets.h"
-#include "levels/RoundInfo.h"
+#include "progress/RoundInfo.h"
 #include "progress/SaveGameData.h"
 #include "progress/ShopData.h"
 #include "levels/AutoColoringItem.h"
@@ -27,79 +27,6 @@ namespace Marrowick {
 
 void RegisterLevelTypes() {
     auto& reg = engine::ComponentRegistry::Instance();
-
-    reg.Register<DrawingModule>("DrawingModule")
-        .Base<engine::Behaviour>()
-        .Field("cameraOffset", &DrawingModule::cameraOffset)
-        .Field("shopData", &DrawingModule::shopData)
-        .Field("gameData", &DrawingModule::gameData)
-        .Field("roundInfo", &DrawingModule::roundInfo)
-        .Field("StorageException", &DrawingModule::StorageException)
-        .Field("lineWidth", &DrawingModule::lineWidth)
-        .Field("tolerantLine", &DrawingModule::tolerantLine)
-        .Field("simplifyLine", &DrawingModule::simplifyLine)
-        .Field("CaptureImageEvent", &DrawingModule::CaptureImageEvent)
-        .Field("strokeRecord", &DrawingModule::strokeRecord)
-        .Method("ResetAll", &DrawingModule::ResetAll)
-        .Method("EraseButtonPressed", &DrawingModule::EraseButtonPressed)
-        .Method("OnAutoDrawEventRaise", &DrawingModule::OnAutoDrawEventRaise)
-        .Method("OnOtherDrawEventRaise", &DrawingModule::OnOtherDrawEventRaise)
-        .Method("OnRestartDrawingEvent", &DrawingModule::OnRestartDrawingEvent)
-        .Method("OnEndResult", &DrawingModule::OnEndResult)
-        .Method("OnSaveDrawData", &DrawingModule::OnSaveDrawData)
-        .Method("SavePointsInfoToFile", &DrawingModule::SavePointsInfoToFile)
-        .MethodFn<bool>("RaiseCaptureImage", [](DrawingModule& m, bool f) { m.RaiseCaptureImage(f); });
-
-    reg.Register<DrawingData>("DrawingData").Base<engine::Behaviour>().Field("StorageException", &DrawingData::StorageException);
-    reg.Register<ImageCapturing>("ImageCapturing")
-        .Base<engine::Behaviour>()
-        .Field("roundInfo", &ImageCapturing::roundInfo)
-        .Field("PredictTextureEvent", &ImageCapturing::PredictTextureEvent)
-        .Field("renderTexture", &ImageCapturing::renderTexture)
-        .Method("OnImageCaptureRequest", &ImageCapturing::OnImageCaptureRequest)
-        .Method("OnEndSession", &ImageCapturing::OnEndSession)
-        .Method("OnEraseEvent", &ImageCapturing::OnEraseEvent)
-        .Method("ClearCapture", &ImageCapturing::ClearCapture);
-    reg.Register<AutoDrawCamera>("AutoDrawCamera")
-        .Base<engine::Behaviour>()
-        .Field("autoDrawCamera", &AutoDrawCamera::autoDrawCamera)
-        .Field("renderTexture", &AutoDrawCamera::renderTexture);
-    reg.Register<WhiteBoard>("WhiteBoard")
-        .Base<engine::Behaviour>()
-        .Field("animator", &WhiteBoard::animator)
-        .Method("OnPushMenu", &WhiteBoard::OnPushMenu)
-        .Method("OnPopMenu", &WhiteBoard::OnPopMenu);
-    reg.Register<CameraScale>("CameraScale").Base<engine::Behaviour>().Method("CalculateResolution", &CameraScale::CalculateResolution);
-
-    reg.Register<ColorPickerItem>("ColorPickerItem")
-        .Base<engine::Behaviour>()
-        .Field("UnlockedGroup", &ColorPickerItem::UnlockedGroup)
-        .Field("LockedGroup", &ColorPickerItem::LockedGroup)
-        .Field("SelectedBG", &ColorPickerItem::SelectedBG)
-        .Field("NewItem", &ColorPickerItem::NewItem)
-        .Field("ColorItem", &ColorPickerItem::ColorItem)
-        .Method("OnButtonPressed", &ColorPickerItem::OnButtonPressed);
-    reg.Register<ColorPicker>("ColorPicker")
-        .Base<engine::Behaviour>()
-        .Field("shopData", &ColorPicker::shopData)
-        .Field("gameData", &ColorPicker::gameData)
-        .Field("items", &ColorPicker::items)
-        .Field("animator", &ColorPicker::animator)
-        .Field("SelectedColor", &ColorPicker::SelectedColor)
-        .Field("NewItem", &ColorPicker::NewItem)
-        .Method("OnButtonClicked", &ColorPicker::OnButtonClicked)
-        .Method("RefreshColorItems", &ColorPicker::RefreshColorItems)
-        .Method("ClosePicker", &ColorPicker::ClosePicker);
-    reg.Register<PaletteItem>("PaletteItem")
-        .Base<engine::Behaviour>()
-        .Field("LockedGroup", &PaletteItem::LockedGroup)
-        .Field("UnlockedGroup", &PaletteItem::UnlockedGroup)
-        .Field("ColorItem", &PaletteItem::ColorItem);
-    reg.Register<DotItem>("DotItem")
-        .Base<engine::Behaviour>()
-        .Field("statusColors", &DotItem::statusColors)
-        .Field("dotImage", &DotItem::dotImage)
-        .Method("SetActive", &DotItem::SetActive);
 
     reg.Register<LevelSpawner>("LevelSpawner")
         .Base<engine::Behaviour>()

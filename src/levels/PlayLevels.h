@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "ui/MenuType.h"
+#include "core/MenuType.h"
 
 namespace engine {
 class Application;

@@ -5,7 +5,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "levels/RoundInfo.h"
+#include "progress/RoundInfo.h"
 
 namespace Marrowick {
 using Quillfen::Utilities::OfflineData;

@@ -8,7 +8,7 @@
 #include "core/events/Channels.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "ui/MenuType.h"
+#include "core/MenuType.h"
 
 namespace engine {
 class GameObject;

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIGraphics.h"
-#include "levels/GameSettings.h"
+#include "core/GameSettings.h"
 #include "progress/SaveGameData.h"
 
 namespace Marrowick {

@@ -4,9 +4,12 @@
 #include "engine/core/Registry.h"
 #include "engine/ui/UIGraphics.h"
 #include "progress/HeartHUD.h"
-#include "levels/RoundInfo.h"
+#include "progress/LocalPNMgr.h"
+#include "progress/RewardListener.h"
+#include "progress/RoundInfo.h"
 #include "progress/SaveGameData.h"
 #include "progress/ShopData.h"
+#include "progress/ShopItem.h"
 
 namespace Marrowick {
 
@@ -54,6 +57,39 @@ void RegisterProgressTypes() {
         .Method("Initialize", &RoundInfo::Initialize)
         .Method("ResetAll", &RoundInfo::ResetAll)
         .Method("SetLevel", &RoundInfo::SetLevel);
+    reg.Register<RewardListener>("RewardListener")
+        .Field("saveGameData", &RewardListener::saveGameData)
+        .Field("shopData", &RewardListener::shopData)
+        .Field("roundInfo", &RewardListener::roundInfo)
+        .Method("OnLoginSuccess", &RewardListener::OnLoginSuccess)
+        .Method("OnFriendsInvitedResponse", &RewardListener::OnFriendsInvitedResponse)
+        .Method("OnInviteFriendRewarded", &RewardListener::OnInviteFriendRewarded)
+        .Method("OnUnlockedItem", &RewardListener::OnUnlockedItem)
+        .Method("OnSynchronizeLevel", &RewardListener::OnSynchronizeLevel)
+        .Base<engine::Behaviour>();
+    reg.Register<ShopItem>("ShopItem")
+        .Field("SelectedBG", &ShopItem::SelectedBG)
+        .Field("LockedIcon", &ShopItem::LockedIcon)
+        .Field("ChosenIcon", &ShopItem::ChosenIcon)
+        .Field("NewItem", &ShopItem::NewItem)
+        .Field("ColorItem", &ShopItem::ColorItem)
+        .Field("id", &ShopItem::id)
+        .Method("OnPressed", &ShopItem::OnPressed)
+        .Base<engine::Behaviour>();
+    reg.Register<ShopNotify>("ShopNotify")
+        .Field("shopData", &ShopNotify::shopData)
+        .Field("Notification", &ShopNotify::Notification)
+        .Field("Number", &ShopNotify::Number)
+        .Base<engine::Behaviour>();
+    reg.Register<LocalNotificationQF>("LocalNotificationQF")
+        .Field("AlertTitleID", &LocalNotificationQF::AlertTitleID)
+        .Field("AlertDescriptionID", &LocalNotificationQF::AlertDescriptionID);
+    reg.Register<LocalPNMgr>("LocalPNMgr")
+        .Base<engine::Behaviour>()
+        .Field("gameData", &LocalPNMgr::gameData)
+        .Field("DailyRewardPN", &LocalPNMgr::DailyRewardPN)
+        .Field("FullHeartsPN", &LocalPNMgr::FullHeartsPN)
+        .Method("ScheduleNotifications", &LocalPNMgr::ScheduleNotifications);
 }
 
 }  // namespace Marrowick

@@ -5,8 +5,8 @@
 
 #include "core/Logger.h"
 #include "core/OfflineData.h"
-#include "levels/GameSettings.h"
-#include "levels/RoundInfo.h"
+#include "core/GameSettings.h"
+#include "progress/RoundInfo.h"
 #include "progress/SaveGameData.h"
 #include "progress/ShopData.h"
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "levels/GameSettings.h"
-#include "levels/RoundInfo.h"
+#include "core/GameSettings.h"
+#include "progress/RoundInfo.h"
 #include "core/Logger.h"
 #include "core/OfflineData.h"
 #include "progress/LocalClock.h"

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "levels/GameSettings.h"
+#include "core/GameSettings.h"
 
 namespace Marrowick {
 

@@ -5,7 +5,7 @@
 
 #include "drawing/DrawController.h"
 #include "drawing/Points.h"
-#include "levels/RoundInfo.h"
+#include "progress/RoundInfo.h"
 #include "recognition/GuessRig.h"
 #include "recognition/TensorModel.h"
 

@@ -14,7 +14,7 @@
 #include "core/events/Channels.h"
 #include "drawing/Points.h"
 #include "engine/core/Math.h"
-#include "levels/LevelInfoParams.h"
+#include "core/LevelInfoParams.h"
 
 namespace engine {
 class Engine;

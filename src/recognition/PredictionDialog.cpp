@@ -10,9 +10,9 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIGraphics.h"
-#include "levels/GameSettings.h"
-#include "levels/RoundInfo.h"
-#include "recognition/EventListener.h"
+#include "core/GameSettings.h"
+#include "progress/RoundInfo.h"
+#include "core/events/EventListener.h"
 
 namespace Marrowick {
 

@@ -9,9 +9,9 @@
 #include "core/Logger.h"
 #include "engine/gfx/Texture.h"
 #include "engine/platform/Paths.h"
-#include "levels/RoundInfo.h"
-#include "recognition/EventListener.h"
-#include "recognition/HapticFeedback.h"
+#include "progress/RoundInfo.h"
+#include "core/events/EventListener.h"
+#include "core/HapticFeedback.h"
 
 namespace Marrowick {
 using Quillfen::Utilities::Logger;

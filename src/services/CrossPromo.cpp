@@ -6,7 +6,7 @@
 #include <iterator>
 #include <regex>
 
-#include "boot/GameInfo.h"
+#include "core/GameInfo.h"
 #include "core/Logger.h"
 #include "core/OfflineData.h"
 #include "core/StreamingAssets.h"

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "boot/GameInfo.h"
+#include "core/GameInfo.h"
 #include "core/Logger.h"
 #include "core/OfflineData.h"
 #include "services/QuillfenSDK.h"

@@ -1,7 +1,8 @@
 #include "services/FireBaseMgr.h"
 
-#include "boot/GameInfo.h"
+#include "core/GameInfo.h"
 #include "core/Logger.h"
+#include "engine/core/Registry.h"
 #include "sdk/services/push/PushMessaging.h"
 #include "services/DeviceInfo.h"
 #include "services/QuillfenSDK.h"
@@ -92,6 +93,15 @@ engine::Routine FireBaseMgr::StartRegisterPN() {
         if (token == sentToken && qfuid == sentQfuid) break;
     }
     registering_ = false;
+}
+
+void RegisterFireBaseTypes() {
+    auto& reg = engine::ComponentRegistry::Instance();
+    reg.Register<FireBaseMgr>("FireBaseMgr")
+        .Base<engine::Behaviour>()
+        .Field("MessageNotifyEvent", &FireBaseMgr::MessageNotifyEvent)
+        .Field("gameInfo", &FireBaseMgr::gameInfo)
+        .Method("OnInitializeFireBaseMessenger", &FireBaseMgr::OnInitializeFireBaseMessenger);
 }
 
 }  // namespace Marrowick

@@ -51,4 +51,7 @@ private:
     std::string registeredToken_, registeredQfuid_;
 };
 
+// Registers FireBaseMgr with the component registry.
+void RegisterFireBaseTypes();
+
 }  // namespace Marrowick

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <random>
 
-#include "boot/GameInfo.h"
+#include "core/GameInfo.h"
 #include "core/Logger.h"
 #include "core/OfflineData.h"
 #include "core/Utils.h"

@@ -1,4 +1,4 @@
-#include "boot/GameInfo.h"
+#include "core/GameInfo.h"
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
@@ -8,7 +8,7 @@
 #include "sdk/services/push/PushMessaging.h"
 #include "sdk/services/push/PushRelayClient.h"
 #include "services/FireBaseMgr.h"
-#include "services/LocalPNMgr.h"
+#include "progress/LocalPNMgr.h"
 #include "social/FBManager.h"
 #include "social/Messenger.h"
 #include "social/PopupConflict.h"
@@ -41,20 +41,6 @@ void RegisterCloudTypes() {
         .Method("OnChooseMyData", &PopupConflict::OnChooseMyData)
         .Method("OnChooseServerData", &PopupConflict::OnChooseServerData)
         .Method("OnCloseButton", &PopupConflict::OnCloseButton);
-    reg.Register<FireBaseMgr>("FireBaseMgr")
-        .Base<engine::Behaviour>()
-        .Field("MessageNotifyEvent", &FireBaseMgr::MessageNotifyEvent)
-        .Field("gameInfo", &FireBaseMgr::gameInfo)
-        .Method("OnInitializeFireBaseMessenger", &FireBaseMgr::OnInitializeFireBaseMessenger);
-    reg.Register<LocalNotificationQF>("LocalNotificationQF")
-        .Field("AlertTitleID", &LocalNotificationQF::AlertTitleID)
-        .Field("AlertDescriptionID", &LocalNotificationQF::AlertDescriptionID);
-    reg.Register<LocalPNMgr>("LocalPNMgr")
-        .Base<engine::Behaviour>()
-        .Field("gameData", &LocalPNMgr::gameData)
-        .Field("DailyRewardPN", &LocalPNMgr::DailyRewardPN)
-        .Field("FullHeartsPN", &LocalPNMgr::FullHeartsPN)
-        .Method("ScheduleNotifications", &LocalPNMgr::ScheduleNotifications);
 }
 
 void CreateCloudServices(engine::Application& app) {

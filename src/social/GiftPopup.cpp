@@ -9,7 +9,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/Texture.h"
-#include "levels/GameSettings.h"
+#include "core/GameSettings.h"
 #include "progress/SaveGameData.h"
 #include "services/QuillfenSDK.h"
 #include "social/FBManager.h"

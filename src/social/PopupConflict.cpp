@@ -2,7 +2,7 @@
 
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/UIGraphics.h"
-#include "levels/GameSettings.h"
+#include "core/GameSettings.h"
 #include "progress/HeartHUD.h"
 #include "progress/SaveGameData.h"
 #include "progress/SyncGameData.h"

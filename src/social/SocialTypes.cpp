@@ -1,6 +1,6 @@
 #include "social/SocialTypes.h"
 
-#include "boot/GameInfo.h"
+#include "core/GameInfo.h"
 #include "core/Logger.h"
 
 #include <cstdlib>
@@ -16,7 +16,7 @@
 #include "social/Messenger.h"
 #include "social/GiftPopup.h"
 #include "social/LoginDialog.h"
-#include "progress/LifeInfo.h"
+#include "ui/LifeInfo.h"
 #include "progress/ServiceHooks.h"
 #include "ui/UIManager.h"
 

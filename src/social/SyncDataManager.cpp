@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "boot/GameInfo.h"
+#include "core/GameInfo.h"
 #include "core/Logger.h"
 #include "core/OfflineData.h"
 #include "engine/core/Time.h"

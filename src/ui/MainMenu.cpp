@@ -4,7 +4,7 @@
 
 #include "core/Logger.h"
 #include "core/OfflineData.h"
-#include "levels/RoundInfo.h"
+#include "progress/RoundInfo.h"
 #include "progress/SaveGameData.h"
 #include "services/CrossPromo.h"
 #include "services/TrackingManager.h"

@@ -8,7 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "ui/MenuType.h"
+#include "core/MenuType.h"
 #include "ui/SoundIDs.h"
 
 namespace Marrowick {

@@ -10,7 +10,7 @@
 #include "engine/core/Template.h"
 #include "engine/gfx/Camera.h"
 #include "engine/input/Input.h"
-#include "levels/GameSettings.h"
+#include "core/GameSettings.h"
 #include "services/TrackingManager.h"
 #include "ui/Localization.h"
 #include "ui/Popups.h"

@@ -21,7 +21,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "ui/MenuItem.h"
-#include "ui/MenuType.h"
+#include "core/MenuType.h"
 
 namespace engine {
 class Camera;

@@ -1,17 +1,22 @@
 #include "ui/UIShellTypes.h"
 
+#include "ads/RewardedVideoButton.h"
 #include "engine/app/Application.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/Camera.h"
+#include "engine/gfx/GfxAssets.h"
+#include "engine/ui/Widgets.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIGraphics.h"
-#include "levels/RoundInfo.h"
+#include "progress/RoundInfo.h"
 #include "progress/SaveGameData.h"
 #include "progress/ShopData.h"
 #include "ui/LanguageData.h"
+#include "ui/LifeInfo.h"
 #include "ui/ColorItemsGroup.h"
 #include "ui/MainMenu.h"
+#include "ui/PopupUnlocked.h"
 #include "ui/Popups.h"
 #include "ui/TextFit.h"
 #include "ui/Transition.h"
@@ -28,6 +33,41 @@ engine::TypeBuilder<T> Popup(const std::string& name) {
 
 void RegisterUIShellTypes() {
     auto& reg = engine::ComponentRegistry::Instance();
+
+    reg.Register<PopupUnlocked>("PopupUnlocked")
+        .Field("shopData", &PopupUnlocked::shopData)
+        .Field("gameData", &PopupUnlocked::gameData)
+        .Field("Title", &PopupUnlocked::Title)
+        .Field("HeartGroup", &PopupUnlocked::HeartGroup)
+        .Field("plusHearts", &PopupUnlocked::plusHearts)
+        .Field("ColorGroup", &PopupUnlocked::ColorGroup)
+        .Field("ColorItem", &PopupUnlocked::ColorItem)
+        .Method("OnCollect", &PopupUnlocked::OnCollect)
+        .Base<PopupItem>();
+    reg.Register<LifeInfo>("LifeInfo")
+        .Field("HeartPref", &LifeInfo::HeartPref)
+        .Field("HeartsContainer", &LifeInfo::HeartsContainer)
+        .Field("HeartSprites", &LifeInfo::HeartSprites)
+        .Field("Description", &LifeInfo::Description)
+        .Field("gameData", &LifeInfo::gameData)
+        .Field("rewardedButton", &LifeInfo::rewardedButton)
+        .Method("Refresh", &LifeInfo::Refresh)
+        .Method("OnRewardedCallback", &LifeInfo::OnRewardedCallback)
+        .Base<engine::Behaviour>();
+    reg.Register<PopupHeart>("PopupHeart")
+        .Field("InitFirebaseEvent", &PopupHeart::InitFirebaseEvent)
+        .Method("OnInviteButtonPressed", &PopupHeart::OnInviteButtonPressed)
+        .Base<PopupItem>();
+    reg.Register<PopupGift>("PopupGift")
+        .Field("GiftTabButton", &PopupGift::GiftTabButton)
+        .Field("InboxTabButton", &PopupGift::InboxTabButton)
+        .Field("GiftContent", &PopupGift::GiftContent)
+        .Field("InboxContent", &PopupGift::InboxContent)
+        .Field("lbTitle", &PopupGift::lbTitle)
+        .Method("OnInboxTabPressed", &PopupGift::OnInboxTabPressed)
+        .Method("OnGiftTabPressed", &PopupGift::OnGiftTabPressed)
+        .Method("OnInviteButtonPressed", &PopupGift::OnInviteButtonPressed)
+        .Base<PopupItem>();
 
     reg.Register<TextFit>("TextFit")
         .Base<engine::Behaviour>()

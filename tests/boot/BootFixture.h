@@ -16,8 +16,8 @@
 #include <httplib.h>
 #include <zip.h>
 
-#include "boot/GameConfig.h"
-#include "boot/GameInfo.h"
+#include "core/GameConfig.h"
+#include "core/GameInfo.h"
 #include "core/Utils.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/BinaryArchive.h"

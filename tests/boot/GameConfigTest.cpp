@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "boot/GameConfig.h"
+#include "core/GameConfig.h"
 #include "engine/platform/BinaryArchive.h"
 
 using Marrowick::GameConfig;

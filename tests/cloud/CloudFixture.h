@@ -13,7 +13,7 @@
 #include "core/events/Channels.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
-#include "levels/GameSettings.h"
+#include "core/GameSettings.h"
 #include "progress/SaveGameData.h"
 #include "CloudServer.h"
 #include "engine/core/Time.h"

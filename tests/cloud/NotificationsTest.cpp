@@ -8,7 +8,7 @@
 #include "sdk/services/push/FakePushMessaging.h"
 #include "sdk/services/push/PushRelayClient.h"
 #include "services/FireBaseMgr.h"
-#include "services/LocalPNMgr.h"
+#include "progress/LocalPNMgr.h"
 
 namespace cloudtest {
 namespace {

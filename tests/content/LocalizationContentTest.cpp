@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "drawing/Seams.h"
-#include "levels/GameSettings.h"
+#include "core/GameSettings.h"
 #include "recognition/PredictionDialog.h"
 
 #include <nlohmann/json.hpp>

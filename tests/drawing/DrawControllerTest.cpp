@@ -13,11 +13,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSystem.h"
-#include "levels/RoundInfo.h"
+#include "progress/RoundInfo.h"
 #include "progress/SaveGameData.h"
 #include "progress/ServiceHooks.h"
-#include "levels/GameSettings.h"
-#include "recognition/EventListener.h"
+#include "core/GameSettings.h"
+#include "core/events/EventListener.h"
 #include "ui/SoundSystem.h"
 
 using namespace Marrowick;

@@ -15,7 +15,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include "boot/GameConfig.h"
+#include "core/GameConfig.h"
 #include "engine/platform/BinaryArchive.h"
 #include "engine/platform/Bundle.h"
 #include "engine/platform/Paths.h"

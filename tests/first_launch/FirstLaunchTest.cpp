@@ -16,7 +16,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Screen.h"
-#include "levels/GameSettings.h"
+#include "core/GameSettings.h"
 #include "levels/LevelContent.h"
 #include "levels/PlayLevels.h"
 #include "ui/ScriptedInput.h"

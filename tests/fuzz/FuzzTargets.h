@@ -32,7 +32,7 @@
 #include "progress/ProgressTypes.h"
 #include "progress/ShopData.h"
 #include "progress/SyncGameData.h"
-#include "boot/GameConfig.h"
+#include "core/GameConfig.h"
 #include "services/DeviceInfo.h"
 #include "services/Records.h"
 

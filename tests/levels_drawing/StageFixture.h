@@ -22,8 +22,8 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/EventSystem.h"
-#include "levels/GameSettings.h"
-#include "levels/RoundInfo.h"
+#include "core/GameSettings.h"
+#include "progress/RoundInfo.h"
 #include "progress/SaveGameData.h"
 #include "progress/ShopData.h"
 

@@ -16,12 +16,12 @@
 #include "engine/platform/Paths.h"
 #include "levels/ContentSource.h"
 #include "levels/story/Dialog.h"
-#include "levels/GameSettings.h"
+#include "core/GameSettings.h"
 #include "levels/LevelContent.h"
 #include "levels/LevelSpawner.h"
 #include "levels/PlayLevels.h"
 #include "levels/ResultMenu.h"
-#include "levels/RoundInfo.h"
+#include "progress/RoundInfo.h"
 #include "services/TrackingManager.h"
 
 using namespace Marrowick;

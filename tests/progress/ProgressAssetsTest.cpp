@@ -4,7 +4,7 @@
 
 #include "engine/core/DataAsset.h"
 #include "engine/core/Engine.h"
-#include "levels/RoundInfo.h"
+#include "progress/RoundInfo.h"
 #include "ProgressFixture.h"
 #include "progress/ProgressTypes.h"
 #include "progress/SaveGameData.h"

@@ -14,7 +14,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
-#include "levels/GameSettings.h"
+#include "core/GameSettings.h"
 #include "progress/LocalClock.h"
 #include "progress/ServiceHooks.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/gfx/Texture.h"
 #include "engine/platform/Log.h"
-#include "levels/RoundInfo.h"
+#include "progress/RoundInfo.h"
 #include "ProgressFixture.h"
 #include "progress/SaveGameData.h"
 

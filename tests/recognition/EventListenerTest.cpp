@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
-#include "recognition/EventListener.h"
+#include "core/events/EventListener.h"
 
 using AIGuessing::CallbackSet;
 using AIGuessing::EventListener;

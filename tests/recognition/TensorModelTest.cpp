@@ -8,10 +8,10 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
-#include "levels/GameSettings.h"
-#include "levels/RoundInfo.h"
+#include "core/GameSettings.h"
+#include "progress/RoundInfo.h"
 #include "progress/ServiceHooks.h"
-#include "recognition/EventListener.h"
+#include "core/events/EventListener.h"
 #include "recognition/LinearModel.h"
 #include "recognition/TensorModel.h"
 

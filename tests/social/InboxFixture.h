@@ -5,7 +5,7 @@
 
 #include "ScriptedInbox.h"
 #include "SocialFixture.h"
-#include "boot/GameInfo.h"
+#include "core/GameInfo.h"
 #include "social/Messenger.h"
 
 namespace socialtest {

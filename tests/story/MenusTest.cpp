@@ -8,7 +8,7 @@
 #include "engine/ui/UIGraphics.h"
 #include "levels/story/MenuCinematic.h"
 #include "levels/story/PopupReplay.h"
-#include "progress/LifeInfo.h"
+#include "ui/LifeInfo.h"
 #include "progress/LocalClock.h"
 #include "progress/SaveGameData.h"
 

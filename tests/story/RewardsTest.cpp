@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIGraphics.h"
-#include "levels/GameSettings.h"
+#include "core/GameSettings.h"
 #include "progress/ProgressFixture.h"
 #include "progress/RewardListener.h"
 #include "progress/SaveGameData.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "levels/story/Dialog.h"
-#include "progress/LifeInfo.h"
+#include "ui/LifeInfo.h"
 #include "scenario_levels/GameFixture.h"
 #include "ui/Localization.h"
 #include "ui/Transition.h"

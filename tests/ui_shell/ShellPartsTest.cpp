@@ -10,7 +10,7 @@
 #include "core/OfflineData.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
-#include "levels/GameSettings.h"
+#include "core/GameSettings.h"
 #include "progress/LocalClock.h"
 #include "progress/SaveGameData.h"
 #include "progress/ShopData.h"

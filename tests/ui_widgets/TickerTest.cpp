@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "WidgetFixture.h"
-#include "levels/GameSettings.h"
+#include "core/GameSettings.h"
 #include "ui/widgets/Ticker.h"
 
 namespace Marrowick::widgettest {

@@ -27,10 +27,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "boot/GameConfig.h"
+#include "core/GameConfig.h"
 #include "core/Utils.h"
 #include "engine/platform/BinaryArchive.h"
-#include "levels/RoundInfo.h"
+#include "progress/RoundInfo.h"
 
 namespace fs = std::filesystem;
 using Marrowick::GameConfig;

@@ -1,6 +1,6 @@
 #include "core/events/Channels.h"
 
-#include "drawing/Points.h"
+#include "core/events/EventListener.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Registry.h"
 #include "engine/gfx/Texture.h"
@@ -87,6 +87,7 @@ void RegisterEventChannels() {
         .MethodFn<engine::AudioClip*>("OnTriggerEvent",
                                       [](AudioClipEventDispatcher& d, engine::AudioClip* clip) { d.OnTriggerEvent(clip); })
         .Base<engine::Behaviour>();
+    reg.Register<AIGuessing::EventListener>("EventListener").Base<engine::Behaviour>();
 }
 
 }  // namespace Marrowick

@@ -5,7 +5,7 @@
 
 #include "core/events/GameEvent.h"
 #include "engine/core/Math.h"
-#include "ui/MenuType.h"
+#include "core/MenuType.h"
 
 namespace engine {
 class Texture;

@@ -7,7 +7,7 @@
 #include "core/events/Channels.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "levels/RoundInfo.h"
+#include "progress/RoundInfo.h"
 #include "levels/story/Dialog.h"
 #include "levels/story/SOHolder.h"
 #include "ui/UIManager.h"

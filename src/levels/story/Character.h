@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "ui/MenuType.h"
+#include "core/MenuType.h"
 
 namespace Marrowick {
 

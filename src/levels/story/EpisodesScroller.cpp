@@ -10,8 +10,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UIGraphics.h"
 #include "engine/ui/Widgets.h"
-#include "levels/GameSettings.h"
-#include "levels/RoundInfo.h"
+#include "core/GameSettings.h"
+#include "progress/RoundInfo.h"
 
 namespace Marrowick {
 using Quillfen::Utilities::Logger;

@@ -1,6 +1,6 @@
 #include "levels/story/SOHolder.h"
 
-#include "levels/RoundInfo.h"
+#include "progress/RoundInfo.h"
 #include "progress/ServiceHooks.h"
 #include "progress/ShopData.h"
 #include "levels/story/StoryHooks.h"

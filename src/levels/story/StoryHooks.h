@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/MenuType.h"
+#include "core/MenuType.h"
 
 namespace engine {
 class Texture2D;

@@ -12,7 +12,7 @@
 #include "engine/ui/UIGraphics.h"
 #include "engine/ui/Widgets.h"
 #include "ui/MenuItem.h"
-#include "levels/RoundInfo.h"
+#include "progress/RoundInfo.h"
 #include "levels/story/CinematicAnimations.h"
 #include "levels/story/CinematicController.h"
 #include "levels/story/Character.h"
@@ -22,13 +22,8 @@
 #include "levels/story/MenuCinematic.h"
 #include "levels/story/MenuLevel.h"
 #include "levels/story/PopupReplay.h"
-#include "ads/RewardedVideoButton.h"
-#include "progress/LifeInfo.h"
-#include "progress/PopupUnlocked.h"
-#include "progress/RewardListener.h"
 #include "progress/SaveGameData.h"
 #include "progress/ShopData.h"
-#include "progress/ShopItem.h"
 
 namespace Marrowick {
 
@@ -104,30 +99,6 @@ void RegisterStoryTypes() {
         .Field("speed", &EpisodesScroller::speed)
         .Method("UpdatePosition", &EpisodesScroller::UpdatePosition)
         .Base<engine::Behaviour>();
-    reg.Register<RewardListener>("RewardListener")
-        .Field("saveGameData", &RewardListener::saveGameData)
-        .Field("shopData", &RewardListener::shopData)
-        .Field("roundInfo", &RewardListener::roundInfo)
-        .Method("OnLoginSuccess", &RewardListener::OnLoginSuccess)
-        .Method("OnFriendsInvitedResponse", &RewardListener::OnFriendsInvitedResponse)
-        .Method("OnInviteFriendRewarded", &RewardListener::OnInviteFriendRewarded)
-        .Method("OnUnlockedItem", &RewardListener::OnUnlockedItem)
-        .Method("OnSynchronizeLevel", &RewardListener::OnSynchronizeLevel)
-        .Base<engine::Behaviour>();
-    reg.Register<ShopItem>("ShopItem")
-        .Field("SelectedBG", &ShopItem::SelectedBG)
-        .Field("LockedIcon", &ShopItem::LockedIcon)
-        .Field("ChosenIcon", &ShopItem::ChosenIcon)
-        .Field("NewItem", &ShopItem::NewItem)
-        .Field("ColorItem", &ShopItem::ColorItem)
-        .Field("id", &ShopItem::id)
-        .Method("OnPressed", &ShopItem::OnPressed)
-        .Base<engine::Behaviour>();
-    reg.Register<ShopNotify>("ShopNotify")
-        .Field("shopData", &ShopNotify::shopData)
-        .Field("Notification", &ShopNotify::Notification)
-        .Field("Number", &ShopNotify::Number)
-        .Base<engine::Behaviour>();
 
     reg.Register<MenuCinematic>("MenuCinematic")
         .Field("gameData", &MenuCinematic::gameData)
@@ -178,40 +149,6 @@ void RegisterStoryTypes() {
         .Field("ShareEvent", &PopupReplay::ShareEvent)
         .Method("OnReplay", &PopupReplay::OnReplay)
         .Method("OnShareButtonPressed", &PopupReplay::OnShareButtonPressed)
-        .Base<PopupItem>();
-    reg.Register<PopupUnlocked>("PopupUnlocked")
-        .Field("shopData", &PopupUnlocked::shopData)
-        .Field("gameData", &PopupUnlocked::gameData)
-        .Field("Title", &PopupUnlocked::Title)
-        .Field("HeartGroup", &PopupUnlocked::HeartGroup)
-        .Field("plusHearts", &PopupUnlocked::plusHearts)
-        .Field("ColorGroup", &PopupUnlocked::ColorGroup)
-        .Field("ColorItem", &PopupUnlocked::ColorItem)
-        .Method("OnCollect", &PopupUnlocked::OnCollect)
-        .Base<PopupItem>();
-    reg.Register<LifeInfo>("LifeInfo")
-        .Field("HeartPref", &LifeInfo::HeartPref)
-        .Field("HeartsContainer", &LifeInfo::HeartsContainer)
-        .Field("HeartSprites", &LifeInfo::HeartSprites)
-        .Field("Description", &LifeInfo::Description)
-        .Field("gameData", &LifeInfo::gameData)
-        .Field("rewardedButton", &LifeInfo::rewardedButton)
-        .Method("Refresh", &LifeInfo::Refresh)
-        .Method("OnRewardedCallback", &LifeInfo::OnRewardedCallback)
-        .Base<engine::Behaviour>();
-    reg.Register<PopupHeart>("PopupHeart")
-        .Field("InitFirebaseEvent", &PopupHeart::InitFirebaseEvent)
-        .Method("OnInviteButtonPressed", &PopupHeart::OnInviteButtonPressed)
-        .Base<PopupItem>();
-    reg.Register<PopupGift>("PopupGift")
-        .Field("GiftTabButton", &PopupGift::GiftTabButton)
-        .Field("InboxTabButton", &PopupGift::InboxTabButton)
-        .Field("GiftContent", &PopupGift::GiftContent)
-        .Field("InboxContent", &PopupGift::InboxContent)
-        .Field("lbTitle", &PopupGift::lbTitle)
-        .Method("OnInboxTabPressed", &PopupGift::OnInboxTabPressed)
-        .Method("OnGiftTabPressed", &PopupGift::OnGiftTabPressed)
-        .Method("OnInviteButtonPressed", &PopupGift::OnInviteButtonPressed)
         .Base<PopupItem>();
 }
 

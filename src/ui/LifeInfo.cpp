@@ -1,4 +1,4 @@
-#include "progress/LifeInfo.h"
+#include "ui/LifeInfo.h"
 
 #include "ads/RewardedVideoButton.h"
 #include "core/OfflineData.h"
@@ -7,7 +7,7 @@
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIGraphics.h"
-#include "levels/GameSettings.h"
+#include "core/GameSettings.h"
 #include "progress/SaveGameData.h"
 #include "progress/ServiceHooks.h"
 #include "services/TrackingManager.h"

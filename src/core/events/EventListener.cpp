@@ -1,4 +1,4 @@
-#include "recognition/EventListener.h"
+#include "core/events/EventListener.h"
 
 #include "core/Logger.h"
 

@@ -1,4 +1,4 @@
-#include "boot/GameInfo.h"
+#include "core/GameInfo.h"
 
 #include <cstdlib>
 #include <fstream>

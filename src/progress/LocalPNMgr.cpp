@@ -1,11 +1,11 @@
-#include "services/LocalPNMgr.h"
+#include "progress/LocalPNMgr.h"
 
 #include <algorithm>
 
 #include "boot/Boot.h"
 #include "core/Logger.h"
 #include "core/OfflineData.h"
-#include "levels/GameSettings.h"
+#include "core/GameSettings.h"
 #include "progress/SaveGameData.h"
 #include "progress/ServiceHooks.h"
 #include "sdk/services/notify/SystemNotifier.h"

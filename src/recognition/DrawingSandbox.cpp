@@ -1,10 +1,10 @@
-#include "drawing/DrawingSandbox.h"
+#include "recognition/DrawingSandbox.h"
 
 #include "drawing/DrawController.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "levels/GameSettings.h"
-#include "levels/RoundInfo.h"
+#include "core/GameSettings.h"
+#include "progress/RoundInfo.h"
 #include "recognition/GuessRig.h"
 #include "recognition/PredictionDialog.h"
 

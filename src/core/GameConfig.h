@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/BinaryArchive.h"
-#include "levels/LevelInfoParams.h"
+#include "core/LevelInfoParams.h"
 
 namespace Marrowick {
 

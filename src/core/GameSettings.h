@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "levels/LevelInfoParams.h"
+#include "core/LevelInfoParams.h"
 
 namespace Marrowick {
 

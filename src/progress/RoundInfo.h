@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/DataAsset.h"
-#include "levels/LevelInfoParams.h"
+#include "core/LevelInfoParams.h"
 
 namespace engine {
 class Texture;

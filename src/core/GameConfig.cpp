@@ -1,4 +1,4 @@
-#include "boot/GameConfig.h"
+#include "core/GameConfig.h"
 
 #include <limits>
 #include <stdexcept>

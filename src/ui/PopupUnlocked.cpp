@@ -1,9 +1,9 @@
-#include "progress/PopupUnlocked.h"
+#include "ui/PopupUnlocked.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIGraphics.h"
-#include "levels/GameSettings.h"
+#include "core/GameSettings.h"
 #include "progress/SaveGameData.h"
 #include "progress/ServiceHooks.h"
 #include "ui/UIManager.h"

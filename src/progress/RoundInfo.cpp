@@ -1,10 +1,10 @@
-#include "levels/RoundInfo.h"
+#include "progress/RoundInfo.h"
 
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
-#include "levels/GameSettings.h"
+#include "core/GameSettings.h"
 #include "core/Logger.h"
 #include "core/Utils.h"
 #include "core/OfflineData.h"

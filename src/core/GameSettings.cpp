@@ -1,4 +1,4 @@
-#include "levels/GameSettings.h"
+#include "core/GameSettings.h"
 
 #include <algorithm>
 #include <climits>
