@@ -1,0 +1,34 @@
+#pragma once
+// The pause popup of a level.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/events/Channels.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Canvas.h"
+#include "ui/MenuItem.h"
+
+namespace engine {
+class Text;
+class UIImage;
+class Button;
+class Texture2D;
+}  // namespace engine
+
+namespace Marrowick {
+
+class LanguageData;
+class RoundInfo;
+
+class PopupPause : public PopupItem {
+public:
+    MenuType GetMenuType() override { return MenuType::POPUP_PAUSE; }
+    void OnMenuSelectButtonPressed();
+};
+
+}  // namespace Marrowick

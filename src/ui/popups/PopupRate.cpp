@@ -1,0 +1,51 @@
+#include "ui/popups/PopupRate.h"
+
+#include <filesystem>
+#include <random>
+
+#include "core/Logger.h"
+#include "core/OfflineData.h"
+#include "core/Utils.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/gfx/Texture.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UIGraphics.h"
+#include "engine/ui/Widgets.h"
+#include "core/GameSettings.h"
+#include "progress/RoundInfo.h"
+#include "core/HapticFeedback.h"
+#include "sdk/services/os/NativeOS.h"
+#include "services/CrossPromo.h"
+#include "services/TrackingManager.h"
+#include "ui/LanguageData.h"
+#include "ui/Localization.h"
+#include "ui/SoundSystem.h"
+#include "ui/Transition.h"
+#include "ui/UIManager.h"
+#include "ui/widgets/Buttons.h"
+#include "ui/popups/AppLinks.h"
+#include "ui/popups/PopupHelpers.h"
+
+namespace Marrowick {
+using Quillfen::Utilities::Logger;
+using Quillfen::Utilities::OfflineData;
+using namespace PopupHelpers;
+
+void PopupRate::OnEnable() {
+    Show(objRate, true);
+    Show(objThankyou, false);
+    totalTime = 0;
+}
+
+void PopupRate::OnRateStart(int pos) {
+    if (pos == 4) Quillfen::SDK::NativeOS::Get().OpenURL(AppLinks::StorePage());
+    if (pos >= 1 && pos <= 3 && totalTime++ == 0) return;
+    Show(objRate, false);
+    Show(objThankyou, true);
+}
+
+}  // namespace Marrowick

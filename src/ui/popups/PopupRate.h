@@ -1,0 +1,39 @@
+#pragma once
+// Asking for a rating.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/events/Channels.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Canvas.h"
+#include "ui/MenuItem.h"
+
+namespace engine {
+class Text;
+class UIImage;
+class Button;
+class Texture2D;
+}  // namespace engine
+
+namespace Marrowick {
+
+class LanguageData;
+class RoundInfo;
+
+class PopupRate : public PopupItem {
+public:
+    engine::Ref<engine::GameObject> objRate;
+    engine::Ref<engine::GameObject> objThankyou;
+    int totalTime = 0;
+
+    MenuType GetMenuType() override { return MenuType::POPUP_RATE; }
+    void OnEnable() override;
+    void OnRateStart(int pos);
+};
+
+}  // namespace Marrowick

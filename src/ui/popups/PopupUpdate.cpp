@@ -1,0 +1,43 @@
+#include "ui/popups/PopupUpdate.h"
+
+#include <filesystem>
+#include <random>
+
+#include "core/Logger.h"
+#include "core/OfflineData.h"
+#include "core/Utils.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/gfx/Texture.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UIGraphics.h"
+#include "engine/ui/Widgets.h"
+#include "core/GameSettings.h"
+#include "progress/RoundInfo.h"
+#include "core/HapticFeedback.h"
+#include "sdk/services/os/NativeOS.h"
+#include "services/CrossPromo.h"
+#include "services/TrackingManager.h"
+#include "ui/LanguageData.h"
+#include "ui/Localization.h"
+#include "ui/SoundSystem.h"
+#include "ui/Transition.h"
+#include "ui/UIManager.h"
+#include "ui/widgets/Buttons.h"
+#include "ui/popups/AppLinks.h"
+#include "ui/popups/PopupHelpers.h"
+
+namespace Marrowick {
+using Quillfen::Utilities::Logger;
+using Quillfen::Utilities::OfflineData;
+using namespace PopupHelpers;
+
+void PopupUpdate::OnClickUpdate() {
+    TrackingManager::SendEvent("press_update_button");
+    Quillfen::SDK::NativeOS::Get().OpenURL(AppLinks::StorePage());
+}
+
+}  // namespace Marrowick
