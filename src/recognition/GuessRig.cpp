@@ -2,7 +2,12 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "core/Logger.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "recognition/GuessRigTemplate.h"
 #include "drawing/CameraRaycaster.h"
 #include "drawing/DrawCanvas.h"
 #include "drawing/DrawController.h"
@@ -31,11 +36,6 @@
 namespace Marrowick {
 using engine::GameObject;
 using engine::Vector2;
-
-namespace {
-constexpr int kBrushLayer = 8;
-constexpr float kCanvasCameraX = 1000;  // the brush layer is drawn far from the scene
-}  // namespace
 
 struct GuessRig::Script {
     engine::InputScript input;
@@ -97,58 +97,34 @@ GuessRig::GuessRig(const Options& options) : options_(options), script_(std::mak
         roundInfo_->catalogs = ReadLabels(options.modelFile.empty() ? BuiltInLabelsPath()
                                                                     : options.modelFile.parent_path() / "labels.txt");
 
-    GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-    hub_ = GameObject::Create("GuessHub")->AddComponent<AIGuessing::EventListener>();
-
-    // Main camera: nothing of the scene needs drawing here, it maps touches to the world.
-    GameObject* mainGo = GameObject::Create("Main Camera");
-    mainGo->SetTag("MainCamera");
-    mainGo->transform()->SetPosition({0, 0, -10});
-    auto* mainCam = mainGo->AddComponent<engine::Camera>();
-    mainCam->orthographicSize = 12;
-    mainCam->cullingMask = 0;
-    mainCam->clearFlags = engine::CameraClearFlags::Nothing;
-    mainGo->AddComponent<CameraRaycaster>();
+    // The screen itself is the template "GuessRig" (content/recognition/GuessRig.json); what
+    // depends on this run is set here: the rig's own data, fresh images, the area's size.
+    engine_->scenes().RegisterTemplate(TEMPLATE, nlohmann::json::parse(kGuessRigTemplate));
+    GameObject* root = engine::Template::InstantiateNamed(TEMPLATE);
+    if (!root) {
+        error_ = "cannot build the template " + std::string(TEMPLATE);
+        return;
+    }
+    hub_ = root->transform()->Find("GuessHub")->gameObject()->GetComponent<AIGuessing::EventListener>();
 
     // Canvas camera and brush.
     auto canvasImage = engine::RenderTexture::Create(768, 768);
-    GameObject* canvasCamGo = GameObject::Create("Canvas Camera");
-    canvasCamGo->transform()->SetPosition({kCanvasCameraX, 0, -10});
-    auto* canvasCam = canvasCamGo->AddComponent<engine::Camera>();
+    auto* canvasCam = root->transform()->Find("Canvas Camera")->gameObject()->GetComponent<engine::Camera>();
     canvasCam->targetTexture = canvasImage;
-    canvasCam->cullingMask = 1u << kBrushLayer;
-    canvasCam->depth = -1;
-    GameObject* brushGo = GameObject::Create("Brush");
-    brushGo->SetLayer(kBrushLayer);
-    brushGo->AddComponent<engine::MeshFilter>()->mesh = engine::Mesh::Disc(0.25f, 24);
-    brushGo->AddComponent<engine::MeshRenderer>()->SetMaterial(engine::Material::Create("Drawing/Brush"));
-
-    GameObject* canvasGo = GameObject::Create("DrawCanvas");
-    canvas_ = canvasGo->AddComponent<AIGuessing::DrawCanvas>();
-    canvas_->canvasCamera = canvasCam;
-    canvas_->brushObj = brushGo;
+    canvas_ = root->transform()->Find("DrawCanvas")->gameObject()->GetComponent<AIGuessing::DrawCanvas>();
     canvas_->clearTexture = engine::Texture2D::Solid({255, 255, 255, 255});
     canvas_->Init();
 
     // Drawing area over the whole screen.
-    GameObject* area = GameObject::Create("DrawingArea");
-    auto* box = area->AddComponent<engine::BoxCollider2D>();
-    box->size = {24.0f * options.screenWidth / options.screenHeight, 24};
-    controller_ = area->AddComponent<DrawController>();
+    GameObject* area = root->transform()->Find("DrawingArea")->gameObject();
+    area->GetComponent<engine::BoxCollider2D>()->size = {24.0f * options.screenWidth / options.screenHeight, 24};
+    controller_ = area->GetComponent<DrawController>();
     controller_->roundInfo = roundInfo_.get();
     controller_->gameData = saveData_.get();
     controller_->shopData = shopData_.get();
-    controller_->canvasRenderer = canvas_;
     controller_->renderTexture = canvasImage;
     controller_->predictTexture = engine::RenderTexture::Create(64, 64, 0);
     controller_->CorrectPredictionEvent = correct_.get();
-    auto* trigger = area->AddComponent<engine::EventTrigger>();
-    DrawController* c = controller_;
-    trigger->PointerDown.AddListener([c](engine::BaseEventData* d) { c->OnTouchDown(d); });
-    trigger->Drag.AddListener([c](engine::BaseEventData* d) { c->OnTouchDrag(d); });
-    trigger->PointerUp.AddListener([c](engine::BaseEventData* d) { c->OnTouchUp(d); });
-    trigger->PointerEnter.AddListener([c](engine::BaseEventData* d) { c->OnTouchEnter(d); });
-    trigger->PointerExit.AddListener([c](engine::BaseEventData* d) { c->OnTouchExit(d); });
 
     auto* counter = area->AddComponent<CorrectCounter>();
     counter->count = &correctCount_;
@@ -157,20 +133,16 @@ GuessRig::GuessRig(const Options& options) : options_(options), script_(std::mak
 
     // Classifier.
     if (options.withModel) {
-        model_ = GameObject::Create("TensorModel")->AddComponent<TensorModel>();
+        GameObject* modelGo = root->transform()->Find("TensorModel")->gameObject();
+        model_ = modelGo->GetComponent<TensorModel>();
         model_->roundInfo = roundInfo_.get();
+        modelGo->SetActive(true);
     }
 
     // Speech bubble (its label joins once the scene has one).
-    GameObject* bubble = GameObject::Create("Bubble");
-    auto* rect = bubble->AddComponent<engine::RectTransform>();
-    auto* fitter = bubble->AddComponent<engine::ContentSizeFitter>();
-    fitter->horizontalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
-    fitter->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
-    auto* dialog = bubble->AddComponent<PredictionDialog>();
+    auto* dialog = root->transform()->Find("Bubble")->gameObject()->GetComponent<PredictionDialog>();
     dialog->SetEnabled(false);
     dialog->roundInfo = roundInfo_.get();
-    dialog->bubble = rect;
     dialog->SetEnabled(true);
     dialog_ = dialog;
 

@@ -1,5 +1,5 @@
 #pragma once
-// A headless drawing screen built in code: the main camera at the world origin with
+// A headless drawing screen from the template "GuessRig": the main camera at the world origin with
 // half-height 12, a drawing area collider wired to DrawController, the recognition canvas
 // with its depth-only camera, the guess hub, the classifier and the speech bubble. Drawings
 // are replayed as touches (screen pixels) through the event system, frame by frame on the
@@ -37,6 +37,8 @@ class TensorModel;
 
 class GuessRig {
 public:
+    static constexpr const char* TEMPLATE = "GuessRig";
+
     struct Options {
         int screenWidth = 1080, screenHeight = 1920;
         std::string item = "apple";            // the level's item
