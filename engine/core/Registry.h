@@ -208,6 +208,19 @@ std::function<std::any(GameObject*)> ObjectConverter() {
 }
 }  // namespace detail
 
+// A raw pointer to a game object or a component (or a list of them): such an object can be
+// destroyed while the pointer stays, so fields hold Ref<T> instead. Pointers to shared data
+// assets stay allowed: assets live as long as the run.
+template <class F>
+struct IsRawObjectPointer : std::false_type {};
+template <class T>
+struct IsRawObjectPointer<T*>
+    : std::bool_constant<std::is_base_of_v<Object, std::remove_cv_t<T>> && !std::is_base_of_v<DataAsset, std::remove_cv_t<T>>> {};
+template <class T>
+struct IsRawObjectPointer<std::vector<T>> : IsRawObjectPointer<T> {};
+template <class F>
+inline constexpr bool kIsRawObjectPointer = IsRawObjectPointer<std::remove_cv_t<F>>::value;
+
 template <class C>
 class TypeBuilder {
 public:
@@ -216,6 +229,7 @@ public:
     template <class F, class B>
     TypeBuilder& Field(std::string name, F B::*member) {
         static_assert(std::is_base_of_v<B, C>);
+        static_assert(!kIsRawObjectPointer<F>, "a field keeps an object across frames: make it an engine::Ref<T>");
         d_.fields.push_back({std::move(name), [member](Object& o, const json& j, LoadContext& ctx) {
                                  return ReadField(static_cast<C&>(o).*member, j, ctx);
                              }});
@@ -224,6 +238,7 @@ public:
     // A field set through a function (for values that need work when set).
     template <class F>
     TypeBuilder& Setter(std::string name, std::function<void(C&, F)> set) {
+        static_assert(!kIsRawObjectPointer<std::decay_t<F>>, "a field keeps an object across frames: make it an engine::Ref<T>");
         d_.fields.push_back({std::move(name), [set](Object& o, const json& j, LoadContext& ctx) {
                                  std::decay_t<F> v{};
                                  if (!ReadField(v, j, ctx)) return false;

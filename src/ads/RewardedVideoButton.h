@@ -19,11 +19,11 @@ namespace Marrowick {
 
 class RewardedVideoButton : public engine::Behaviour {
 public:
-    engine::Button* button = nullptr;
+    engine::Ref<engine::Button> button;
     std::function<void(bool)> rewardedCallback;
     std::function<void()> closeCallback;
     std::shared_ptr<engine::Material> grayscaleMaterial;
-    std::vector<engine::UIImage*> grayScaleImages;
+    std::vector<engine::Ref<engine::UIImage>> grayScaleImages;
     std::shared_ptr<engine::Material> sharedMaterial;
 
     void Awake() override;

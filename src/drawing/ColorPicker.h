@@ -37,11 +37,11 @@ private:
 
 class ColorPickerItem : public engine::Behaviour {
 public:
-    engine::GameObject* UnlockedGroup = nullptr;
-    engine::GameObject* LockedGroup = nullptr;
-    engine::GameObject* SelectedBG = nullptr;
-    engine::GameObject* NewItem = nullptr;
-    engine::UIImage* ColorItem = nullptr;
+    engine::Ref<engine::GameObject> UnlockedGroup;
+    engine::Ref<engine::GameObject> LockedGroup;
+    engine::Ref<engine::GameObject> SelectedBG;
+    engine::Ref<engine::GameObject> NewItem;
+    engine::Ref<engine::UIImage> ColorItem;
     int itemIndex = -1;
     std::function<void(ColorPickerItem*)> ClickCallback;
 
@@ -63,10 +63,10 @@ class ColorPicker : public engine::Behaviour {
 public:
     ShopData* shopData = nullptr;
     SaveGameData* gameData = nullptr;
-    std::vector<ColorPickerItem*> items;
-    engine::Animator* animator = nullptr;
-    engine::UIImage* SelectedColor = nullptr;
-    engine::GameObject* NewItem = nullptr;
+    std::vector<engine::Ref<ColorPickerItem>> items;
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<engine::UIImage> SelectedColor;
+    engine::Ref<engine::GameObject> NewItem;
     bool isPickerShowed = false;
     int selectedIndex = -1;
 
@@ -86,9 +86,9 @@ private:
 
 class PaletteItem : public engine::Behaviour {
 public:
-    engine::GameObject* LockedGroup = nullptr;
-    engine::GameObject* UnlockedGroup = nullptr;
-    engine::UIImage* ColorItem = nullptr;
+    engine::Ref<engine::GameObject> LockedGroup;
+    engine::Ref<engine::GameObject> UnlockedGroup;
+    engine::Ref<engine::UIImage> ColorItem;
     void SetColor(engine::Color color);
     void SetTexture(std::shared_ptr<engine::Texture> texture);
     void SetLock(bool isLocked);
@@ -100,7 +100,7 @@ private:
 class DotItem : public engine::Behaviour {
 public:
     std::vector<engine::Color> statusColors{engine::Color::White(), engine::Color{1, 1, 1, 0.4f}};
-    engine::UIImage* dotImage = nullptr;
+    engine::Ref<engine::UIImage> dotImage;
     void Awake() override;
     void SetActive(bool active);
 };

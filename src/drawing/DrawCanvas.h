@@ -29,9 +29,9 @@ public:
     static constexpr int MAX_STAMPS_PER_SEGMENT = 1024;
 
     // Scene.
-    engine::Camera* canvasCamera = nullptr;
-    engine::GameObject* brushObj = nullptr;  // MeshFilter + MeshRenderer (kept disabled)
-    engine::Renderer* drawCanvasRenderer = nullptr;
+    engine::Ref<engine::Camera> canvasCamera;
+    engine::Ref<engine::GameObject> brushObj;  // MeshFilter + MeshRenderer (kept disabled)
+    engine::Ref<engine::Renderer> drawCanvasRenderer;
     std::shared_ptr<engine::Texture> clearTexture;
     float maxBrushDistance = 0.5f;
     float brushSize = 1;

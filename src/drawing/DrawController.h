@@ -51,7 +51,7 @@ public:
     ShopData* shopData = nullptr;
     SaveGameData* gameData = nullptr;
     RoundInfo* roundInfo = nullptr;
-    AIGuessing::DrawCanvas* canvasRenderer = nullptr;
+    engine::Ref<AIGuessing::DrawCanvas> canvasRenderer;
     std::shared_ptr<engine::RenderTexture> renderTexture;   // the canvas image
     std::shared_ptr<engine::RenderTexture> predictTexture;  // 64 x 64
     BasicEvent* CorrectPredictionEvent = nullptr;

@@ -63,10 +63,10 @@ public:
     float tolerantLine = 0.02f;
     bool simplifyLine = true;
     RectEvent* CaptureImageEvent = nullptr;
-    DrawController* strokeRecord = nullptr;  // the strokes this board shows
+    engine::Ref<DrawController> strokeRecord;  // the strokes this board shows
 
     // State.
-    engine::LineRenderer* lineRenderer = nullptr;
+    engine::Ref<engine::LineRenderer> lineRenderer;
     std::vector<engine::Vector2> minVectors, maxVectors;
     bool isTouchDown = false;
     bool readyToCapture = false;

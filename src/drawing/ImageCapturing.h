@@ -53,7 +53,7 @@ private:
 // Gives the replay camera its target image when enabled.
 class AutoDrawCamera : public engine::Behaviour {
 public:
-    engine::Camera* autoDrawCamera = nullptr;
+    engine::Ref<engine::Camera> autoDrawCamera;
     std::shared_ptr<engine::RenderTexture> renderTexture;
     void OnEnable() override;
 };
@@ -61,7 +61,7 @@ public:
 // Shows the white drawing board with the drawing screen.
 class WhiteBoard : public engine::Behaviour {
 public:
-    engine::Animator* animator = nullptr;
+    engine::Ref<engine::Animator> animator;
     void Awake() override;
     void OnPushMenu(MenuType type);
     void OnPopMenu(MenuType type);
@@ -71,7 +71,7 @@ public:
 class CameraScale : public engine::Behaviour {
 public:
     float _startSize = 6;
-    engine::Camera* _mainCamera = nullptr;
+    engine::Ref<engine::Camera> _mainCamera;
     void Start() override;
     void CalculateResolution();
     // The half-height for a start size on a screen of that size.

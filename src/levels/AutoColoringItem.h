@@ -30,8 +30,8 @@ class ShopData;
 class AutoColoringItem : public engine::Behaviour {
 public:
     std::string itemName;  // item key
-    std::vector<engine::UIImage*> imageLayers;
-    std::vector<engine::SpriteRenderer*> spriteLayers;
+    std::vector<engine::Ref<engine::UIImage>> imageLayers;
+    std::vector<engine::Ref<engine::SpriteRenderer>> spriteLayers;
     std::shared_ptr<engine::Material> material;
     RoundInfo* roundInfo = nullptr;
     ShopData* shopData = nullptr;

@@ -42,29 +42,29 @@ public:
     RoundInfo* roundInfo = nullptr;
     SaveGameData* gameData = nullptr;
     ShopData* shopData = nullptr;
-    engine::RawImage* bigImage = nullptr;
-    engine::RawImage* smallImage = nullptr;
+    engine::Ref<engine::RawImage> bigImage;
+    engine::Ref<engine::RawImage> smallImage;
     std::shared_ptr<engine::RenderTexture> renderTexture;
-    engine::Text* ResultPhrase = nullptr;
-    engine::GameObject* ResultDialog = nullptr;
-    engine::RawImage* picture = nullptr;
+    engine::Ref<engine::Text> ResultPhrase;
+    engine::Ref<engine::GameObject> ResultDialog;
+    engine::Ref<engine::RawImage> picture;
     BasicEvent* ShareEvent = nullptr;
     BasicEvent* rateEvent = nullptr;
-    engine::GameObject* objShare = nullptr;
-    engine::GameObject* objSave = nullptr;
+    engine::Ref<engine::GameObject> objShare;
+    engine::Ref<engine::GameObject> objSave;
     BasicEvent* fbLoginEvent = nullptr;
     StringEvent* OtherDrawingEvent = nullptr;
-    engine::Animator* WatchOtherAnimator = nullptr;
-    engine::ParticleEmitter* completedParticle = nullptr;
+    engine::Ref<engine::Animator> WatchOtherAnimator;
+    engine::Ref<engine::ParticleEmitter> completedParticle;
     BoolEvent* ActiveCameraRenderTexture = nullptr;
     BasicEvent* DeactiveDrawingModule = nullptr;
-    engine::Text* OtherTitle_01 = nullptr;
-    engine::Text* OtherTitle_02 = nullptr;
-    engine::GameObject* crossPromoButton = nullptr;
-    engine::Text* UnlockedCount = nullptr;
-    engine::RawImage* otherImage = nullptr;     // shows the replay camera's picture
+    engine::Ref<engine::Text> OtherTitle_01;
+    engine::Ref<engine::Text> OtherTitle_02;
+    engine::Ref<engine::GameObject> crossPromoButton;
+    engine::Ref<engine::Text> UnlockedCount;
+    engine::Ref<engine::RawImage> otherImage;     // shows the replay camera's picture
     std::shared_ptr<engine::RenderTexture> otherTexture;      // "n / total" levels won
-    std::vector<PaletteItem*> palette;          // the picker's colours, read-only
+    std::vector<engine::Ref<PaletteItem>> palette;          // the picker's colours, read-only
     bool isButtonPressed = false;
     bool isShowPopupShare = false;
 
@@ -102,8 +102,8 @@ private:
 // The screen-recording buttons of the result screen's template: this game has none.
 class Replay : public engine::Behaviour {
 public:
-    engine::GameObject* objRec = nullptr;
-    engine::GameObject* objReplayButton = nullptr;
+    engine::Ref<engine::GameObject> objRec;
+    engine::Ref<engine::GameObject> objReplayButton;
     std::string lastError;
     bool isWaitingReview = false;
     void OnEnable() override { Hide(); }

@@ -16,7 +16,7 @@ class SaveGameData;
 class HeartDisplay : public engine::Behaviour {
 public:
     SaveGameData* gameData = nullptr;
-    engine::Text* Description = nullptr;  // the countdown text
+    engine::Ref<engine::Text> Description;  // the countdown text
     double remainSeconds = 0;
 
     // Credits the refill, redraws, restarts the countdown.

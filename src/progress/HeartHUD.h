@@ -14,7 +14,7 @@ namespace Marrowick {
 
 class HeartHUD : public HeartDisplay {
 public:
-    engine::Text* HeartInfo = nullptr;
+    engine::Ref<engine::Text> HeartInfo;
     engine::Ref<engine::GameObject> DescriptionGroup;
 
     // The count wrapped in a colour tag: red at 0, green above the cap, black otherwise.

@@ -21,7 +21,7 @@ class ShopData;
 class ShopItem : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> SelectedBG, LockedIcon, ChosenIcon, NewItem;
-    engine::UIImage* ColorItem = nullptr;
+    engine::Ref<engine::UIImage> ColorItem;
     int id = 0;
     std::function<void(ShopItem*)> ButtonClicked;
 
@@ -45,7 +45,7 @@ class ShopNotify : public engine::Behaviour {
 public:
     ShopData* shopData = nullptr;
     engine::Ref<engine::GameObject> Notification;
-    engine::Text* Number = nullptr;
+    engine::Ref<engine::Text> Number;
 
     void OnEnable() override;
 };

@@ -14,8 +14,8 @@ class RoundInfo;
 class DrawingSandbox : public engine::Behaviour {
 public:
     RoundInfo* roundInfo = nullptr;
-    DrawController* controller = nullptr;
-    PredictionDialog* dialog = nullptr;
+    engine::Ref<DrawController> controller;
+    engine::Ref<PredictionDialog> dialog;
     std::vector<std::string> items{"apple"};
     int index = 0;
 

@@ -98,11 +98,11 @@ private:
     std::unique_ptr<ShopData> shopData_;
     std::unique_ptr<BasicEvent> correct_;
     int correctCount_ = 0;
-    DrawController* controller_ = nullptr;
-    AIGuessing::DrawCanvas* canvas_ = nullptr;
-    TensorModel* model_ = nullptr;
-    PredictionDialog* dialog_ = nullptr;
-    AIGuessing::EventListener* hub_ = nullptr;
+    engine::Ref<DrawController> controller_;
+    engine::Ref<AIGuessing::DrawCanvas> canvas_;
+    engine::Ref<TensorModel> model_;
+    engine::Ref<PredictionDialog> dialog_;
+    engine::Ref<AIGuessing::EventListener> hub_;
     struct Script;
     std::unique_ptr<Script> script_;
 };

@@ -98,7 +98,7 @@ void PredictionDialog::ResetText() { SetText(defaultText); }
 void PredictionDialog::SetText(const std::string& text) {
     shown_ = text;
     if (predictionText) predictionText->SetText(text);
-    engine::RectTransform* rect = bubble ? bubble : dynamic_cast<engine::RectTransform*>(transform());
+    engine::RectTransform* rect = bubble ? bubble.Get() : dynamic_cast<engine::RectTransform*>(transform());
     if (rect) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
 }
 

@@ -28,10 +28,10 @@ public:
     static constexpr int EMPTY = 1;
 
     engine::Ref<engine::GameObject> HeartPref;
-    engine::Transform* HeartsContainer = nullptr;
+    engine::Ref<engine::Transform> HeartsContainer;
     std::vector<std::shared_ptr<engine::Sprite>> HeartSprites;
-    std::vector<engine::UIImage*> hearts;
-    RewardedVideoButton* rewardedButton = nullptr;
+    std::vector<engine::Ref<engine::UIImage>> hearts;
+    engine::Ref<RewardedVideoButton> rewardedButton;
 
     void RefreshHearts();
     // The rewarded-video button's result: a heart, saved at once.
@@ -63,7 +63,7 @@ public:
 class PopupGift : public PopupItem {
 public:
     engine::Ref<engine::GameObject> GiftTabButton, InboxTabButton, GiftContent, InboxContent;
-    engine::Text* lbTitle = nullptr;
+    engine::Ref<engine::Text> lbTitle;
     // Whether the inbox holds received gifts (the inbox service sets it).
     static inline std::function<bool()> hasReceivedGifts;
 

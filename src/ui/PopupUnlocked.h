@@ -17,11 +17,11 @@ class PopupUnlocked : public PopupItem {
 public:
     ShopData* shopData = nullptr;
     SaveGameData* gameData = nullptr;
-    engine::Text* Title = nullptr;
+    engine::Ref<engine::Text> Title;
     engine::Ref<engine::GameObject> HeartGroup;
-    engine::Text* plusHearts = nullptr;
+    engine::Ref<engine::Text> plusHearts;
     engine::Ref<engine::GameObject> ColorGroup;
-    engine::UIImage* ColorItem = nullptr;
+    engine::Ref<engine::UIImage> ColorItem;
 
     MenuType GetMenuType() override { return MenuType::POPUP_UNLOCKED; }
     void OnStartPlayingAnimShow() override;

@@ -43,7 +43,7 @@ public:
     std::vector<std::string> words;
     Ref<GameObject> buddy;
     Ref<Probe> buddyProbe;
-    Transform* anchor = nullptr;
+    Ref<Transform> anchor;
     Settings* settings = nullptr;
     CallbackList<> onPress;
     CallbackList<int> onValue;

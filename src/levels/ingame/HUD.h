@@ -26,8 +26,8 @@ class SaveGameData;
 // the pause button) on the in-game and drawing screens until the win.
 class HUD : public engine::Behaviour {
 public:
-    engine::GameObject* MainHUD = nullptr;
-    engine::GameObject* InGameHUD = nullptr;
+    engine::Ref<engine::GameObject> MainHUD;
+    engine::Ref<engine::GameObject> InGameHUD;
 
     void OnPushMenuEvent(MenuType type);
     void OnResultRaise(bool result);

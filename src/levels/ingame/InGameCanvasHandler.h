@@ -24,12 +24,12 @@ class SaveGameData;
 
 class InGameCanvasHandler : public engine::Behaviour {
 public:
-    engine::GameObject* CanvasIG = nullptr;
-    engine::Animator* IGAnimator = nullptr;
+    engine::Ref<engine::GameObject> CanvasIG;
+    engine::Ref<engine::Animator> IGAnimator;
     StringEvent* CinematicEvent = nullptr;
     BasicEvent* SwitchCamera = nullptr;
     BasicEvent* EndProgressEvent = nullptr;
-    engine::Transform* finalItem = nullptr;
+    engine::Ref<engine::Transform> finalItem;
     RoundInfo* roundInfo = nullptr;
 
     void Awake() override;

@@ -24,7 +24,7 @@ class SaveGameData;
 
 class LevelHUD : public engine::Behaviour {
 public:
-    engine::Text* Level = nullptr;
+    engine::Ref<engine::Text> Level;
     RoundInfo* roundInfo = nullptr;
     void OnEnable() override;
     void Update() override;

@@ -27,14 +27,14 @@ public:
     BasicEvent* ActiveDrawModule = nullptr;
     BasicEvent* DeactiveDrawModule = nullptr;
     BoolEvent* EraseButtonEvent = nullptr;
-    engine::Text* LevelInfo = nullptr;
-    engine::Text* InfoContent = nullptr;
+    engine::Ref<engine::Text> LevelInfo;
+    engine::Ref<engine::Text> InfoContent;
     RoundInfo* roundInfo = nullptr;
-    engine::Button* HintButton = nullptr;
-    engine::GameObject* BackButton = nullptr;
-    engine::GameObject* EraseButton = nullptr;
-    engine::GameObject* SaveButton = nullptr;
-    engine::GameObject* Countdown = nullptr;  // the countdown widget's object
+    engine::Ref<engine::Button> HintButton;
+    engine::Ref<engine::GameObject> BackButton;
+    engine::Ref<engine::GameObject> EraseButton;
+    engine::Ref<engine::GameObject> SaveButton;
+    engine::Ref<engine::GameObject> Countdown;  // the countdown widget's object
     bool isBackPressed = false;
 
     MenuType GetMenuType() override { return MenuType::MENU_DRAW; }

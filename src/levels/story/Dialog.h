@@ -23,10 +23,10 @@ class Dialog : public Quillfen::Utilities::SingletonComponent<Dialog> {
 public:
     BasicEvent* OnTextWaiting = nullptr;
     engine::Ref<engine::GameObject> ContentDialog;
-    engine::RectTransform* CanvasRectTransform = nullptr;
-    engine::RectTransform* DialogRectTransfrom = nullptr;
-    engine::RectTransform* TailRectTransfrom = nullptr;
-    engine::Text* Content = nullptr;
+    engine::Ref<engine::RectTransform> CanvasRectTransform;
+    engine::Ref<engine::RectTransform> DialogRectTransfrom;
+    engine::Ref<engine::RectTransform> TailRectTransfrom;
+    engine::Ref<engine::Text> Content;
     engine::Ref<engine::GameObject> waitingIcon;
     float timeSpeed = 0.2f;
     std::vector<std::string> contents;

@@ -24,11 +24,11 @@ class EpisodesScroller : public engine::Behaviour {
 public:
     RoundInfo* roundInfo = nullptr;
     SaveGameData* gameData = nullptr;
-    engine::Transform* dotGroup = nullptr;
+    engine::Ref<engine::Transform> dotGroup;
     std::string dotItemTemplate;           // template name of one dot (an Image)
     engine::Color activeDotColor = engine::Color::White();
     engine::Color inactiveDotColor{1, 1, 1, 0.35f};
-    engine::ScrollRect* scrollRect = nullptr;
+    engine::Ref<engine::ScrollRect> scrollRect;
     float speed = 0.5f;
     int itemIndex = 0;
     int nextIndex = 0;

@@ -28,15 +28,15 @@ class LevelItem : public engine::Behaviour {
 public:
     RoundInfo* roundInfo = nullptr;
     engine::Ref<engine::GameObject> LockMask;
-    engine::Text* Level = nullptr;
+    engine::Ref<engine::Text> Level;
     std::function<void(int levelIndex)> ButtonPressedAction;
     int levelIndex = -1;
-    engine::Button* button = nullptr;
+    engine::Ref<engine::Button> button;
     SaveGameData* gameData = nullptr;
-    engine::UIImage* imgDraw = nullptr;
+    engine::Ref<engine::UIImage> imgDraw;
     engine::Color activeColor = engine::Color::White();
     engine::Color inactiveColor{0.6f, 0.6f, 0.6f, 1};
-    engine::UIImage* topImg = nullptr;
+    engine::Ref<engine::UIImage> topImg;
 
     void SetLevel(int index);
     void SetUnlock(bool unlocked);
@@ -53,9 +53,9 @@ class Episode : public engine::Behaviour {
 public:
     static constexpr int MAX_LEVEL = 20;
 
-    engine::Text* Title = nullptr;
-    engine::UIImage* Banner = nullptr;
-    engine::Transform* Content = nullptr;
+    engine::Ref<engine::Text> Title;
+    engine::Ref<engine::UIImage> Banner;
+    engine::Ref<engine::Transform> Content;
     std::string Item;  // template name of a level button
     RoundInfo* roundInfo = nullptr;
     SaveGameData* gameData = nullptr;
@@ -83,10 +83,10 @@ private:
 class MenuLevel : public MenuItem {
 public:
     RoundInfo* roundInfo = nullptr;
-    EpisodesScroller* epsSroller = nullptr;
+    engine::Ref<EpisodesScroller> epsSroller;
     SaveGameData* saveGameData = nullptr;
     std::string EpisodeTemplate;
-    engine::Transform* EpisodeParent = nullptr;
+    engine::Ref<engine::Transform> EpisodeParent;
     std::vector<std::shared_ptr<engine::Sprite>> episodeBanner;
     bool isInitialized = false;
 

@@ -22,8 +22,8 @@ class SaveGameData;
 
 class PopupReplay : public PopupItem {
 public:
-    engine::Text* levelText = nullptr;
-    engine::RawImage* renderImage = nullptr;
+    engine::Ref<engine::Text> levelText;
+    engine::Ref<engine::RawImage> renderImage;
     std::shared_ptr<engine::RenderTexture> renderTexture;
     BoolEvent* ActiveCameraRenderTexture = nullptr;
     PointsInfoEvent* AutoDrawingEvent = nullptr;
