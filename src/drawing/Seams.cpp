@@ -6,15 +6,10 @@
 
 #include "core/Utils.h"
 #include "engine/platform/Paths.h"
-#include "ui/Localization.h"
 #include "ui/SoundSystem.h"
 
 namespace Marrowick::Seams {
 namespace {
-TextLookup& Lookup() {
-    static TextLookup f;
-    return f;
-}
 DrawingStore& Store() {
     static DrawingStore f;
     return f;
@@ -24,12 +19,6 @@ DrawingSource& Source() {
     return f;
 }
 }  // namespace
-
-std::string GetText(const std::string& key) {
-    if (Lookup()) return Lookup()(key);
-    return Localization::GetTextWithID(key);
-}
-void SetTextLookup(TextLookup lookup) { Lookup() = std::move(lookup); }
 
 void PlayEffect(SoundIDs id) {
     if (SoundSystem* sound = SoundSystem::Instance()) sound->PlaySFX(id);

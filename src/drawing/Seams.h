@@ -1,6 +1,6 @@
 #pragma once
-// The few calls the drawing screen makes into services that live elsewhere (texts,
-// sounds, the drawing store, content bundles), each in one place; tests may replace them.
+// The few calls the drawing screen makes into services that live elsewhere (sounds,
+// the drawing store, content bundles), each in one place; tests may replace them.
 #include <functional>
 #include <string>
 
@@ -12,11 +12,6 @@ class Texture;
 }  // namespace engine
 
 namespace Marrowick::Seams {
-
-// Text of a localisation key; the key itself when there is none.
-using TextLookup = std::function<std::string(const std::string& key)>;
-std::string GetText(const std::string& key);
-void SetTextLookup(TextLookup lookup);  // null: back to the default
 
 // The looping drawing ambience; null when no sound plays.
 engine::AudioSourceComponent* PlayDrawingAmbience();

@@ -14,11 +14,11 @@
 #include "levels/GameSettings.h"
 #include "levels/story/Dialog.h"
 #include "levels/LevelSpawner.h"
-#include "levels/LevelText.h"
 #include "levels/RoundInfo.h"
 #include "levels/Tutorial.h"
 #include "progress/SaveGameData.h"
 #include "services/TrackingManager.h"
+#include "ui/Localization.h"
 #include "ui/SoundSystem.h"
 #include "ui/Transition.h"
 #include "ui/UIManager.h"
@@ -252,7 +252,7 @@ void MenuDraw::OnDisabledHintPressed() {
     const bool videoReady = hooks.isRewardedVideoReady && hooks.isRewardedVideoReady();
     // Grey with a video ready: the board is empty (a hint finishes a drawing, it does not make one).
     if (videoReady && HasDrawing()) return;
-    const std::string text = LevelText::Text(videoReady ? "UI_HINT_DRAW_FIRST" : "UI_NO_VIDEO");
+    const std::string text = Localization::GetTextWithID(videoReady ? "UI_HINT_DRAW_FIRST" : "UI_NO_VIDEO");
     if (auto& toast = hooks.showToast) toast(text);
     else if (UIManager* ui = UIManager::Instance()) ui->Notify(text);
 }
@@ -288,7 +288,7 @@ void MenuDraw::OnStartPlayingAnimShow() {
     Show(SaveButton, false);
     SetButtons(false);
     if (LevelInfo)
-        LevelInfo->SetText(LevelText::Format("{0} {1}", {LevelText::Text("UI_LEVEL"), std::to_string(LevelNumber(roundInfo))}));
+        LevelInfo->SetText(Localization::Format("{0} {1}", {Localization::GetTextWithID("UI_LEVEL"), std::to_string(LevelNumber(roundInfo))}));
 }
 
 void MenuDraw::OnEndPlayingAnimShow() {
@@ -322,7 +322,7 @@ void MenuDraw::OnBackPressed() {
     }
     if (toastShown_) return;
     toastShown_ = true;
-    const std::string text = LevelText::Text("UI_CANNOT_GO_BACK");
+    const std::string text = Localization::GetTextWithID("UI_CANNOT_GO_BACK");
     if (auto& toast = MenuDrawHooks::Get().showToast) toast(text);
     else ui->Notify(text);
 }
@@ -335,7 +335,7 @@ void MenuDraw::UpdateContent() {
     } catch (const std::exception& e) {
         Logger::Error(e.what(), TAG);
     }
-    InfoContent->SetText(LevelText::Format(LevelText::Text("UI_DRAW"), {"<color=#FF7A7A>" + prefixed + "</color>"}));
+    InfoContent->SetText(Localization::Format(Localization::GetTextWithID("UI_DRAW"), {"<color=#FF7A7A>" + prefixed + "</color>"}));
 }
 
 void MenuDraw::OnRewardVideoLoaded() {
@@ -435,7 +435,7 @@ void LevelHUD::Update() {
     const int number = LevelNumber(roundInfo);
     if (!Level || number == shown_) return;
     shown_ = number;
-    Level->SetText(LevelText::Format("{0} {1}", {LevelText::Text("UI_LEVEL"), std::to_string(number)}));
+    Level->SetText(Localization::Format("{0} {1}", {Localization::GetTextWithID("UI_LEVEL"), std::to_string(number)}));
 }
 
 }  // namespace Marrowick

@@ -43,11 +43,6 @@ void SetText(const engine::Ref<engine::Text>& t, const std::string& s) {
 void Show(const engine::Ref<engine::GameObject>& go, bool on) {
     if (go && go->activeSelf() != on) go->SetActive(on);
 }
-std::string Format1(std::string pattern, const std::string& arg) {
-    const auto at = pattern.find("{0}");
-    if (at != std::string::npos) pattern.replace(at, 3, arg);
-    return pattern;
-}
 UIManager* UI() { return UIManager::Instance(); }
 // Fills a popup's promotion button (when it has one) with the next promoted game.
 void ShowCrossPromo(const engine::Ref<engine::GameObject>& holder) {
@@ -391,9 +386,7 @@ engine::Rect PopupShare::CenteredSquare(int screenWidth, int screenHeight) {
 void PopupShare::OnEnable() {
     static std::mt19937 rng{std::random_device{}()};
     const int n = std::uniform_int_distribution<int>(1, GameSettings::MAX_ENDING_PHRASE - 1)(rng);
-    char key[32];
-    std::snprintf(key, sizeof key, "ENDING_PHRASE_%02d", n);
-    SetText(EndGamePhrase, Localization::GetTextWithID(key));
+    SetText(EndGamePhrase, Localization::GetTextWithID(Localization::NumberedKey("ENDING_PHRASE_", n)));
     if (roundInfo) {
         if (picture)
             if (auto* raw = picture->GetComponent<engine::RawImage>())

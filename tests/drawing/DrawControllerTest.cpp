@@ -15,7 +15,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "levels/RoundInfo.h"
 #include "progress/SaveGameData.h"
-#include "progress/ServiceHooks.h"
+#include "core/LocalizedTexts.h"
 #include "levels/GameSettings.h"
 #include "recognition/EventListener.h"
 #include "ui/SoundSystem.h"
@@ -302,12 +302,12 @@ TEST_F(DrawControllerTest, PackagedDrawingsAreLookedUpOnlyInsideTheirFolder) {
 }
 
 TEST_F(DrawControllerTest, InChineseTheDrawingIsKeptUnderTheSameKeyAsElsewhere) {
-    ServiceHooks::Get().languageCode = [] { return std::string("ZH"); };
+    LocalizedTexts::language = "ZH";
     GameSettings::Levels = std::vector<LevelInfoParams>{{"Facebook", "", "", ""}};
     rig->roundInfo().currentLevel = 0;
     Stroke({{1, 1}, {2, 2}});
     c->OnEndSession(true);
-    ServiceHooks::Get().languageCode = nullptr;
+    LocalizedTexts::language = "EN";
     EXPECT_TRUE(std::filesystem::exists(roots.Persistent() / "facebook.points"));
     EXPECT_FALSE(std::filesystem::exists(roots.Persistent() / "weibo.points"));
     EXPECT_NE(rig->roundInfo().GetItemColor("facebook"), -1);

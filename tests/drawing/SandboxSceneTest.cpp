@@ -8,7 +8,6 @@
 #include "drawing/DrawCanvas.h"
 #include "drawing/DrawController.h"
 #include "drawing/DrawingSandbox.h"
-#include "drawing/Seams.h"
 #include "engine/core/DataAsset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +23,7 @@
 #include "recognition/EventListener.h"
 #include "recognition/GuessComponents.h"
 #include "recognition/PredictionDialog.h"
+#include "ui/Localization.h"
 
 using namespace Marrowick;
 
@@ -34,7 +34,7 @@ TEST(SandboxSceneTest, DrawingAreaIsWiredAndStrokesShowOnTheScreen) {
     engine::ScopedDataRoots roots;
     engine::Paths::SetPackagedDataPath(MW_ASSETS_DIR);  // the shipped classifier
     RegisterGuessComponents();
-    Seams::SetTextLookup([](const std::string& key) { return key == "UI_DRAW" ? "Draw {0}!" : key; });
+    Localization::SetTextSource([](const std::string& key) { return key == "UI_DRAW" ? "Draw {0}!" : key; });
     engine::Screen::SetSize(1080, 1920);
     engine::Input::Reset();
     {
@@ -106,7 +106,7 @@ TEST(SandboxSceneTest, DrawingAreaIsWiredAndStrokesShowOnTheScreen) {
         engine::UninstallRendering(eng, *dev, hook);
     }
     engine::GfxAssets::Clear();
-    Seams::SetTextLookup(nullptr);
+    Localization::SetTextSource(nullptr);
     engine::Input::Reset();
     GameSettings::Levels.reset();
     engine::Preferences::CloseInstance();

@@ -12,7 +12,7 @@
 #include "levels/story/SOHolder.h"
 #include "ui/UIManager.h"
 #include "levels/story/StoryHooks.h"
-#include "progress/ServiceHooks.h"
+#include "ui/Localization.h"
 #include "ui/MenuItem.h"
 #include "ui/UIManager.h"
 
@@ -30,11 +30,6 @@ std::string Trimmed(const std::string& s) {
     if (b == std::string::npos) return "";
     size_t e = s.find_last_not_of(" \t\r\n");
     return s.substr(b, e - b + 1);
-}
-
-std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
-    return s;
 }
 }  // namespace
 
@@ -91,16 +86,15 @@ void Character::TriggerDialog() {
     }
     StoryHooks::StartTutorial(-1);
     std::string key = "DIALOG_" + UpperUnderscored(Trimmed(roundInfo->GetExactCurrentItemName()));
-    std::string text = ProcessContent(ServiceHooks::Localize(key));
+    std::string text = ProcessContent(Localization::GetTextWithID(key));
     engine::Ref<Character> self(this);
     dialog->SetContent(text, [self] { if (self) self->OnDialogDone(); }, this);
     dialog->Show(transform()->position(), false);
 }
 
 std::string Character::ProcessContent(const std::string& content) const {
-    std::string item = roundInfo ? ServiceHooks::Localize("ITEM_" + UpperUnderscored(roundInfo->GetCurrentItemName())) : "";
-    std::string coloured = "<color=#FC3B3B>" + item + "</color>";
-    return ReplaceAll(ReplaceAll(content, "{0}", coloured), "\\n", "\n");
+    std::string item = roundInfo ? Localization::GetTextWithID(roundInfo->GetCurrentItemTextKey()) : "";
+    return Localization::LineBreaks(Localization::Format(content, "<color=#FC3B3B>" + item + "</color>"));
 }
 
 void Character::OnDialogDone() {

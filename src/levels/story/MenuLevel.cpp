@@ -16,7 +16,7 @@
 #include "levels/story/PopupReplay.h"
 #include "levels/story/StoryHooks.h"
 #include "progress/SaveGameData.h"
-#include "progress/ServiceHooks.h"
+#include "ui/Localization.h"
 #include "ui/UIManager.h"
 
 namespace Marrowick {
@@ -73,7 +73,7 @@ void LevelItem::OnButtonPressed() {
 // ---- Episode --------------------------------------------------------------------------------
 
 void Episode::UpdateTitle() {
-    if (Title && episodeIndex >= 0) Title->SetText(ServiceHooks::Localize("UI_EPISODE") + " " + std::to_string(episodeIndex + 1));
+    if (Title && episodeIndex >= 0) Title->SetText(Localization::GetTextWithID("UI_EPISODE") + " " + std::to_string(episodeIndex + 1));
 }
 
 void Episode::OnEnable() { UpdateTitle(); }
