@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ads/MopubMediation.h"
 #include "core/Logger.h"
 #include "core/Singletons.h"
 #include "drawing/DrawController.h"
@@ -43,11 +44,6 @@ void Show(engine::GameObject* go, bool on) {
     if (go && go->activeSelf() != on) go->SetActive(on);
 }
 }  // namespace
-
-MenuDrawHooks& MenuDrawHooks::Get() {
-    static MenuDrawHooks hooks;
-    return hooks;
-}
 
 // ---- GameHandler ----
 
@@ -248,13 +244,11 @@ void MenuDraw::OnEnable() {
 
 void MenuDraw::OnDisabledHintPressed() {
     if (locked_) return;  // won: the hint has nothing left to do
-    auto& hooks = MenuDrawHooks::Get();
-    const bool videoReady = hooks.isRewardedVideoReady && hooks.isRewardedVideoReady();
+    const bool videoReady = VideoReady();
     // Grey with a video ready: the board is empty (a hint finishes a drawing, it does not make one).
     if (videoReady && HasDrawing()) return;
     const std::string text = Localization::GetTextWithID(videoReady ? "UI_HINT_DRAW_FIRST" : "UI_NO_VIDEO");
-    if (auto& toast = hooks.showToast) toast(text);
-    else if (UIManager* ui = UIManager::Instance()) ui->Notify(text);
+    if (UIManager* ui = UIManager::Instance()) ui->Notify(text);
 }
 
 void MenuDraw::SetButtons(bool show) {
@@ -276,15 +270,15 @@ void MenuDraw::OnStartPlayingAnimShow() {
     if (SoundSystem* sound = SoundSystem::Instance())
         sound->PlayEpisodeMusic(GameSettings::EpisodeOfLevel(LevelNumber(roundInfo) - 1));
     if (EraseButtonEvent) EraseButtonEvent->Raise(true);
-    auto& hooks = MenuDrawHooks::Get();
-    if (!videoHooked_ && hooks.addRewardedVideoLoaded) {
+    if (MopubMediation* ads = MopubMediation::Instance(); ads && !videoHooked_) {
+        // Once per screen; the callback checks the screen itself.
         engine::Ref<MenuDraw> self(this);
-        hooks.addRewardedVideoLoaded([self] {
+        ads->RegisterRewardedLoadedCallback(this, [self] {
             if (self) self->OnRewardVideoLoaded();
         });
         videoHooked_ = true;
     }
-    if (HintButton) HintButton->SetInteractable(hooks.isRewardedVideoReady && hooks.isRewardedVideoReady() && HasDrawing());
+    if (HintButton) HintButton->SetInteractable(VideoReady() && HasDrawing());
     Show(SaveButton, false);
     SetButtons(false);
     if (LevelInfo)
@@ -323,8 +317,7 @@ void MenuDraw::OnBackPressed() {
     if (toastShown_) return;
     toastShown_ = true;
     const std::string text = Localization::GetTextWithID("UI_CANNOT_GO_BACK");
-    if (auto& toast = MenuDrawHooks::Get().showToast) toast(text);
-    else ui->Notify(text);
+    ui->Notify(text);
 }
 
 void MenuDraw::UpdateContent() {
@@ -372,6 +365,11 @@ void MenuDraw::OnHintButtonPressed() {
     });
 }
 
+bool MenuDraw::VideoReady() {
+    MopubMediation* ads = MopubMediation::Instance();
+    return ads && ads->IsRewardedVideoReady();
+}
+
 bool MenuDraw::HasDrawing() {
     if (!drawing_) {
         auto found = Quillfen::Utilities::detail::FindLoaded<DrawController>();
@@ -384,8 +382,7 @@ void MenuDraw::LateUpdate() {
     // The hint accepts the drawing on the board: offered while a video is ready and something
     // is drawn (an empty board would finish the level with no drawing to show for it).
     if (!HintButton) return;
-    auto& ready = MenuDrawHooks::Get().isRewardedVideoReady;
-    const bool offered = !locked_ && ready && ready() && HasDrawing();
+    const bool offered = !locked_ && VideoReady() && HasDrawing();
     if (HintButton->interactable != offered) HintButton->SetInteractable(offered);
 }
 

@@ -23,16 +23,6 @@ class DrawController;
 class RoundInfo;
 class SaveGameData;
 
-// Services of other subsystems the drawing screen asks (empty ones count as absent).
-struct MenuDrawHooks {
-    std::function<bool()> isRewardedVideoReady;
-    // Registers a call for when a rewarded video has loaded; called once per drawing screen.
-    std::function<void(std::function<void()>)> addRewardedVideoLoaded;
-    // The short system toast.
-    std::function<void(const std::string&)> showToast;
-    static MenuDrawHooks& Get();
-};
-
 // In the game scene: hears the raw result channel (the countdown, the hint) and lets one
 // win per attempt through on WinEvent; records the unlocked level at once; pushes the
 // result screen at the end of the win sequence.
@@ -148,6 +138,7 @@ private:
     bool toastShown_ = false;
     int attempt_ = 0;
     bool HasDrawing();
+    static bool VideoReady();  // the mediation holds a loaded rewarded video
     engine::Ref<DrawController> drawing_;
 };
 
