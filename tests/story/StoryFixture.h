@@ -15,6 +15,7 @@
 #include "levels/story/StoryHooks.h"
 #include "levels/story/StoryTypes.h"
 #include "progress/ServiceHooks.h"
+#include "services/TrackingManager.h"
 #include "ui/Localization.h"
 
 namespace Marrowick::storytest {
@@ -46,7 +47,8 @@ protected:
             pushed.push_back({t, popOld});
             if (onShown) onShown();
         };
-        StoryHooks::Get().track = [this](const std::string& e, const std::string& v) { tracked.push_back(e + ":" + v); };
+        TrackingManager::SetObserver(
+            [this](const std::string& e, const std::string& v, const std::string&) { tracked.push_back(e + ":" + v); });
 
         auto* holderObject = engine::GameObject::Create("SOHolder");
         holder = holderObject->AddComponent<SOHolder>();
@@ -61,6 +63,7 @@ protected:
     void TearDown() override {
         StoryHooks::Get() = {};
         ServiceHooks::Get() = {};
+        TrackingManager::SetObserver(nullptr);
         Localization::SetTextSource(nullptr);
         GameSettings::ResetToDefaults();
         engine::Input::Reset();

@@ -7,7 +7,9 @@
 #include "core/events/Channels.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "levels/InGameMenus.h"
 #include "levels/RoundInfo.h"
+#include "levels/Tutorial.h"
 #include "levels/story/Dialog.h"
 #include "levels/story/SOHolder.h"
 #include "ui/UIManager.h"
@@ -84,7 +86,7 @@ void Character::TriggerDialog() {
         Logger::Error("No round catalogue for the level's line", "[Character]");
         return;
     }
-    StoryHooks::StartTutorial(-1);
+    if (Tutorial* tutorial = Tutorial::Instance()) tutorial->StartAt(-1);
     std::string key = "DIALOG_" + UpperUnderscored(Trimmed(roundInfo->GetExactCurrentItemName()));
     std::string text = ProcessContent(Localization::GetTextWithID(key));
     engine::Ref<Character> self(this);
@@ -103,7 +105,11 @@ void Character::OnDialogDone() {
         MenuItem* current = ui->GetCurrentMenu();
         if (!current || current->GetMenuType() != MenuType::MENU_INGAME) return;
     }
-    StoryHooks::PushMenu(MenuType::MENU_DRAW, true, [] { StoryHooks::DrawScreenShown(); });
+    // The drawing screen, current once shown, refreshes its content.
+    StoryHooks::PushMenu(MenuType::MENU_DRAW, true, [] {
+        if (UIManager* ui = UIManager::Instance())
+            if (auto* draw = dynamic_cast<MenuDraw*>(ui->GetCurrentMenu())) draw->UpdateContent();
+    });
 }
 
 }  // namespace Marrowick

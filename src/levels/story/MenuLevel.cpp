@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Logger.h"
+#include "drawing/DrawingFiles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/Sprite.h"
@@ -16,6 +17,7 @@
 #include "levels/story/PopupReplay.h"
 #include "levels/story/StoryHooks.h"
 #include "progress/SaveGameData.h"
+#include "services/TrackingManager.h"
 #include "ui/Localization.h"
 #include "ui/UIManager.h"
 
@@ -47,7 +49,7 @@ void LevelItem::SetUnlock(bool unlocked) {
 
 void LevelItem::UpdateTexture() {
     if (levelIndex < 0 || !roundInfo || !imgDraw || levelIndex >= LevelCount()) return;
-    auto picture = StoryHooks::DrawingPicture(roundInfo->GetExactItemName(levelIndex));
+    auto picture = DrawingFiles::LoadPicture(roundInfo->GetExactItemName(levelIndex));
     if (!picture) {
         imgDraw->SetSprite(nullptr);
         imgDraw->gameObject()->SetActive(false);
@@ -126,7 +128,7 @@ void Episode::OnLevelButtonPressed(int levelId) {
     if (StoryHooks::TransitionBusy() || !roundInfo) return;
     if (levelId < 0 || levelId >= LevelCount()) return;
     PlayUISound(SoundIDs::SFX_ACCEPT);
-    if (StoryHooks::HasDrawing(roundInfo->GetExactItemName(levelId))) {
+    if (DrawingFiles::FindPicture(roundInfo->GetExactItemName(levelId))) {
         // The replay only shows the level: its popup puts the level to play back when it closes.
         const int playing = roundInfo->CurrentLevel();
         roundInfo->SetLevel(levelId);
@@ -178,7 +180,7 @@ void MenuLevel::Initialize() {
     if (epsSroller) epsSroller->SetUp(static_cast<int>(pages_.size()));
 }
 
-void MenuLevel::OnEnable() { StoryHooks::Track("reach_menu_select_screen"); }
+void MenuLevel::OnEnable() { TrackingManager::SendEvent("reach_menu_select_screen"); }
 
 void MenuLevel::LateUpdate() {
     // Only the pages in the view draw (at most two while a page snaps).
