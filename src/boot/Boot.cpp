@@ -88,7 +88,6 @@ void Boot::Awake() {
         StoryHooks::StartLevel(round->CurrentLevel());
         return true;
     };
-    IntroScreen::preloadScene = preload;
     // The attribution service connects at start (and again on every resume).
     QuillfenTenjin::Instance()->Init();
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "levels/LevelSpawner.h"
 #include "services/QuillfenSDK.h"
 #include "ui/Localization.h"
 
@@ -278,7 +279,7 @@ void IntroScreen::Update() {
     if (!ui || ui->IsMenuInTransition()) return;
     ui->PushMenu(MenuType::MENU_INGAME, {}, true, false);
     if (!ui->IsMenuInTransition()) return;
-    if (preloadScene) preloadScene();
+    if (LevelSpawner* spawner = LevelSpawner::Instance()) spawner->PreloadScene();
     engine::Object::Destroy(gameObject());
 }
 

@@ -16,7 +16,6 @@
 #include "levels/ContentSource.h"
 #include "levels/story/Dialog.h"
 #include "levels/story/SOHolder.h"
-#include "levels/story/StoryHooks.h"
 #include "levels/GameSettings.h"
 #include "levels/InGameMenus.h"
 #include "levels/LevelSpawner.h"
@@ -67,7 +66,7 @@ bool GameDriver::Settled() const {
     Transition* fade = Transition::Instance();
     // An announcement about to open over this screen: not settled yet.
     SOHolder* holder = SOHolder::Instance();
-    const bool announcing = holder && holder->AnnouncementWaiting() && StoryHooks::AnnouncementCanShow();
+    const bool announcing = holder && holder->AnnouncementWaiting() && SOHolder::AnnouncementCanShow();
     return ui && m && !ui->IsMenuInTransition() && !m->IsInAnimation() && !ui->GetTopPopup() &&
            !(fade && (fade->IsInTransition() || fade->QueuedFades() > 0)) && !announcing;
 }

@@ -15,6 +15,7 @@
 #include "levels/RoundInfo.h"
 #include "levels/story/EpisodesScroller.h"
 #include "levels/story/PopupReplay.h"
+#include "levels/story/SOHolder.h"
 #include "levels/story/StoryHooks.h"
 #include "progress/SaveGameData.h"
 #include "services/TrackingManager.h"
@@ -125,7 +126,7 @@ void Episode::Initialize(int index) {
 }
 
 void Episode::OnLevelButtonPressed(int levelId) {
-    if (StoryHooks::TransitionBusy() || !roundInfo) return;
+    if (SOHolder::TransitionBusy() || !roundInfo) return;
     if (levelId < 0 || levelId >= LevelCount()) return;
     PlayUISound(SoundIDs::SFX_ACCEPT);
     if (DrawingFiles::FindPicture(roundInfo->GetExactItemName(levelId))) {

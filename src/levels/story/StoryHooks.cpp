@@ -29,32 +29,6 @@ void StoryHooks::PushMenu(MenuType type, bool popOldMenu, std::function<void()> 
     else ui->PushMenu(type, std::move(onShown), popOldMenu);
 }
 
-bool StoryHooks::TransitionBusy() {
-    if (Get().transitionBusy) return Get().transitionBusy();
-    Transition* fade = Transition::Instance();
-    UIManager* ui = UIManager::Instance();
-    return (fade && fade->IsInTransition()) || (ui && ui->IsMenuInTransition());
-}
-
-bool StoryHooks::AnnouncementCanShow() {
-    if (Get().announcementCanShow) return Get().announcementCanShow();
-    if (TransitionBusy()) return false;
-    UIManager* ui = UIManager::Instance();
-    if (!ui) return static_cast<bool>(Get().pushMenu);  // a test's menu hook takes the popup at once
-    if (ui->HasPopup(MenuType::POPUP_UNLOCKED)) return false;
-    MenuItem* current = ui->GetCurrentMenu();
-    if (!current) return false;
-    switch (current->GetMenuType()) {
-        case MenuType::MENU_INGAME:
-        case MenuType::MENU_DRAW:
-        case MenuType::MENU_CINEMATIC:
-        case MenuType::MENU_LOADING:
-            return false;
-        default:
-            return true;
-    }
-}
-
 void StoryHooks::StartLevel(int levelIndex) {
     if (Get().startLevel) {
         Get().startLevel(levelIndex);
