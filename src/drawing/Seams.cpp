@@ -10,10 +10,6 @@
 
 namespace Marrowick::Seams {
 namespace {
-DrawingStore& Store() {
-    static DrawingStore f;
-    return f;
-}
 DrawingSource& Source() {
     static DrawingSource f;
     return f;
@@ -28,11 +24,6 @@ engine::AudioSourceComponent* PlayDrawingAmbience() {
     SoundSystem* sound = SoundSystem::Instance();
     return sound ? sound->PlayAmbience(SoundIDs::AMB_DRAWING, true) : nullptr;
 }
-
-void AddDrawing(const std::string& itemName, engine::Texture* image) {
-    if (Store()) Store()(itemName, image);  // DrawingData::AddDrawing
-}
-void SetDrawingStore(DrawingStore store) { Store() = std::move(store); }
 
 void GetDrawingData(const std::string& key, std::function<void(const std::string&)> done) {
     if (Source()) {
