@@ -18,6 +18,7 @@
 #include "Soak.h"
 #include "boot/Boot.h"
 #include "boot/StartupScreens.h"
+#include "drawing/DrawingFiles.h"
 #include "drawing/Points.h"
 #include "engine/app/Application.h"
 #include "engine/core/DataAsset.h"
@@ -35,7 +36,6 @@
 #include "progress/RoundInfo.h"
 #include "levels/Tutorial.h"
 #include "levels/story/Dialog.h"
-#include "levels/story/StoryHooks.h"
 #include "progress/LocalClock.h"
 #include "progress/SaveGameData.h"
 #include "progress/ShopData.h"
@@ -188,7 +188,7 @@ State Take(engine::Application& app) {
     }
     if (GameSettings::Levels)
         for (int i = 0; i < s.levels && i < static_cast<int>(GameSettings::Levels->size()); ++i)
-            if (StoryHooks::HasDrawing((*GameSettings::Levels)[i].ItemName)) s.findable.insert(i);
+            if (DrawingFiles::FindPicture((*GameSettings::Levels)[i].ItemName)) s.findable.insert(i);
     s.clock = ToLongDateString(LocalNow());
     return s;
 }

@@ -6,13 +6,11 @@
 
 #include "core/Logger.h"
 #include "engine/core/GameObject.h"
-#include "levels/InGameMenus.h"
 #include "sdk/services/ads/AdMediation.h"
 #include "services/DeviceInfo.h"
 #include "services/QuillfenSDK.h"
 #include "services/Records.h"
 #include "services/TrackingManager.h"
-#include "ui/UIManager.h"
 
 namespace Marrowick {
 
@@ -47,41 +45,10 @@ std::string Lower(std::string s) {
 
 void MopubMediation::SetImpressionObserver(ImpressionObserver observer) { TheImpressionObserver() = std::move(observer); }
 
-void MopubMediation::Awake() {
-    SingletonPersistent::Awake();
-    if (IsDuplicate()) return;
-    InstallHooks();
-}
-
 void MopubMediation::OnDestroy() {
     if (IsDuplicate()) return;
     // The SDK holds the listener weakly: nothing reaches a destroyed mediation.
     listener_.reset();
-    UIManagerHooks::Get().showRewardedVideo = nullptr;
-    UIManagerHooks::Get().isFullScreenVideoShowing = nullptr;
-    MenuDrawHooks::Get().isRewardedVideoReady = nullptr;
-    MenuDrawHooks::Get().addRewardedVideoLoaded = nullptr;
-}
-
-void MopubMediation::InstallHooks() {
-    UIManagerHooks::Get().showRewardedVideo = [](std::function<void(bool)> result) {
-        if (MopubMediation* m = Instance()) m->ShowRewardedVideo(std::move(result), {});
-    };
-    UIManagerHooks::Get().isFullScreenVideoShowing = [] {
-        MopubMediation* m = Instance();
-        return m && m->isRewardedVideoShowing;
-    };
-    MenuDrawHooks::Get().isRewardedVideoReady = [] {
-        MopubMediation* m = Instance();
-        return m && m->IsRewardedVideoReady();
-    };
-    MenuDrawHooks::Get().addRewardedVideoLoaded = [](std::function<void()> cb) {
-        // Each drawing screen registers once and checks itself inside its callback; each
-        // registration gets a key of its own (a rebuilt screen registers anew).
-        static uintptr_t keys = 0;
-        const void* key = reinterpret_cast<const void*>(++keys);
-        if (MopubMediation* m = Instance()) m->RegisterRewardedLoadedCallback(key, std::move(cb));
-    };
 }
 
 void MopubMediation::StartSdk() {

@@ -53,7 +53,6 @@ public:
     std::function<void(bool)> rewardedVideoCallback;
     std::function<void()> rewardedVideoClosedCallback;
 
-    void Awake() override;
     void OnDestroy() override;
     void OnApplicationPause(bool isPaused) override;
 
@@ -96,7 +95,6 @@ private:
     void ReloadWithDelay(double seconds);
     engine::Routine ReloadRVlWithDelay(double seconds);
     engine::Routine WatchRewardedVideo();
-    void InstallHooks();
 
     struct LoadedCallback {
         const void* owner;

@@ -48,11 +48,6 @@ using Quillfen::Utilities::Logger;
 using Quillfen::Utilities::OfflineData;
 namespace fs = std::filesystem;
 
-BootHooks& BootHooks::Get() {
-    static BootHooks hooks;
-    return hooks;
-}
-
 void Boot::Awake() {
     SingletonPersistent::Awake();
     if (IsDuplicate()) return;
@@ -81,10 +76,8 @@ void Boot::Awake() {
     menu.resetVersionChecker = [] {
         if (NewVersionChecker* c = NewVersionChecker::Instance()) c->ResetChecker();
     };
-    // Without a hook the spawner preloads itself, as it loads the level below.
     auto preload = [] {
-        if (auto& p = BootHooks::Get().preloadScene) p();
-        else if (LevelSpawner* spawner = LevelSpawner::Instance()) spawner->PreloadScene();
+        if (LevelSpawner* spawner = LevelSpawner::Instance()) spawner->PreloadScene();
     };
     if (!menu.preloadScene) menu.preloadScene = preload;
     menu.startLevelOfUnloadedEpisode = [] {
@@ -95,7 +88,6 @@ void Boot::Awake() {
         StoryHooks::StartLevel(round->CurrentLevel());
         return true;
     };
-    IntroScreen::preloadScene = preload;
     // The attribution service connects at start (and again on every resume).
     QuillfenTenjin::Instance()->Init();
 }
@@ -233,9 +225,7 @@ engine::Routine Boot::StartLoadingGame() {
         roundInfo->Initialize();
         roundInfo->SetLevel(levelIndex);
     }
-    if (auto& load = BootHooks::Get().loadLevel) {
-        load(levelIndex + 1);
-    } else if (LevelSpawner* spawner = LevelSpawner::Instance()) {
+    if (LevelSpawner* spawner = LevelSpawner::Instance()) {
         spawner->LoadLevel(levelIndex + 1);
         // The menus made next ask for this level: let its template arrive first.
         std::function<bool()> levelLoaded = [] {
@@ -380,8 +370,7 @@ void Boot::ApplyPendingConfig() {
     if (roundInfo) roundInfo->SetLevel(std::min(roundInfo->CurrentLevel(), ClampedLevel()));
     // The held level was built from the old table: built again when its row changed.
     if (roundInfo) {
-        if (auto& load = BootHooks::Get().loadLevel) load(roundInfo->CurrentLevel() + 1);
-        else if (LevelSpawner* spawner = LevelSpawner::Instance())
+        if (LevelSpawner* spawner = LevelSpawner::Instance())
             if (spawner->AttemptedLevel() != -1) spawner->LoadLevel(roundInfo->CurrentLevel() + 1);
     }
     if (gameData) gameData->RefreshHeart();

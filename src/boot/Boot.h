@@ -23,13 +23,6 @@ class GameInfo;
 class SaveGameData;
 class RoundInfo;
 
-// What boot asks of subsystems built elsewhere; empty ones are skipped.
-struct BootHooks {
-    std::function<void(int levelNumber)> loadLevel;  // LevelSpawner.LoadLevel
-    std::function<void()> preloadScene;              // LevelSpawner.PreloadScene
-    static BootHooks& Get();
-};
-
 class Boot : public Quillfen::Utilities::SingletonPersistent<Boot> {
 public:
     static constexpr const char* TAG = "[Boot]";

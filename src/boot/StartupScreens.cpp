@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "levels/LevelSpawner.h"
 #include "services/QuillfenSDK.h"
 #include "ui/Localization.h"
 
@@ -22,11 +23,6 @@ void SetAlpha(engine::UIImage* image, float a) {
     if (!image) return;
     if (auto* group = image->GetComponent<engine::CanvasGroup>()) group->alpha = a;
     else image->color.a = a;
-}
-std::string Format(std::string text, const std::string& value) {
-    auto at = text.find("{0}");
-    if (at != std::string::npos) text.replace(at, 3, value);
-    return text;
 }
 void SetText(engine::Text* t, const std::string& s) {
     if (t) t->text = s;
@@ -181,7 +177,7 @@ engine::Routine MenuLoading::GoBack() {
 void MenuLoading::ShowError(int episode, const std::string& error) {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
-    const std::string title = Format(Localization::GetTextWithID("UI_EPISODE_ERROR"), std::to_string(episode));
+    const std::string title = Localization::Format(Localization::GetTextWithID("UI_EPISODE_ERROR"), std::to_string(episode));
     // "missing": the configuration names no such episode, so it is not out yet.
     const std::string description = Localization::GetTextWithID(
         error == "networking" ? "UI_CANNOT_CONNECT_TO_SERVER"
@@ -197,7 +193,7 @@ void MenuLoading::ShowError(int episode, const std::string& error) {
 engine::Routine MenuLoading::StartDownloadEpisode(int episode, std::function<void()> callbackDone) {
     loadingEpisode_ = true;
     failed_ = leaveAsked_ = false;
-    SetText(DownloadStatus.Get(), Format(Localization::GetTextWithID("UI_LOADING_EPISODE"), std::to_string(episode)));
+    SetText(DownloadStatus.Get(), Localization::Format(Localization::GetTextWithID("UI_LOADING_EPISODE"), std::to_string(episode)));
     const double start = engine::Time::realtimeSinceStartupAsDouble();
     bool loaded = false;
     bool retryHelps = true;
@@ -283,7 +279,7 @@ void IntroScreen::Update() {
     if (!ui || ui->IsMenuInTransition()) return;
     ui->PushMenu(MenuType::MENU_INGAME, {}, true, false);
     if (!ui->IsMenuInTransition()) return;
-    if (preloadScene) preloadScene();
+    if (LevelSpawner* spawner = LevelSpawner::Instance()) spawner->PreloadScene();
     engine::Object::Destroy(gameObject());
 }
 

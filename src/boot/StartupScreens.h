@@ -91,9 +91,6 @@ public:
     // The intro animation's last event.
     void OnIntroFinish();
 
-    // What leaving the intro asks of the level code (LevelSpawner.PreloadScene).
-    static inline std::function<void()> preloadScene;
-
 private:
     bool leaving_ = false;
 };

@@ -6,7 +6,6 @@
 
 #include "core/Logger.h"
 #include "drawing/DrawingFiles.h"
-#include "drawing/Seams.h"
 #include "engine/gfx/Texture.h"
 #include "engine/platform/Paths.h"
 
@@ -27,19 +26,6 @@ std::shared_ptr<engine::Texture2D> CpuCopy(engine::Texture* texture) {
     return nullptr;
 }
 }  // namespace
-
-void DrawingData::Awake() {
-    SingletonComponent<DrawingData>::Awake();
-    if (IsDuplicate()) return;
-    engine::Ref<DrawingData> self(this);
-    Seams::SetDrawingStore([self](const std::string& name, engine::Texture* image) {
-        if (self) self->AddDrawing(name, image);
-    });
-}
-
-void DrawingData::OnDestroy() {
-    if (!IsDuplicate()) Seams::SetDrawingStore(nullptr);
-}
 
 void DrawingData::AddDrawing(const std::string& itemName, engine::Texture* texture) {
     if (!texture) return;

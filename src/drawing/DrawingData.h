@@ -26,9 +26,6 @@ public:
     std::shared_ptr<engine::Texture2D> GetTexture(const std::string& itemName);
     std::shared_ptr<engine::Texture2D> GetLocalDrawing(const std::string& itemName) const;
     bool ContainDrawingItem(const std::string& itemName) const { return drawings.count(itemName) > 0; }
-
-    void Awake() override;
-    void OnDestroy() override;
 };
 
 }  // namespace Marrowick

@@ -1,7 +1,13 @@
 #include "drawing/DrawingFiles.h"
 
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <vector>
+
 #include "core/Logger.h"
 #include "core/Utils.h"
+#include "engine/gfx/Texture.h"
 #include "engine/platform/Paths.h"
 #include "progress/RoundInfo.h"
 
@@ -34,6 +40,34 @@ std::optional<fs::path> FindPicture(const std::string& itemName) {
         return old;  // still read where it is
     }
     return path;
+}
+
+std::shared_ptr<engine::Texture2D> LoadPicture(const std::string& itemName) {
+    struct Cached {
+        std::filesystem::file_time_type written;
+        std::shared_ptr<engine::Texture2D> texture;
+    };
+    static std::map<std::filesystem::path, Cached> cache;
+    const auto found = FindPicture(itemName);
+    if (!found) return nullptr;
+    const std::filesystem::path& file = *found;
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(file, ec);
+    if (ec) {
+        cache.erase(file);
+        return nullptr;
+    }
+    if (auto it = cache.find(file); it != cache.end() && it->second.written == written) return it->second.texture;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto texture = std::make_shared<engine::Texture2D>(2, 2);
+    if (!in.good() && !in.eof()) return nullptr;
+    if (!texture->LoadImage(bytes)) {
+        Logger::Error("Drawing of " + itemName + " unreadable", "[DrawingFiles]");
+        return nullptr;
+    }
+    cache[file] = {written, texture};
+    return texture;
 }
 
 std::optional<fs::path> PointsPath(const std::string& itemName) {

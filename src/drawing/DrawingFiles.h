@@ -7,9 +7,14 @@
 //   picture  <persistent data>/<item name>.img    the item name as the level table spells it
 //   strokes  <persistent data>/<item key>.points  the item key: lower case, trimmed, "_" for " "
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace engine {
+class Texture2D;
+}
 
 namespace Marrowick::DrawingFiles {
 
@@ -24,6 +29,9 @@ std::optional<std::filesystem::path> PicturePath(const std::string& itemName);
 // The picture file to read: PicturePath, or a picture kept under an older form of the name
 // (the item key: "light_bulb.img"), which is then moved to PicturePath. None when there is none.
 std::optional<std::filesystem::path> FindPicture(const std::string& itemName);
+// The stored picture of an item (FindPicture's file), kept while the file is unchanged: level
+// buttons ask again on every showing. Null when there is none or it cannot be read.
+std::shared_ptr<engine::Texture2D> LoadPicture(const std::string& itemName);
 // Where the strokes of an item are written and read (the item key of the name).
 std::optional<std::filesystem::path> PointsPath(const std::string& itemName);
 

@@ -6,30 +6,15 @@
 
 #include "core/Utils.h"
 #include "engine/platform/Paths.h"
-#include "ui/Localization.h"
 #include "ui/SoundSystem.h"
 
 namespace Marrowick::Seams {
 namespace {
-TextLookup& Lookup() {
-    static TextLookup f;
-    return f;
-}
-DrawingStore& Store() {
-    static DrawingStore f;
-    return f;
-}
 DrawingSource& Source() {
     static DrawingSource f;
     return f;
 }
 }  // namespace
-
-std::string GetText(const std::string& key) {
-    if (Lookup()) return Lookup()(key);
-    return Localization::GetTextWithID(key);
-}
-void SetTextLookup(TextLookup lookup) { Lookup() = std::move(lookup); }
 
 void PlayEffect(SoundIDs id) {
     if (SoundSystem* sound = SoundSystem::Instance()) sound->PlaySFX(id);
@@ -39,11 +24,6 @@ engine::AudioSourceComponent* PlayDrawingAmbience() {
     SoundSystem* sound = SoundSystem::Instance();
     return sound ? sound->PlayAmbience(SoundIDs::AMB_DRAWING, true) : nullptr;
 }
-
-void AddDrawing(const std::string& itemName, engine::Texture* image) {
-    if (Store()) Store()(itemName, image);  // DrawingData::AddDrawing
-}
-void SetDrawingStore(DrawingStore store) { Store() = std::move(store); }
 
 void GetDrawingData(const std::string& key, std::function<void(const std::string&)> done) {
     if (Source()) {

@@ -1,6 +1,6 @@
 #pragma once
-// The few calls the drawing screen makes into services that live elsewhere (texts,
-// sounds, the drawing store, content bundles), each in one place; tests may replace them.
+// The few calls the drawing screen makes into services that live elsewhere (sounds,
+// content bundles), each in one place; tests may replace the content source.
 #include <functional>
 #include <string>
 
@@ -8,25 +8,14 @@
 
 namespace engine {
 class AudioSourceComponent;
-class Texture;
 }  // namespace engine
 
 namespace Marrowick::Seams {
-
-// Text of a localisation key; the key itself when there is none.
-using TextLookup = std::function<std::string(const std::string& key)>;
-std::string GetText(const std::string& key);
-void SetTextLookup(TextLookup lookup);  // null: back to the default
 
 // The looping drawing ambience; null when no sound plays.
 engine::AudioSourceComponent* PlayDrawingAmbience();
 // A short effect (the guess bubble's sounds).
 void PlayEffect(SoundIDs id);
-
-// Keeps the picture of a finished drawing in the drawing store.
-using DrawingStore = std::function<void(const std::string& itemName, engine::Texture* image)>;
-void AddDrawing(const std::string& itemName, engine::Texture* image);
-void SetDrawingStore(DrawingStore store);
 
 // Text of the prepared drawing of an item key, handed to `done` (empty when there is none).
 using DrawingSource = std::function<void(const std::string& key, std::function<void(const std::string&)> done)>;

@@ -9,4 +9,3 @@
 #include "levels/ingame/InGameMenu.h"
 #include "levels/ingame/LevelHUD.h"
 #include "levels/ingame/MenuDraw.h"
-#include "levels/ingame/MenuDrawHooks.h"

@@ -67,7 +67,7 @@ bool GameDriver::Settled() const {
     Transition* fade = Transition::Instance();
     // An announcement about to open over this screen: not settled yet.
     SOHolder* holder = SOHolder::Instance();
-    const bool announcing = holder && holder->AnnouncementWaiting() && StoryHooks::AnnouncementCanShow();
+    const bool announcing = holder && holder->AnnouncementWaiting() && SOHolder::AnnouncementCanShow();
     return ui && m && !ui->IsMenuInTransition() && !m->IsInAnimation() && !ui->GetTopPopup() &&
            !(fade && (fade->IsInTransition() || fade->QueuedFades() > 0)) && !announcing;
 }

@@ -16,12 +16,12 @@
 #include "engine/ui/UIGraphics.h"
 #include "core/GameSettings.h"
 #include "levels/LevelSpawner.h"
-#include "levels/LevelText.h"
 #include "progress/RoundInfo.h"
 #include "progress/SaveGameData.h"
 #include "progress/ShopData.h"
 #include "services/CrossPromo.h"
 #include "services/TrackingManager.h"
+#include "ui/Localization.h"
 #include "ui/Transition.h"
 #include "ui/UIManager.h"
 
@@ -87,9 +87,9 @@ void ResultMenu::OnEnable() {
     if (picture && roundInfo) picture->texture = roundInfo->ShareImage;
     isButtonPressed = false;
     if (ResultPhrase)
-        ResultPhrase->SetText(LevelText::Text(LevelText::Numbered("ENDING_PHRASE_", RandomBetween(1, GameSettings::MAX_ENDING_PHRASE - 1))));
-    const std::string title = LevelText::Format(LevelText::LineBreaks(LevelText::Text("UI_OTHER_DRAWING")),
-                                                {LevelText::Text(LevelText::Numbered("FAKE_USER_", RandomBetween(1, 17)))});
+        ResultPhrase->SetText(Localization::GetTextWithID(Localization::NumberedKey("ENDING_PHRASE_", RandomBetween(1, GameSettings::MAX_ENDING_PHRASE - 1))));
+    const std::string title = Localization::Format(Localization::LineBreaks(Localization::GetTextWithID("UI_OTHER_DRAWING")),
+                                                {Localization::GetTextWithID(Localization::NumberedKey("FAKE_USER_", RandomBetween(1, 17)))});
     if (OtherTitle_01) OtherTitle_01->SetText(title);
     if (OtherTitle_02) OtherTitle_02->SetText(title);
     const int index = roundInfo ? roundInfo->CurrentLevel() : 0;
@@ -218,7 +218,7 @@ void ResultMenu::LoadLevel() {
     if (!ui || !roundInfo) return;
     const int next = roundInfo->CurrentLevel() + 1;
     if (next >= LevelCount()) {
-        ui->Notify(LevelText::Text("UI_LEVEL_COMING_SOON"));
+        ui->Notify(Localization::GetTextWithID("UI_LEVEL_COMING_SOON"));
         isButtonPressed = false;
         return;
     }

@@ -1,12 +1,12 @@
 #include "progress/HeartDisplay.h"
 
+#include "core/LocalizedTexts.h"
 #include "core/Utils.h"
 #include "core/events/GameEvent.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIGraphics.h"
 #include "progress/LocalClock.h"
 #include "progress/SaveGameData.h"
-#include "progress/ServiceHooks.h"
 
 namespace Marrowick {
 using Quillfen::Utilities::Utils;
@@ -56,9 +56,8 @@ void HeartDisplay::StopTicker() {
 engine::Routine HeartDisplay::Ticker() {
     ShowCountdown(true);
     while (remainSeconds > 0) {
-        std::string text = ServiceHooks::Localize("NEXT_HEART");
-        const std::string time = Utils::GetTimeString(remainSeconds);
-        if (size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, time);
+        const std::string text =
+            LocalizedTexts::Format(LocalizedTexts::GetTextWithID("NEXT_HEART"), Utils::GetTimeString(remainSeconds));
         if (Description) Description->SetText(text);
         remainSeconds -= 1;
         co_await engine::WaitForSeconds{1};

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "boot/Boot.h"
+#include "core/LocalizedTexts.h"
 #include "core/Logger.h"
 #include "core/OfflineData.h"
 #include "core/GameSettings.h"
 #include "progress/SaveGameData.h"
-#include "progress/ServiceHooks.h"
 #include "sdk/services/notify/SystemNotifier.h"
 
 namespace Marrowick {
@@ -16,8 +16,8 @@ using Quillfen::Utilities::Logger;
 using Quillfen::Utilities::OfflineData;
 
 void LocalNotificationQF::ScheduleNotification(DateTime time) {
-    Quillfen::Notify::Notifier().Schedule({name(), ServiceHooks::Localize(AlertTitleID),
-                                           ServiceHooks::Localize(AlertDescriptionID), ToLongDateString(time),
+    Quillfen::Notify::Notifier().Schedule({name(), LocalizedTexts::GetTextWithID(AlertTitleID),
+                                           LocalizedTexts::GetTextWithID(AlertDescriptionID), ToLongDateString(time),
                                            std::max(0.0, SecondsBetween(LocalNow(), time))});
 }
 

@@ -6,11 +6,11 @@
 
 #include "core/GameSettings.h"
 #include "core/Logger.h"
+#include "core/LocalizedTexts.h"
 #include "core/Utils.h"
 #include "core/OfflineData.h"
 #include "engine/text/Utf8.h"
 #include "progress/SaveGameData.h"
-#include "progress/ServiceHooks.h"
 
 namespace Marrowick {
 using Quillfen::Utilities::Logger;
@@ -65,7 +65,7 @@ void RoundInfo::SetLevel(int level) {
 }
 
 std::string RoundInfo::DisplayItemName(const std::string& itemName) {
-    if (ServiceHooks::CurrentLanguageCode() == "ZH") {
+    if (LocalizedTexts::CurrentLanguageCode() == "ZH") {
         std::string lower = Lower(itemName);
         if (lower == "facebook") return "weibo";
         if (lower == "twitter") return "wechat";
@@ -74,7 +74,7 @@ std::string RoundInfo::DisplayItemName(const std::string& itemName) {
 }
 
 std::string RoundInfo::ItemTextKey(const std::string& itemName) {
-    return "ITEM_" + SpacesToUnderscores(Upper(Trim(DisplayItemName(itemName))));
+    return "ITEM_" + SpacesToUnderscores(Upper(Trim(itemName)));
 }
 
 // No language substitution: saved colours and drawing files keep one key in every language.
@@ -87,8 +87,8 @@ std::string RoundInfo::ResultItemAssetName(const std::string& itemName) {
 }
 
 std::string RoundInfo::PrefixedItemName(const LevelInfoParams& level) {
-    std::string text = ServiceHooks::Localize(ItemTextKey(level.ItemName));
-    if (ServiceHooks::CurrentLanguageCode() == "EN" && !IsBlank(level.Prefix)) return level.Prefix + " " + text;
+    std::string text = LocalizedTexts::GetTextWithID(ItemTextKey(DisplayItemName(level.ItemName)));
+    if (LocalizedTexts::CurrentLanguageCode() == "EN" && !IsBlank(level.Prefix)) return level.Prefix + " " + text;
     return text;
 }
 
@@ -97,7 +97,7 @@ std::string RoundInfo::GetCurrentItemName() const { return DisplayItemName(Level
 std::string RoundInfo::GetExactItemName(int levelID) const { return Level(levelID).ItemName; }
 std::string RoundInfo::GetItemName(int levelID) const { return DisplayItemName(Level(levelID).ItemName); }
 std::string RoundInfo::GetCurrentItemNameWithPrefix() const { return PrefixedItemName(Level(currentLevel)); }
-std::string RoundInfo::GetCurrentItemTextKey() const { return ItemTextKey(Level(currentLevel).ItemName); }
+std::string RoundInfo::GetCurrentItemTextKey() const { return ItemTextKey(GetCurrentItemName()); }
 std::string RoundInfo::GetCurrentItemKey() const { return ItemKey(Level(currentLevel).ItemName); }
 std::string RoundInfo::GetCurrentResultItemAssetName() const {
     return ResultItemAssetName(Level(currentLevel).ItemName);

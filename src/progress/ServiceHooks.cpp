@@ -7,8 +7,6 @@ ServiceHooks& ServiceHooks::Get() {
     return hooks;
 }
 
-std::string ServiceHooks::CurrentLanguageCode() { return Get().languageCode ? Get().languageCode() : "EN"; }
-std::string ServiceHooks::Localize(const std::string& key) { return Get().localize ? Get().localize(key) : key; }
 void ServiceHooks::ShowPopup(int menuType) {
     if (Get().showPopup) Get().showPopup(menuType);
 }

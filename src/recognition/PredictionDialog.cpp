@@ -1,7 +1,6 @@
 #include "recognition/PredictionDialog.h"
 
 #include <cctype>
-#include <cstdio>
 #include <random>
 
 #include "core/Logger.h"
@@ -13,6 +12,7 @@
 #include "core/GameSettings.h"
 #include "progress/RoundInfo.h"
 #include "core/events/EventListener.h"
+#include "ui/Localization.h"
 
 namespace Marrowick {
 
@@ -33,43 +33,14 @@ bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
 }
 }  // namespace
 
-std::string PredictionDialog::Format(const std::string& format, const std::string& arg) {
-    std::string out;
-    out.reserve(format.size() + arg.size());
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format.compare(i, 3, "{0}") == 0) {
-            out += arg;
-            i += 2;
-        } else if (format.compare(i, 2, "{{") == 0 || format.compare(i, 2, "}}") == 0) {
-            out += format[i];
-            ++i;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
-}
-
-std::string PredictionDialog::ItemTextKey(const std::string& name) {
-    std::string key = "ITEM_";
-    for (char c : name) key += c == ' ' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return key;
-}
-
-std::string PredictionDialog::GuessTextKey(const std::string& name) { return "GUESS_" + ItemTextKey(name); }
+std::string PredictionDialog::GuessTextKey(const std::string& name) { return "GUESS_" + RoundInfo::ItemTextKey(name); }
 
 std::string PredictionDialog::GuessText(const std::string& name) {
     const std::string key = GuessTextKey(name);
-    std::string text = Seams::GetText(key);
+    std::string text = Localization::GetTextWithID(key);
     if (text != key) return text;
     Quillfen::Utilities::Logger::Warning("no text for " + key + ", showing the bare item name", "[AIGUESSING]");
-    return Seams::GetText(ItemTextKey(name));
-}
-
-std::string PredictionDialog::NumberedKey(const std::string& prefix, int number) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%02d", number);
-    return prefix + digits;
+    return Localization::GetTextWithID(RoundInfo::ItemTextKey(name));
 }
 
 void PredictionDialog::OnEnable() {
@@ -79,7 +50,7 @@ void PredictionDialog::OnEnable() {
     } catch (const std::exception& e) {
         Quillfen::Utilities::Logger::Error(e.what(), "[AIGUESSING]");  // no level yet: a prompt without a name
     }
-    defaultText = Format(Seams::GetText("UI_DRAW"), Format("<color=#FC3B3B>{0}</color>", prefixed));
+    defaultText = Localization::Format(Localization::GetTextWithID("UI_DRAW"), "<color=#FC3B3B>" + prefixed + "</color>");
     SetText(defaultText);
     if (auto* hub = AIGuessing::EventListener::Instance(); hub && !subscribed_) {
         hub->OnPredictionReturn.Add(this, &PredictionDialog::OnPredictionNameResponse);
@@ -103,13 +74,13 @@ void PredictionDialog::SetText(const std::string& text) {
 }
 
 std::string PredictionDialog::GetCorrectText() const {
-    return Seams::GetText(NumberedKey("AI_TEXT_BINGO_", Draw(GameSettings::MAX_CORRECT_TEXTS)));
+    return Localization::GetTextWithID(Localization::NumberedKey("AI_TEXT_BINGO_", Draw(GameSettings::MAX_CORRECT_TEXTS)));
 }
 std::string PredictionDialog::GetGuessingText() const {
-    return Seams::GetText(NumberedKey("AI_TEXT_", Draw(GameSettings::MAX_AI_TEXTS)));
+    return Localization::GetTextWithID(Localization::NumberedKey("AI_TEXT_", Draw(GameSettings::MAX_AI_TEXTS)));
 }
 std::string PredictionDialog::GetAdviceText() const {
-    return Seams::GetText(NumberedKey("AI_ADVICE_", Draw(GameSettings::MAX_AI_ADVICE)));
+    return Localization::GetTextWithID(Localization::NumberedKey("AI_ADVICE_", Draw(GameSettings::MAX_AI_ADVICE)));
 }
 
 void PredictionDialog::StopReset() {
@@ -140,7 +111,7 @@ void PredictionDialog::OnPredictionNameResponse(std::string name, bool) {
         Seams::PlayEffect(SoundIDs::SFX_GUESS);
         format = GetGuessingText();
     }
-    SetText(Format(format, GuessText(name)));
+    SetText(Localization::Format(format, GuessText(name)));
 }
 
 engine::Routine PredictionDialog::ResetTextProgress() {

@@ -43,16 +43,10 @@ public:
     const std::string& CurrentText() const { return shown_; }
     bool IsResetPending() const { return static_cast<bool>(resetHandle) && IsRoutineRunning(resetHandle); }
 
-    // C#-style "{0}" substitution.
-    static std::string Format(const std::string& format, const std::string& arg);
-    // "ITEM_" + upper case, spaces as "_".
-    static std::string ItemTextKey(const std::string& name);
     // "GUESS_ITEM_APPLE": the item as a guess line says it ("an apple", "ein Apfel").
     static std::string GuessTextKey(const std::string& name);
     // The guess form of a name; its bare display name (and a warning) when the language lacks it.
     static std::string GuessText(const std::string& name);
-    // key + two-digit number ("AI_TEXT_07").
-    static std::string NumberedKey(const std::string& prefix, int number);
 
 private:
     engine::Routine ResetTextProgress();

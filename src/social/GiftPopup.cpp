@@ -182,10 +182,7 @@ void GiftingTab::RefreshList() {
 
 std::string GiftingTab::GiftText() const {
     FBManager* fb = FBManager::Instance();
-    std::string text = Localization::GetTextWithID("PN_SEND_GIFT");
-    const std::string name = fb ? fb->GetUserName() : std::string();
-    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, name);
-    return text;
+    return Localization::Format(Localization::GetTextWithID("PN_SEND_GIFT"), fb ? fb->GetUserName() : std::string());
 }
 
 void GiftingTab::OnSendGiftPressed(GiftItem* item) {

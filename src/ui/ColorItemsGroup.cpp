@@ -190,9 +190,8 @@ void ColorItemsGroup::SetLockedInfo(int position) {
     std::string description = Localization::GetTextWithID(key);
     if (item.targetAmount == 1)
         if (std::string one = Localization::GetTextWithID(key + "_1"); one != key + "_1") description = one;
-    if (auto at = description.find("{0}"); at != std::string::npos)
-        description.replace(at, 3, std::to_string(item.targetAmount));
-    if (progressDescription) progressDescription->SetText(description);
+    if (progressDescription)
+        progressDescription->SetText(Localization::Format(description, std::to_string(item.targetAmount)));
     if (progressBar)
         progressBar->fillAmount =
             item.targetAmount > 0 ? std::clamp(static_cast<float>(progress) / item.targetAmount, 0.0f, 1.0f) : 1.0f;

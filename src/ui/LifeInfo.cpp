@@ -1,6 +1,7 @@
 #include "ui/LifeInfo.h"
 
 #include "ads/RewardedVideoButton.h"
+#include "core/LocalizedTexts.h"
 #include "core/OfflineData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/UIGraphics.h"
 #include "core/GameSettings.h"
 #include "progress/SaveGameData.h"
-#include "progress/ServiceHooks.h"
 #include "services/TrackingManager.h"
 
 namespace Marrowick {
@@ -83,7 +83,7 @@ void PopupGift::OnStartPlayingAnimShow() {
 void PopupGift::ShowTab(bool inbox) {
     if (GiftContent) GiftContent->SetActive(!inbox);
     if (InboxContent) InboxContent->SetActive(inbox);
-    if (lbTitle) lbTitle->SetText(ServiceHooks::Localize(inbox ? "UI_GET_HEARTS" : "UI_SEND_HEARTS"));
+    if (lbTitle) lbTitle->SetText(LocalizedTexts::GetTextWithID(inbox ? "UI_GET_HEARTS" : "UI_SEND_HEARTS"));
 }
 
 void PopupGift::OnInboxTabPressed() {

@@ -14,7 +14,6 @@
 #include "engine/core/Registry.h"
 #include "engine/text/Font.h"
 #include "engine/ui/UIGraphics.h"
-#include "progress/ServiceHooks.h"
 
 namespace Marrowick {
 
@@ -75,9 +74,8 @@ std::string NameForLocale(std::string locale) {
 
 }  // namespace
 
-std::string Localization::GetTextWithID(const std::string& id) {
-    auto it = contents.find(id);
-    return it == contents.end() ? id : it->second;
+void Localization::OnDestroy() {
+    if (!IsDuplicate()) LocalizedTexts::language = "EN";
 }
 
 void Localization::SetDeviceLanguageProvider(DeviceLanguageFn fn) { deviceLanguage_ = std::move(fn); }
@@ -134,12 +132,7 @@ void Localization::LoadLanguage(const std::string& language, bool forceLoad, std
     curLanguageInfo = info;
     OfflineData::SetString(LANGUAGE_KEY, code);
 
-    auto& hooks = ServiceHooks::Get();
-    hooks.localize = [](const std::string& key) { return GetTextWithID(key); };
-    hooks.languageCode = [] {
-        Localization* l = Instance();
-        return l && !l->curLanguage.empty() ? l->curLanguage : std::string("EN");
-    };
+    LocalizedTexts::language = code;
 
     // A newer choice wins over a load still under way.
     if (loading_) StopRoutine(loading_);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/LocalizedTexts.h"
 #include "core/Singletons.h"
 #include "engine/core/Routine.h"
 #include "engine/platform/Bundle.h"
@@ -16,22 +17,20 @@
 
 namespace Marrowick {
 
-class Localization : public Quillfen::Utilities::SingletonComponent<Localization> {
+// The text table, its lookup and the text helpers are class-wide, in `LocalizedTexts`.
+class Localization : public Quillfen::Utilities::SingletonComponent<Localization>, public LocalizedTexts {
 public:
     static constexpr const char* TAG = "[Localization]";
     static constexpr const char* LANGUAGE_KEY = "LANGUAGE";
-
-    static inline std::map<std::string, std::string> contents;
 
     LanguageData* languageData = nullptr;
     std::string curLanguage;
     LanguageInfo* curLanguageInfo = nullptr;
     std::shared_ptr<engine::Bundle> fontBundle;
 
-    // The text of `id` in the current language; `id` itself when there is none.
-    static std::string GetTextWithID(const std::string& id);
-
     const std::string& CurrentLanguage() const { return curLanguage; }
+    // The game's language code goes back to "EN" with its owner.
+    void OnDestroy() override;
     LanguageInfo* CurrentLanguageInfo() const { return curLanguageInfo; }
 
     // Stored "LANGUAGE", else the device's language; loads it (forced).

@@ -4,8 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIGraphics.h"
 #include "core/GameSettings.h"
+#include "core/LocalizedTexts.h"
 #include "progress/SaveGameData.h"
-#include "progress/ServiceHooks.h"
 #include "ui/UIManager.h"
 
 namespace Marrowick {
@@ -34,10 +34,10 @@ void PopupUnlocked::OnStartPlayingAnimShow() {
     if (hearts) {
         const bool tutorial = gameData && gameData->LevelsUnlock() == GameSettings::FinishTutorialLevel &&
                               shown_.amount == GameSettings::TutorialRewarded;
-        if (Title) Title->SetText(ServiceHooks::Localize(tutorial ? "TUTORIAL_REWARDED" : "ENDING_PHRASE_23"));
+        if (Title) Title->SetText(LocalizedTexts::GetTextWithID(tutorial ? "TUTORIAL_REWARDED" : "ENDING_PHRASE_23"));
         if (plusHearts) plusHearts->SetText("+" + std::to_string(HeartsOf(shown_)));
     } else {
-        if (Title) Title->SetText(ServiceHooks::Localize("NEW_COLOR_UNLOCKED"));
+        if (Title) Title->SetText(LocalizedTexts::GetTextWithID("NEW_COLOR_UNLOCKED"));
         engine::Color c;
         if (ColorItem && ShopData::TryParseHexColor(shown_.value, c)) ColorItem->color = c;
     }

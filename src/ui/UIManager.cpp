@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ads/MopubMediation.h"
 #include "core/Logger.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
@@ -449,7 +450,8 @@ void UIManager::Update() {
     RefreshInputGuard();
     // Nothing on screen answers the back key while a screen changes or a fade is up.
     if (!engine::Input::BackPressed() || IsBusy()) return;
-    if (auto& video = UIManagerHooks::Get().isFullScreenVideoShowing; video && video()) return;
+    // A full-screen video is on screen: the back key belongs to it.
+    if (MopubMediation* ads = MopubMediation::Instance(); ads && ads->isRewardedVideoShowing) return;
     if (MenuItem* top = GetTopPopup()) top->OnBackPressed();
     else if (MenuItem* menu = GetCurrentMenu()) menu->OnBackPressed();
 }
@@ -568,14 +570,14 @@ void UIManager::ShowHintVideo(std::function<bool()> isStillCurrent) {
         if (ResultRaise) ResultRaise->Raise(true);
         return;
     }
-    auto& video = UIManagerHooks::Get().showRewardedVideo;
-    if (!video) {
+    MopubMediation* ads = MopubMediation::Instance();
+    if (!ads) {
         Logger::Important("no rewarded video service", TAG);
         return;
     }
     Ref<UIManager> self(this);
     Ref<MenuItem> asking(GetCurrentMenu());
-    video([self, asking, isStillCurrent](bool success) {
+    ads->ShowRewardedVideo([self, asking, isStillCurrent](bool success) {
         if (!success || !self) return;
         if (!asking || self->GetCurrentMenu() != asking.Get() || (isStillCurrent && !isStillCurrent())) {
             Logger::Important("the hint video ended after its screen was left: no win", TAG);
@@ -583,7 +585,7 @@ void UIManager::ShowHintVideo(std::function<bool()> isStillCurrent) {
         }
         TrackingManager::SendEvent("skip_rewarded");
         if (self->ResultRaise) self->ResultRaise->Raise(true);
-    });
+    }, {});
 }
 
 }  // namespace Marrowick

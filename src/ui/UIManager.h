@@ -44,12 +44,9 @@ std::string MenuTypeName(MenuType type);
 bool MenuTypeFromName(const std::string& name, MenuType& out);
 
 // What the manager asks of services that other subsystems own. The defaults keep the
-// shell running without them: no Facebook token, no rewarded video, every episode ready.
+// shell running without them: no Facebook token, every episode ready.
 struct UIManagerHooks {
     std::function<bool()> hasFacebookToken;
-    std::function<void(std::function<void(bool success)>)> showRewardedVideo;
-    // A full-screen video is on screen: the back key belongs to it.
-    std::function<bool()> isFullScreenVideoShowing;
     std::function<bool(int episode)> isEpisodeReady;
     // Clears the level spawner's template cache before an episode loads.
     std::function<void()> clearTemplateCache;

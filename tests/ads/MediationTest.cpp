@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "AdsFixture.h"
-#include "levels/InGameMenus.h"
 #include "services/DeviceInfo.h"
 
 using namespace adstest;
@@ -330,18 +329,17 @@ TEST_F(MediationTest, EachImpressionWithDataGivesOneRecord) {
     EXPECT_EQ(Count("impression_rewarded_video"), 1) << "only the rewarded unit counts as a rewarded impression";
 }
 
-// The drawing screen's seam: each screen that registers is called (a rebuilt screen
+// What the drawing screens ask: each screen that registers is called (a rebuilt screen
 // registers again), and readiness is the mediation's.
 TEST_F(MediationTest, EveryDrawingScreenThatRegistersHearsTheVideoArrive) {
     Start(0);
-    auto& hooks = Marrowick::MenuDrawHooks::Get();
-    ASSERT_TRUE(hooks.addRewardedVideoLoaded && hooks.isRewardedVideoReady);
     int first = 0, second = 0;
-    hooks.addRewardedVideoLoaded([&] { ++first; });
-    hooks.addRewardedVideoLoaded([&] { ++second; });
-    EXPECT_FALSE(hooks.isRewardedVideoReady());
+    const int screens[2] = {};
+    mediation->RegisterRewardedLoadedCallback(&screens[0], [&] { ++first; });
+    mediation->RegisterRewardedLoadedCallback(&screens[1], [&] { ++second; });
+    EXPECT_FALSE(mediation->IsRewardedVideoReady());
     Loaded();
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
-    EXPECT_TRUE(hooks.isRewardedVideoReady());
+    EXPECT_TRUE(mediation->IsRewardedVideoReady());
 }

@@ -5,6 +5,7 @@
 #include "drawing/Seams.h"
 #include "core/GameSettings.h"
 #include "recognition/PredictionDialog.h"
+#include "ui/Localization.h"
 
 #include <nlohmann/json.hpp>
 
@@ -344,15 +345,15 @@ TEST_F(ContentTest, GuessLinesOfEveryItemReadAsSentences) {
     };
     std::vector<std::string> formats;
     for (int i = 1; i < Marrowick::GameSettings::MAX_AI_TEXTS; ++i)
-        formats.push_back(Marrowick::PredictionDialog::NumberedKey("AI_TEXT_", i));
+        formats.push_back(Marrowick::Localization::NumberedKey("AI_TEXT_", i));
     for (int i = 1; i < Marrowick::GameSettings::MAX_CORRECT_TEXTS; ++i)
-        formats.push_back(Marrowick::PredictionDialog::NumberedKey("AI_TEXT_BINGO_", i));
+        formats.push_back(Marrowick::Localization::NumberedKey("AI_TEXT_BINGO_", i));
     for (int i = 1; i < Marrowick::GameSettings::MAX_AI_ADVICE; ++i)
-        formats.push_back(Marrowick::PredictionDialog::NumberedKey("AI_ADVICE_", i));
+        formats.push_back(Marrowick::Localization::NumberedKey("AI_ADVICE_", i));
     for (const auto& code : kLanguages) {
         SCOPED_TRACE(code);
         const auto& texts = Table(code).texts;
-        Marrowick::Seams::SetTextLookup([&](const std::string& key) {
+        Marrowick::Localization::SetTextSource([&](const std::string& key) {
             const auto it = texts.find(key);
             return it == texts.end() ? key : it->second;
         });
@@ -366,7 +367,7 @@ TEST_F(ContentTest, GuessLinesOfEveryItemReadAsSentences) {
                 for (const auto& format : formats) {
                     ASSERT_TRUE(texts.count(format)) << format;
                     const std::string line =
-                        Marrowick::PredictionDialog::Format(texts.at(format), Marrowick::PredictionDialog::GuessText(name));
+                        Marrowick::Localization::Format(texts.at(format), Marrowick::PredictionDialog::GuessText(name));
                     EXPECT_EQ(line.find("ITEM_"), std::string::npos) << line;
                     for (const auto& f : SentenceFaults(line, found == articles.end() ? none : found->second))
                         if (++faults <= 20) ADD_FAILURE() << format << " " << name << ": \"" << line << "\": " << f;
@@ -374,7 +375,7 @@ TEST_F(ContentTest, GuessLinesOfEveryItemReadAsSentences) {
             }
         EXPECT_EQ(faults, 0);
     }
-    Marrowick::Seams::SetTextLookup(nullptr);
+    Marrowick::Localization::SetTextSource(nullptr);
 }
 
 TEST_F(ContentTest, GuessLinesSayTheItemAsAPersonWould) {
@@ -406,7 +407,7 @@ TEST_F(ContentTest, GuessLinesSayTheItemAsAPersonWould) {
         const auto& texts = Table(c.code).texts;
         const std::string key = Marrowick::PredictionDialog::GuessTextKey(c.name);
         ASSERT_TRUE(texts.count(c.format) && texts.count(key)) << c.code << " " << key;
-        EXPECT_EQ(Marrowick::PredictionDialog::Format(texts.at(c.format), texts.at(key)), c.line) << c.code;
+        EXPECT_EQ(Marrowick::Localization::Format(texts.at(c.format), texts.at(key)), c.line) << c.code;
     }
 }
 

@@ -6,6 +6,8 @@
 #include "DrawingFixture.h"
 #include "drawing/DrawCanvas.h"
 #include "drawing/DrawController.h"
+#include "drawing/DrawingData.h"
+#include "drawing/DrawingFiles.h"
 #include "drawing/Seams.h"
 #include "engine/core/GameObject.h"
 #include "engine/gfx/Texture.h"
@@ -18,6 +20,7 @@
 #include "progress/ServiceHooks.h"
 #include "core/GameSettings.h"
 #include "core/events/EventListener.h"
+#include "core/LocalizedTexts.h"
 #include "ui/SoundSystem.h"
 
 using namespace Marrowick;
@@ -38,7 +41,6 @@ protected:
     }
     void TearDown() override {
         Seams::SetDrawingSource(nullptr);
-        Seams::SetDrawingStore(nullptr);
         RigTest::TearDown();
     }
     // A stroke through world points, as touches.
@@ -166,16 +168,14 @@ TEST_F(DrawControllerTest, CorrectResultRaisesTheChannelOncePerAttempt) {
 // The controller writes the strokes and the colour; the picture is the board's capture, which
 // the image capture alone hands over and stores (a second writer could store another one).
 TEST_F(DrawControllerTest, EndOfAttemptSavesTheStrokesAndLeavesThePictureToTheCapture) {
-    int stored = 0;
-    Seams::SetDrawingStore([&](const std::string&, engine::Texture*) { ++stored; });
+    engine::GameObject::Create("Store")->AddComponent<DrawingData>();
     rig->roundInfo().currentLevel = 0;
     Stroke({{0.5f, 0}, {1, 1}, {2, 1}});
     c->isCorrect = true;
     c->OnEndSession(true);
-    Seams::SetDrawingStore(nullptr);
 
     RoundInfo& round = rig->roundInfo();
-    EXPECT_EQ(stored, 0);
+    EXPECT_FALSE(DrawingFiles::FindPicture(round.GetExactCurrentItemName())) << "no picture stored";
     EXPECT_EQ(round.ShareImage, nullptr);
     EXPECT_FALSE(c->isCorrect);
     EXPECT_EQ(c->linesData.LinesCount(), 0);
@@ -302,12 +302,12 @@ TEST_F(DrawControllerTest, PackagedDrawingsAreLookedUpOnlyInsideTheirFolder) {
 }
 
 TEST_F(DrawControllerTest, InChineseTheDrawingIsKeptUnderTheSameKeyAsElsewhere) {
-    ServiceHooks::Get().languageCode = [] { return std::string("ZH"); };
+    LocalizedTexts::language = "ZH";
     GameSettings::Levels = std::vector<LevelInfoParams>{{"Facebook", "", "", ""}};
     rig->roundInfo().currentLevel = 0;
     Stroke({{1, 1}, {2, 2}});
     c->OnEndSession(true);
-    ServiceHooks::Get().languageCode = nullptr;
+    LocalizedTexts::language = "EN";
     EXPECT_TRUE(std::filesystem::exists(roots.Persistent() / "facebook.points"));
     EXPECT_FALSE(std::filesystem::exists(roots.Persistent() / "weibo.points"));
     EXPECT_NE(rig->roundInfo().GetItemColor("facebook"), -1);

@@ -24,6 +24,7 @@
 #include "core/events/EventListener.h"
 #include "recognition/GuessComponents.h"
 #include "recognition/PredictionDialog.h"
+#include "ui/Localization.h"
 
 using namespace Marrowick;
 
@@ -34,7 +35,7 @@ TEST(SandboxSceneTest, DrawingAreaIsWiredAndStrokesShowOnTheScreen) {
     engine::ScopedDataRoots roots;
     engine::Paths::SetPackagedDataPath(MW_ASSETS_DIR);  // the shipped classifier
     RegisterGuessComponents();
-    Seams::SetTextLookup([](const std::string& key) { return key == "UI_DRAW" ? "Draw {0}!" : key; });
+    Localization::SetTextSource([](const std::string& key) { return key == "UI_DRAW" ? "Draw {0}!" : key; });
     engine::Screen::SetSize(1080, 1920);
     engine::Input::Reset();
     {
@@ -106,7 +107,7 @@ TEST(SandboxSceneTest, DrawingAreaIsWiredAndStrokesShowOnTheScreen) {
         engine::UninstallRendering(eng, *dev, hook);
     }
     engine::GfxAssets::Clear();
-    Seams::SetTextLookup(nullptr);
+    Localization::SetTextSource(nullptr);
     engine::Input::Reset();
     GameSettings::Levels.reset();
     engine::Preferences::CloseInstance();

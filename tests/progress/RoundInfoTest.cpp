@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/LocalizedTexts.h"
 #include "engine/gfx/Texture.h"
 #include "engine/platform/Log.h"
 #include "progress/RoundInfo.h"
@@ -17,8 +18,12 @@ protected:
     void SetUp() override {
         ProgressTest::SetUp();
         round.gameData = &save;
-        ServiceHooks::Get().languageCode = [this] { return language; };
-        ServiceHooks::Get().localize = [](const std::string& key) { return "<" + key + ">"; };
+        LocalizedTexts::SetTextSource([](const std::string& key) { return "<" + key + ">"; });
+    }
+    void TearDown() override {
+        LocalizedTexts::SetTextSource(nullptr);
+        LocalizedTexts::language = "EN";
+        ProgressTest::TearDown();
     }
     void UseLevels(std::vector<LevelInfoParams> levels) { GameSettings::Levels = std::move(levels); }
     std::string StoredColorStrings() {
@@ -27,7 +32,6 @@ protected:
         return r.ColorStrings;
     }
 
-    std::string language = "EN";
     SaveGameData save;
     RoundInfo round;
 };
@@ -55,7 +59,7 @@ TEST_F(RoundInfoTest, ItemNameForms) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + c.level.ItemName);
-        language = c.language;
+        LocalizedTexts::language = c.language;
         UseLevels({c.level});
         round.SetLevel(0);
         EXPECT_EQ(round.GetExactCurrentItemName(), c.level.ItemName);

@@ -2,7 +2,6 @@
 
 #include <regex>
 
-#include "drawing/Seams.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Paths.h"
@@ -14,6 +13,7 @@
 #include "progress/RoundInfo.h"
 #include "core/events/EventListener.h"
 #include "recognition/PredictionDialog.h"
+#include "ui/Localization.h"
 
 using namespace Marrowick;
 
@@ -31,7 +31,7 @@ std::string Lookup(const std::string& key) {
 class PredictionDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Seams::SetTextLookup(Lookup);
+        Localization::SetTextSource(Lookup);
         GameSettings::Levels = std::vector<LevelInfoParams>{{"alarm clock", "", "", "an"}};
         round.currentLevel = 0;
         engine_ = std::make_unique<engine::Engine>();
@@ -45,7 +45,7 @@ protected:
     }
     void TearDown() override {
         engine_.reset();
-        Seams::SetTextLookup(nullptr);
+        Localization::SetTextSource(nullptr);
         GameSettings::Levels.reset();
         engine::Preferences::CloseInstance();
     }
@@ -69,8 +69,8 @@ protected:
 }  // namespace
 
 TEST_F(PredictionDialogTest, PromptNamesTheItemInColour) {
-    // English article, then the item's text (the key itself: no localisation hook here).
-    EXPECT_EQ(dialog->defaultText, "Draw <color=#FC3B3B>an ITEM_ALARM_CLOCK</color>!");
+    // English article, then the item's text, from the same source as the prompt.
+    EXPECT_EQ(dialog->defaultText, "Draw <color=#FC3B3B>an name of ITEM_ALARM_CLOCK</color>!");
     EXPECT_EQ(dialog->CurrentText(), dialog->defaultText);
 }
 
@@ -81,8 +81,8 @@ TEST_F(PredictionDialogTest, GuessPhrasingsNameTheGuessThroughItsItemKey) {
         Answer("hot dog");
         EXPECT_TRUE(std::regex_match(dialog->CurrentText(), phrasing)) << dialog->CurrentText();
     }
-    EXPECT_EQ(PredictionDialog::NumberedKey("AI_TEXT_", 7), "AI_TEXT_07");
-    EXPECT_EQ(PredictionDialog::ItemTextKey("alarm clock"), "ITEM_ALARM_CLOCK");
+    EXPECT_EQ(Localization::NumberedKey("AI_TEXT_", 7), "AI_TEXT_07");
+    EXPECT_EQ(RoundInfo::ItemTextKey("alarm clock"), "ITEM_ALARM_CLOCK");
 }
 
 TEST_F(PredictionDialogTest, AdviceAfterFiveShowingsOfTheSameWrongGuess) {
@@ -144,12 +144,6 @@ TEST_F(PredictionDialogTest, DisabledDialogHearsNothingAndReEnablingKeepsTheRun)
     EXPECT_EQ(hub->OnPredictionReturn.Count(), 1u) << "subscribed once";
 }
 
-TEST(PredictionDialogFormatTest, Placeholders) {
-    EXPECT_EQ(PredictionDialog::Format("Is it {0}? {0}!", "a cat"), "Is it a cat? a cat!");
-    EXPECT_EQ(PredictionDialog::Format("{{0}} {0}", "x"), "{0} x");
-    EXPECT_EQ(PredictionDialog::Format("AI_ADVICE_01", "x"), "AI_ADVICE_01");
-}
-
 TEST_F(PredictionDialogTest, BubbleSizeFollowsItsText) {
     // Bubble: a layout group with margins around the label, fitted to its preferred size.
     auto* go = engine::GameObject::Create("SizedBubble");
@@ -181,7 +175,7 @@ TEST_F(PredictionDialogTest, BubbleSizeFollowsItsText) {
 }
 
 TEST_F(PredictionDialogTest, GuessLinesUseTheItemsGuessForm) {
-    Seams::SetTextLookup([](const std::string& key) -> std::string {
+    Localization::SetTextSource([](const std::string& key) -> std::string {
         if (key == "GUESS_ITEM_ALARM_CLOCK") return "an alarm clock";
         if (key == "AI_TEXT_BINGO_01" || key == "AI_TEXT_BINGO_02") return "Yes! It's {0}!";
         return Lookup(key);

@@ -12,6 +12,7 @@
 #include "progress/RoundInfo.h"
 #include "progress/ServiceHooks.h"
 #include "core/events/EventListener.h"
+#include "core/LocalizedTexts.h"
 #include "recognition/LinearModel.h"
 #include "recognition/TensorModel.h"
 
@@ -130,12 +131,12 @@ TEST_F(TensorModelTest, BestLabelMatchingAndTheNameSent) {
 }
 
 TEST_F(TensorModelTest, InChineseTheRenamedItemsAreStillWonByTheirLabel) {
-    ServiceHooks::Get().languageCode = [] { return std::string("ZH"); };
+    LocalizedTexts::language = "ZH";
     SetItem("Facebook");
     TensorModel* m = Start(guesstest::LinearModel({0.9f, 0.1f}), {"facebook", "weibo"});
     ASSERT_TRUE(m->interpreter);
     hub->DispatchGuessingItem(Blank().get());
-    ServiceHooks::Get().languageCode = nullptr;
+    LocalizedTexts::language = "EN";
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_TRUE(answers[0].correct);
     EXPECT_EQ(answers[0].name, "weibo") << "the displayed name is passed on";

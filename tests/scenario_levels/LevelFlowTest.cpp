@@ -2,11 +2,13 @@
 #include <filesystem>
 
 #include "GameFixture.h"
+#include "ads/MopubMediation.h"
 #include "core/OfflineData.h"
 #include "drawing/DrawingData.h"
 #include "drawing/DrawingModule.h"
 #include "drawing/LineRenderersPool.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "engine/gfx/Renderers.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIGraphics.h"
@@ -26,6 +28,20 @@ std::string TextAt(MenuItem* menu, const std::string& path) {
     engine::Transform* t = menu ? menu->transform()->Find(path) : nullptr;
     auto* text = t ? t->gameObject()->GetComponent<engine::Text>() : nullptr;
     return text ? text->text : "";
+}
+// Stands in for the menu manager's notification widget and keeps what it was told to show.
+class NoticeRecorder : public engine::Behaviour {
+public:
+    std::vector<std::string> said;
+    void ShowNotification(std::string content) { said.push_back(std::move(content)); }
+};
+std::vector<std::string>& RecordNotices() {
+    engine::ComponentRegistry::Instance()
+        .Register<NoticeRecorder>("NoticeRecorder")
+        .Method("ShowNotification", &NoticeRecorder::ShowNotification);
+    auto* recorder = engine::GameObject::Create("Notices")->AddComponent<NoticeRecorder>();
+    UIManager::Instance()->notification = engine::Ref<engine::GameObject>(recorder->gameObject());
+    return recorder->said;
 }
 std::vector<engine::LineRenderer*> ActiveLines() {
     std::vector<engine::LineRenderer*> out;
@@ -204,14 +220,12 @@ TEST_F(LevelFlowTest, WhileTheBackButtonIsHiddenTheBackKeySaysSoOncePerShowing) 
     PlayToDrawingScreen(false);
     MenuDraw* draw = DrawScreen();
     ASSERT_NE(draw, nullptr);
-    std::vector<std::string> toasts;
-    MenuDrawHooks::Get().showToast = [&](const std::string& text) { toasts.push_back(text); };
+    std::vector<std::string>& toasts = RecordNotices();
     draw->BackButton->SetActive(false);  // as while the screen comes in
     for (int i = 0; i < 3; ++i) {
         app->script().Key(driver->Now() + 0.02, engine::KeyCode::Escape);
         driver->WaitFor(0.3, [] { return false; });
     }
-    MenuDrawHooks::Get().showToast = nullptr;
     ASSERT_EQ(toasts.size(), 1u) << "said once, not on every press";
     EXPECT_EQ(toasts[0], "You can't go back now.");
     EXPECT_EQ(Current(), MenuType::MENU_DRAW) << "the level stays";
@@ -221,10 +235,8 @@ TEST_F(LevelFlowTest, WhileTheBackButtonIsHiddenTheBackKeySaysSoOncePerShowing) 
     draw->gameObject()->SetActive(false);
     draw->gameObject()->SetActive(true);
     draw->BackButton->SetActive(false);
-    MenuDrawHooks::Get().showToast = [&](const std::string& text) { toasts.push_back(text); };
     app->script().Key(driver->Now() + 0.02, engine::KeyCode::Escape);
     driver->WaitFor(0.3, [] { return false; });
-    MenuDrawHooks::Get().showToast = nullptr;
     EXPECT_EQ(toasts.size(), 2u);
 }
 
@@ -239,17 +251,17 @@ TEST_F(LevelFlowTest, ATapOnTheGreyHintButtonSaysWhyItIsGrey) {
     ASSERT_NE(draw->HintButton, nullptr);
     ASSERT_TRUE(driver->WaitFor(3, [&] { return draw->HintButton->gameObject()->activeInHierarchy(); }));
     ASSERT_FALSE(draw->HintButton->interactable) << "nothing is drawn yet";
-    std::vector<std::string> toasts;
-    MenuDrawHooks::Get().showToast = [&](const std::string& text) { toasts.push_back(text); };
-    auto& ready = MenuDrawHooks::Get().isRewardedVideoReady;
-    const auto realReady = ready;
+    std::vector<std::string>& toasts = RecordNotices();
+    MopubMediation* ads = MopubMediation::Instance();
+    ASSERT_NE(ads, nullptr);
+    const bool realReady = ads->isRewardedVideoReady;
     struct Case {
         bool videoReady;
         const char* says;
     };
     for (const Case c : {Case{true, "Draw something first, then ask for a hint"},
                          Case{false, "No video right now, try again later"}}) {
-        ready = [c] { return c.videoReady; };
+        ads->isRewardedVideoReady = c.videoReady;
         toasts.clear();
         ASSERT_TRUE(driver->TapButton("BottomBar/Hint"));
         driver->WaitFor(0.3, [] { return false; });
@@ -258,12 +270,11 @@ TEST_F(LevelFlowTest, ATapOnTheGreyHintButtonSaysWhyItIsGrey) {
         EXPECT_EQ(Current(), MenuType::MENU_DRAW);
         EXPECT_FALSE(GameHandler::Instance()->HasWon()) << "the grey button wins nothing";
     }
-    ready = realReady;
+    ads->isRewardedVideoReady = realReady;
     // Won: the grey button has nothing to explain.
     toasts.clear();
     draw->OnWin(true);
     draw->OnDisabledHintPressed();
-    MenuDrawHooks::Get().showToast = nullptr;
     EXPECT_TRUE(toasts.empty());
 }
 

@@ -170,9 +170,9 @@ TEST_F(ReplayTest, RedrawCostsAHeartAndShareOpensThePopupOnceThenSharesDirectly)
 }
 
 TEST_F(MenusTest, HeartRowCountsDownTheNextHeartAndKeepsTheRewardedOne) {
-    ServiceHooks::Get().localize = [](const std::string& key) {
+    Localization::SetTextSource([](const std::string& key) {
         return key == "NEXT_HEART" ? std::string("Next heart in {0}") : key;
-    };
+    });
     engine::WallClock::Set(engine::WallClock::TimePoint{std::chrono::seconds{1798027200}});
     save.LocalData().Hearts = 3;
     save.LocalData().CountDownTime = ToLongDateString(AddSeconds(LocalNow(), 125));

@@ -15,6 +15,8 @@
 #include "levels/story/StoryHooks.h"
 #include "levels/story/StoryTypes.h"
 #include "progress/ServiceHooks.h"
+#include "services/TrackingManager.h"
+#include "ui/Localization.h"
 
 namespace Marrowick::storytest {
 
@@ -35,17 +37,18 @@ protected:
         for (int i = 0; i < 100; ++i) levels.push_back({i == 1 ? "light bulb" : "apple", "L", "", "a"});
         GameSettings::Levels = levels;
         ServiceHooks::Get() = {};
-        ServiceHooks::Get().localize = [](const std::string& key) {
+        Localization::SetTextSource([](const std::string& key) {
             if (key == "DIALOG_LIGHT_BULB") return std::string("The lamp is broken.\\nIt needs a new {0}!");
             if (key == "ITEM_LIGHT_BULB") return std::string("light bulb");
             return key;
-        };
+        });
         StoryHooks::Get() = {};
         StoryHooks::Get().pushMenu = [this](MenuType t, bool popOld, std::function<void()> onShown) {
             pushed.push_back({t, popOld});
             if (onShown) onShown();
         };
-        StoryHooks::Get().track = [this](const std::string& e, const std::string& v) { tracked.push_back(e + ":" + v); };
+        TrackingManager::SetObserver(
+            [this](const std::string& e, const std::string& v, const std::string&) { tracked.push_back(e + ":" + v); });
 
         auto* holderObject = engine::GameObject::Create("SOHolder");
         holder = holderObject->AddComponent<SOHolder>();
@@ -60,6 +63,8 @@ protected:
     void TearDown() override {
         StoryHooks::Get() = {};
         ServiceHooks::Get() = {};
+        TrackingManager::SetObserver(nullptr);
+        Localization::SetTextSource(nullptr);
         GameSettings::ResetToDefaults();
         engine::Input::Reset();
     }

@@ -20,7 +20,6 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Preferences.h"
-#include "progress/ServiceHooks.h"
 #include "ui/Localization.h"
 
 namespace Marrowick::loctest {
@@ -37,13 +36,12 @@ protected:
         RegisterLocalizationTypes();
         Localization::contents.clear();
         Localization::SetDeviceLanguageProvider([this] { return deviceLanguage; });
-        ServiceHooks::Get() = {};
     }
     void TearDown() override {
         engine_.reset();
         Localization::contents.clear();
         Localization::SetDeviceLanguageProvider({});
-        ServiceHooks::Get() = {};
+        Localization::SetTextSource(nullptr);
         FontResources::Clear();
         engine::GfxAssets::Clear();
         engine::Preferences::CloseInstance();

@@ -80,6 +80,29 @@ TEST_F(LocalizationTest, LanguageFileLinesBecomeTexts) {
     EXPECT_EQ(Localization::GetTextWithID("G"), "G") << "a new file replaces the whole table";
 }
 
+TEST_F(LocalizationTest, PlaceholdersAreFilledOneWayEverywhere) {
+    struct Case {
+        const char* format;
+        std::vector<std::string> args;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"Is it {0}? {0}!", {"a cat"}, "Is it a cat? a cat!"},
+        {"{{0}} {0}", {"x"}, "{0} x"},
+        {"AI_ADVICE_01", {"x"}, "AI_ADVICE_01"},
+        {"{0} {1}", {"Level", "4"}, "Level 4"},
+        {"{1} before {0}", {"a", "b"}, "b before a"},
+        {"AI_TEXT_{0:00}", {"7"}, "AI_TEXT_07"},
+        {"{0:00}", {"123"}, "123"},
+        {"{1} stays without its argument", {"a"}, "{1} stays without its argument"},
+        {"{x} {} { {0", {"a"}, "{x} {} { {0"},
+        {"{0}", {"{1}"}, "{1}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Localization::Format(c.format, c.args), c.out) << c.format;
+    EXPECT_EQ(Localization::NumberedKey("ENDING_PHRASE_", 3), "ENDING_PHRASE_03");
+    EXPECT_EQ(Localization::LineBreaks("a\\nb\\n"), "a\nb\n");
+}
+
 TEST_F(LocalizationTest, DeviceLanguageChoosesTheCode) {
     const std::pair<const char*, const char*> names[] = {
         {"Chinese", "ZH"},   {"ChineseSimplified", "ZH"}, {"ChineseTraditional", "ZH"}, {"French", "FR"},
@@ -120,8 +143,7 @@ TEST_F(LocalizationTest, InitializePrefersTheStoredChoiceOverTheDevice) {
     EXPECT_EQ(OfflineData::GetString(Localization::LANGUAGE_KEY), "DE");
     for (int i = 0; i < 10; ++i) Frame();
     EXPECT_EQ(Localization::GetTextWithID("UI_LEVEL"), "Stufe");
-    EXPECT_EQ(ServiceHooks::Localize("UI_LEVEL"), "Stufe");
-    EXPECT_EQ(ServiceHooks::CurrentLanguageCode(), "DE");
+    EXPECT_EQ(LocalizedTexts::CurrentLanguageCode(), "DE") << "the language the rest of the game reads";
 
     OfflineData::SetString(Localization::LANGUAGE_KEY, "FR");
     engine::Object::Destroy(l->gameObject());

@@ -14,7 +14,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIGraphics.h"
-#include "levels/LevelText.h"
 #include "levels/ResultMenu.h"
 #include "levels/story/Dialog.h"
 #include "scenario_levels/GameFixture.h"
@@ -153,7 +152,7 @@ TEST_P(TextFitTest, EveryScreenAndPopup) {
     ui->Notify(Localization::GetTextWithID("UI_NO_VIDEO"));  // the grey hint button's answer
     driver->WaitFor(0.5, [] { return false; });
     Check("toast");
-    ui->ShowPopupConfirmation(LevelText::Format(Localization::GetTextWithID("UI_EPISODE_ERROR"), {"4"}),
+    ui->ShowPopupConfirmation(Localization::Format(Localization::GetTextWithID("UI_EPISODE_ERROR"), "4"),
                               Localization::GetTextWithID("UI_CANNOT_CONNECT_TO_SERVER"), {}, {});
     Settle();
     Check("confirmation");
@@ -199,7 +198,7 @@ TEST_P(TextFitTest, EveryScreenAndPopup) {
     auto* result = dynamic_cast<ResultMenu*>(ui->GetCurrentMenu());
     ASSERT_TRUE(result && result->ResultPhrase);
     for (int i = 1; i < GameSettings::MAX_ENDING_PHRASE; ++i) {
-        result->ResultPhrase->SetText(LevelText::Text(LevelText::Numbered("ENDING_PHRASE_", i)));
+        result->ResultPhrase->SetText(Localization::GetTextWithID(Localization::NumberedKey("ENDING_PHRASE_", i)));
         driver->Frame();
         driver->Frame();
         Check("result phrase " + std::to_string(i), false);

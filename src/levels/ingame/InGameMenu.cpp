@@ -14,7 +14,6 @@
 #include "core/GameSettings.h"
 #include "levels/story/Dialog.h"
 #include "levels/LevelSpawner.h"
-#include "levels/LevelText.h"
 #include "progress/RoundInfo.h"
 #include "levels/Tutorial.h"
 #include "progress/SaveGameData.h"

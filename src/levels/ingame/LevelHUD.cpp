@@ -14,7 +14,7 @@
 #include "core/GameSettings.h"
 #include "levels/story/Dialog.h"
 #include "levels/LevelSpawner.h"
-#include "levels/LevelText.h"
+#include "ui/Localization.h"
 #include "progress/RoundInfo.h"
 #include "levels/Tutorial.h"
 #include "progress/SaveGameData.h"
@@ -37,7 +37,7 @@ void LevelHUD::Update() {
     const int number = LevelNumber(roundInfo);
     if (!Level || number == shown_) return;
     shown_ = number;
-    Level->SetText(LevelText::Format("{0} {1}", {LevelText::Text("UI_LEVEL"), std::to_string(number)}));
+    Level->SetText(Localization::Format("{0} {1}", {Localization::GetTextWithID("UI_LEVEL"), std::to_string(number)}));
 }
 
 }  // namespace Marrowick

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ads/MopubMediation.h"
 #include "core/Logger.h"
 #include "core/Singletons.h"
 #include "drawing/DrawController.h"
@@ -14,15 +15,14 @@
 #include "core/GameSettings.h"
 #include "levels/story/Dialog.h"
 #include "levels/LevelSpawner.h"
-#include "levels/LevelText.h"
 #include "progress/RoundInfo.h"
 #include "levels/Tutorial.h"
 #include "progress/SaveGameData.h"
 #include "services/TrackingManager.h"
+#include "ui/Localization.h"
 #include "ui/SoundSystem.h"
 #include "ui/Transition.h"
 #include "ui/UIManager.h"
-#include "levels/ingame/MenuDrawHooks.h"
 #include "levels/ingame/InGameHelpers.h"
 
 namespace Marrowick {
@@ -40,13 +40,11 @@ void MenuDraw::OnEnable() {
 
 void MenuDraw::OnDisabledHintPressed() {
     if (locked_) return;  // won: the hint has nothing left to do
-    auto& hooks = MenuDrawHooks::Get();
-    const bool videoReady = hooks.isRewardedVideoReady && hooks.isRewardedVideoReady();
+    const bool videoReady = VideoReady();
     // Grey with a video ready: the board is empty (a hint finishes a drawing, it does not make one).
     if (videoReady && HasDrawing()) return;
-    const std::string text = LevelText::Text(videoReady ? "UI_HINT_DRAW_FIRST" : "UI_NO_VIDEO");
-    if (auto& toast = hooks.showToast) toast(text);
-    else if (UIManager* ui = UIManager::Instance()) ui->Notify(text);
+    const std::string text = Localization::GetTextWithID(videoReady ? "UI_HINT_DRAW_FIRST" : "UI_NO_VIDEO");
+    if (UIManager* ui = UIManager::Instance()) ui->Notify(text);
 }
 
 void MenuDraw::SetButtons(bool show) {
@@ -68,19 +66,19 @@ void MenuDraw::OnStartPlayingAnimShow() {
     if (SoundSystem* sound = SoundSystem::Instance())
         sound->PlayEpisodeMusic(GameSettings::EpisodeOfLevel(LevelNumber(roundInfo) - 1));
     if (EraseButtonEvent) EraseButtonEvent->Raise(true);
-    auto& hooks = MenuDrawHooks::Get();
-    if (!videoHooked_ && hooks.addRewardedVideoLoaded) {
+    if (MopubMediation* ads = MopubMediation::Instance(); ads && !videoHooked_) {
+        // Once per screen; the callback checks the screen itself.
         engine::Ref<MenuDraw> self(this);
-        hooks.addRewardedVideoLoaded([self] {
+        ads->RegisterRewardedLoadedCallback(this, [self] {
             if (self) self->OnRewardVideoLoaded();
         });
         videoHooked_ = true;
     }
-    if (HintButton) HintButton->SetInteractable(hooks.isRewardedVideoReady && hooks.isRewardedVideoReady() && HasDrawing());
+    if (HintButton) HintButton->SetInteractable(VideoReady() && HasDrawing());
     Show(SaveButton, false);
     SetButtons(false);
     if (LevelInfo)
-        LevelInfo->SetText(LevelText::Format("{0} {1}", {LevelText::Text("UI_LEVEL"), std::to_string(LevelNumber(roundInfo))}));
+        LevelInfo->SetText(Localization::Format("{0} {1}", {Localization::GetTextWithID("UI_LEVEL"), std::to_string(LevelNumber(roundInfo))}));
 }
 
 void MenuDraw::OnEndPlayingAnimShow() {
@@ -114,9 +112,8 @@ void MenuDraw::OnBackPressed() {
     }
     if (toastShown_) return;
     toastShown_ = true;
-    const std::string text = LevelText::Text("UI_CANNOT_GO_BACK");
-    if (auto& toast = MenuDrawHooks::Get().showToast) toast(text);
-    else ui->Notify(text);
+    const std::string text = Localization::GetTextWithID("UI_CANNOT_GO_BACK");
+    ui->Notify(text);
 }
 
 void MenuDraw::UpdateContent() {
@@ -127,7 +124,7 @@ void MenuDraw::UpdateContent() {
     } catch (const std::exception& e) {
         Logger::Error(e.what(), TAG);
     }
-    InfoContent->SetText(LevelText::Format(LevelText::Text("UI_DRAW"), {"<color=#FF7A7A>" + prefixed + "</color>"}));
+    InfoContent->SetText(Localization::Format(Localization::GetTextWithID("UI_DRAW"), {"<color=#FF7A7A>" + prefixed + "</color>"}));
 }
 
 void MenuDraw::OnRewardVideoLoaded() {
@@ -164,6 +161,11 @@ void MenuDraw::OnHintButtonPressed() {
     });
 }
 
+bool MenuDraw::VideoReady() {
+    MopubMediation* ads = MopubMediation::Instance();
+    return ads && ads->IsRewardedVideoReady();
+}
+
 bool MenuDraw::HasDrawing() {
     if (!drawing_) {
         auto found = Quillfen::Utilities::detail::FindLoaded<DrawController>();
@@ -176,8 +178,7 @@ void MenuDraw::LateUpdate() {
     // The hint accepts the drawing on the board: offered while a video is ready and something
     // is drawn (an empty board would finish the level with no drawing to show for it).
     if (!HintButton) return;
-    auto& ready = MenuDrawHooks::Get().isRewardedVideoReady;
-    const bool offered = !locked_ && ready && ready() && HasDrawing();
+    const bool offered = !locked_ && VideoReady() && HasDrawing();
     if (HintButton->interactable != offered) HintButton->SetInteractable(offered);
 }
 

@@ -75,6 +75,7 @@ private:
     bool toastShown_ = false;
     int attempt_ = 0;
     bool HasDrawing();
+    static bool VideoReady();  // the mediation holds a loaded rewarded video
     engine::Ref<DrawController> drawing_;
 };
 

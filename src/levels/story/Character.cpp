@@ -8,11 +8,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "progress/RoundInfo.h"
+#include "levels/InGameMenus.h"
+#include "levels/Tutorial.h"
 #include "levels/story/Dialog.h"
 #include "levels/story/SOHolder.h"
 #include "ui/UIManager.h"
 #include "levels/story/StoryHooks.h"
-#include "progress/ServiceHooks.h"
+#include "ui/Localization.h"
 #include "ui/MenuItem.h"
 #include "ui/UIManager.h"
 
@@ -30,11 +32,6 @@ std::string Trimmed(const std::string& s) {
     if (b == std::string::npos) return "";
     size_t e = s.find_last_not_of(" \t\r\n");
     return s.substr(b, e - b + 1);
-}
-
-std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
-    return s;
 }
 }  // namespace
 
@@ -89,18 +86,17 @@ void Character::TriggerDialog() {
         Logger::Error("No round catalogue for the level's line", "[Character]");
         return;
     }
-    StoryHooks::StartTutorial(-1);
+    if (Tutorial* tutorial = Tutorial::Instance()) tutorial->StartAt(-1);
     std::string key = "DIALOG_" + UpperUnderscored(Trimmed(roundInfo->GetExactCurrentItemName()));
-    std::string text = ProcessContent(ServiceHooks::Localize(key));
+    std::string text = ProcessContent(Localization::GetTextWithID(key));
     engine::Ref<Character> self(this);
     dialog->SetContent(text, [self] { if (self) self->OnDialogDone(); }, this);
     dialog->Show(transform()->position(), false);
 }
 
 std::string Character::ProcessContent(const std::string& content) const {
-    std::string item = roundInfo ? ServiceHooks::Localize("ITEM_" + UpperUnderscored(roundInfo->GetCurrentItemName())) : "";
-    std::string coloured = "<color=#FC3B3B>" + item + "</color>";
-    return ReplaceAll(ReplaceAll(content, "{0}", coloured), "\\n", "\n");
+    std::string item = roundInfo ? Localization::GetTextWithID(roundInfo->GetCurrentItemTextKey()) : "";
+    return Localization::LineBreaks(Localization::Format(content, "<color=#FC3B3B>" + item + "</color>"));
 }
 
 void Character::OnDialogDone() {
@@ -109,7 +105,11 @@ void Character::OnDialogDone() {
         MenuItem* current = ui->GetCurrentMenu();
         if (!current || current->GetMenuType() != MenuType::MENU_INGAME) return;
     }
-    StoryHooks::PushMenu(MenuType::MENU_DRAW, true, [] { StoryHooks::DrawScreenShown(); });
+    // The drawing screen, current once shown, refreshes its content.
+    StoryHooks::PushMenu(MenuType::MENU_DRAW, true, [] {
+        if (UIManager* ui = UIManager::Instance())
+            if (auto* draw = dynamic_cast<MenuDraw*>(ui->GetCurrentMenu())) draw->UpdateContent();
+    });
 }
 
 }  // namespace Marrowick

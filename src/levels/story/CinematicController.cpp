@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/gfx/Camera.h"
 #include "levels/story/SOHolder.h"
-#include "levels/story/StoryHooks.h"
+#include "services/TrackingManager.h"
 
 namespace Marrowick {
 using Quillfen::Utilities::Logger;
@@ -50,7 +50,7 @@ void CinematicController::OnSwitchCamera() {
 }
 
 void CinematicController::OnSkipButtonPressed() {
-    StoryHooks::Track("press_skip_cinematic", triggerValue);
+    TrackingManager::SendEvent("press_skip_cinematic", triggerValue);
     if (animator) animator->SetEnabled(false);
 }
 

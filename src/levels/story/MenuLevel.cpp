@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Logger.h"
+#include "drawing/DrawingFiles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/Sprite.h"
@@ -14,9 +15,11 @@
 #include "progress/RoundInfo.h"
 #include "levels/story/EpisodesScroller.h"
 #include "levels/story/PopupReplay.h"
+#include "levels/story/SOHolder.h"
 #include "levels/story/StoryHooks.h"
 #include "progress/SaveGameData.h"
-#include "progress/ServiceHooks.h"
+#include "services/TrackingManager.h"
+#include "ui/Localization.h"
 #include "ui/UIManager.h"
 
 namespace Marrowick {
@@ -47,7 +50,7 @@ void LevelItem::SetUnlock(bool unlocked) {
 
 void LevelItem::UpdateTexture() {
     if (levelIndex < 0 || !roundInfo || !imgDraw || levelIndex >= LevelCount()) return;
-    auto picture = StoryHooks::DrawingPicture(roundInfo->GetExactItemName(levelIndex));
+    auto picture = DrawingFiles::LoadPicture(roundInfo->GetExactItemName(levelIndex));
     if (!picture) {
         imgDraw->SetSprite(nullptr);
         imgDraw->gameObject()->SetActive(false);
@@ -73,7 +76,7 @@ void LevelItem::OnButtonPressed() {
 // ---- Episode --------------------------------------------------------------------------------
 
 void Episode::UpdateTitle() {
-    if (Title && episodeIndex >= 0) Title->SetText(ServiceHooks::Localize("UI_EPISODE") + " " + std::to_string(episodeIndex + 1));
+    if (Title && episodeIndex >= 0) Title->SetText(Localization::GetTextWithID("UI_EPISODE") + " " + std::to_string(episodeIndex + 1));
 }
 
 void Episode::OnEnable() { UpdateTitle(); }
@@ -123,10 +126,10 @@ void Episode::Initialize(int index) {
 }
 
 void Episode::OnLevelButtonPressed(int levelId) {
-    if (StoryHooks::TransitionBusy() || !roundInfo) return;
+    if (SOHolder::TransitionBusy() || !roundInfo) return;
     if (levelId < 0 || levelId >= LevelCount()) return;
     PlayUISound(SoundIDs::SFX_ACCEPT);
-    if (StoryHooks::HasDrawing(roundInfo->GetExactItemName(levelId))) {
+    if (DrawingFiles::FindPicture(roundInfo->GetExactItemName(levelId))) {
         // The replay only shows the level: its popup puts the level to play back when it closes.
         const int playing = roundInfo->CurrentLevel();
         roundInfo->SetLevel(levelId);
@@ -178,7 +181,7 @@ void MenuLevel::Initialize() {
     if (epsSroller) epsSroller->SetUp(static_cast<int>(pages_.size()));
 }
 
-void MenuLevel::OnEnable() { StoryHooks::Track("reach_menu_select_screen"); }
+void MenuLevel::OnEnable() { TrackingManager::SendEvent("reach_menu_select_screen"); }
 
 void MenuLevel::LateUpdate() {
     // Only the pages in the view draw (at most two while a page snaps).

@@ -13,6 +13,7 @@
 #include "progress/RoundInfo.h"
 #include "levels/story/StoryHooks.h"
 #include "progress/SaveGameData.h"
+#include "services/TrackingManager.h"
 #include "ui/UIManager.h"
 
 namespace Marrowick {
@@ -31,7 +32,7 @@ void PopupReplay::OnEnable() {
     }
     roundInfo->ShareImage = nullptr;
     // Files are kept under the level table's name, the same in every language.
-    if (auto picture = StoryHooks::DrawingPicture(roundInfo->GetExactCurrentItemName())) roundInfo->ShareImage = picture;
+    if (auto picture = DrawingFiles::LoadPicture(roundInfo->GetExactCurrentItemName())) roundInfo->ShareImage = picture;
     roundInfo->ShareItemName = roundInfo->GetCurrentItemNameWithPrefix();
     InitRenderImage();
 }
@@ -67,7 +68,7 @@ void PopupReplay::InitRenderImage() {
 
 void PopupReplay::OnEndPlayingAnimShow() {
     PopupItem::OnEndPlayingAnimShow();
-    StoryHooks::Track("show_replay_popup", itemName);
+    TrackingManager::SendEvent("show_replay_popup", itemName);
     // Only strokes that exist are replayed: a missing file starts no empty replay.
     if (pointsInfo && AutoDrawingEvent) AutoDrawingEvent->Raise(&*pointsInfo);
 }
@@ -88,7 +89,7 @@ void PopupReplay::OnReplay() {
         StoryHooks::PushMenu(MenuType::POPUP_HEARTS);
         return;
     }
-    StoryHooks::Track("press_redraw_button", itemName);
+    TrackingManager::SendEvent("press_redraw_button", itemName);
     redrawing_ = true;
     if (UIManager* ui = UIManager::Instance()) ui->PopPopup(false);
     itemName.clear();  // a new winning drawing is read on the next showing
@@ -97,7 +98,7 @@ void PopupReplay::OnReplay() {
 
 void PopupReplay::OnShareButtonPressed() {
     PlayUISound(SoundIDs::SFX_ACCEPT);
-    StoryHooks::Track("press_share_button_at_replay", itemName);
+    TrackingManager::SendEvent("press_share_button_at_replay", itemName);
     if (isShowPopupShare) {
         if (ShareEvent) ShareEvent->Raise();
         return;

@@ -1,9 +1,12 @@
 #include "levels/story/SOHolder.h"
 
 #include "progress/RoundInfo.h"
+#include "levels/story/StoryHooks.h"
 #include "progress/ServiceHooks.h"
 #include "progress/ShopData.h"
-#include "levels/story/StoryHooks.h"
+#include "ui/MenuItem.h"
+#include "ui/Transition.h"
+#include "ui/UIManager.h"
 
 namespace Marrowick {
 
@@ -33,9 +36,33 @@ void SOHolder::TryAnnounce() {
         announcementRequested_ = false;
         return;
     }
-    if (!StoryHooks::AnnouncementCanShow()) return;
+    if (!AnnouncementCanShow()) return;
     announcementRequested_ = false;
     StoryHooks::PushMenu(MenuType::POPUP_UNLOCKED);
+}
+
+bool SOHolder::TransitionBusy() {
+    Transition* fade = Transition::Instance();
+    UIManager* ui = UIManager::Instance();
+    return (fade && fade->IsInTransition()) || (ui && ui->IsMenuInTransition());
+}
+
+bool SOHolder::AnnouncementCanShow() {
+    if (TransitionBusy()) return false;
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return static_cast<bool>(StoryHooks::Get().pushMenu);  // a test's menu hook takes the popup at once
+    if (ui->HasPopup(MenuType::POPUP_UNLOCKED)) return false;
+    MenuItem* current = ui->GetCurrentMenu();
+    if (!current) return false;
+    switch (current->GetMenuType()) {
+        case MenuType::MENU_INGAME:
+        case MenuType::MENU_DRAW:
+        case MenuType::MENU_CINEMATIC:
+        case MenuType::MENU_LOADING:
+            return false;
+        default:
+            return true;
+    }
 }
 
 const ColorItem* SOHolder::GetColorFromItemName(const std::string& itemName) const {

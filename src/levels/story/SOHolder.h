@@ -36,6 +36,11 @@ public:
     void Update() override;
     // An announcement asked for and not yet opened.
     bool AnnouncementWaiting() const { return announcementRequested_; }
+    // Whether a reward announcement may open now: not over a level being played, its win or a
+    // cinematic, not during a transition, not while one is open.
+    static bool AnnouncementCanShow();
+    // True while a fade or a menu/popup transition runs (taps on level buttons wait).
+    static bool TransitionBusy();
 
 private:
     void TryAnnounce();

@@ -16,11 +16,6 @@ inline void SetText(const engine::Ref<engine::Text>& t, const std::string& s) {
 inline void Show(const engine::Ref<engine::GameObject>& go, bool on) {
     if (go && go->activeSelf() != on) go->SetActive(on);
 }
-inline std::string Format1(std::string pattern, const std::string& arg) {
-    const auto at = pattern.find("{0}");
-    if (at != std::string::npos) pattern.replace(at, 3, arg);
-    return pattern;
-}
 inline UIManager* UI() { return UIManager::Instance(); }
 // Fills a popup's promotion button (when it has one) with the next promoted game.
 inline void ShowCrossPromo(const engine::Ref<engine::GameObject>& holder) {

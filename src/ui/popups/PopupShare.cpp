@@ -43,9 +43,7 @@ engine::Rect PopupShare::CenteredSquare(int screenWidth, int screenHeight) {
 void PopupShare::OnEnable() {
     static std::mt19937 rng{std::random_device{}()};
     const int n = std::uniform_int_distribution<int>(1, GameSettings::MAX_ENDING_PHRASE - 1)(rng);
-    char key[32];
-    std::snprintf(key, sizeof key, "ENDING_PHRASE_%02d", n);
-    SetText(EndGamePhrase, Localization::GetTextWithID(key));
+    SetText(EndGamePhrase, Localization::GetTextWithID(Localization::NumberedKey("ENDING_PHRASE_", n)));
     if (roundInfo) {
         if (picture)
             if (auto* raw = picture->GetComponent<engine::RawImage>())
