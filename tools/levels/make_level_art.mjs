@@ -4,6 +4,7 @@
 //   prop_<name>.png    the scene props the items belong with (384 px)
 //   item_<key>.png     the items in colour (result items, 256 px)
 //   paint_<key>.png    the items in light grey, to be tinted by the player's colour (256 px)
+//   hill.png           the hill of the level scenes (our own SVG)
 // Usage (after `cd tools/art && npm ci`): node tools/levels/make_level_art.mjs [tools/levels/episode1.json ...]
 import fs from "node:fs";
 import path from "node:path";
@@ -33,7 +34,22 @@ function write(file, text, size) {
     console.log(`level-art: ${dest}`);
 }
 
+// The hill the village's levels stand on: the top of a disc of radius 12 world units, cut to the
+// screen's width (+-7) and down to below its bottom edge (-12.4), at 80 px a unit (twice the phone
+// screen's 40), white for the scene's tint to colour, a touch darker towards the foot. Drawn at
+// the size it is shown, so its edge stays smooth (a small disc scaled up shows its pixels).
+function hillSvg() {
+    const ppu = 80, top = 2.4, radius = 12, half = 7, bottom = -12.4;
+    const w = half * 2 * ppu, h = (top - bottom) * ppu, r = radius * ppu;
+    const cx = w / 2, cy = r;  // the disc's centre, from the picture's top edge
+    return `<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}" viewBox="0 0 ${w} ${h}"><defs>` +
+        `<linearGradient id="foot" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#FFFFFF"/>` +
+        `<stop offset="1" stop-color="#E9E9E9"/></linearGradient></defs>` +
+        `<circle cx="${cx}" cy="${cy}" r="${r}" fill="url(#foot)"/></svg>`;
+}
+
 const key = (item) => item.trim().toLowerCase().replaceAll(" ", "_");
+write("hill.png", hillSvg(), 14 * 80);
 const files = process.argv.slice(2).length ? process.argv.slice(2) : [path.join(here, "episode1.json")];
 for (const file of files) {
     const episode = JSON.parse(fs.readFileSync(file, "utf8"));
