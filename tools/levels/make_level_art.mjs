@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // Renders the art of an episode's levels from Fluent Emoji Flat (MIT) into content/art/levels/:
-//   char_<name>.png    the characters who ask for the items (320 px)
+//   char_<name>.png    the characters who ask for the items, people as whole figures (a body of our
+//                      own under the emoji's head, tools/art/figures.mjs), 320 px wide
 //   prop_<name>.png    the scene props the items belong with (384 px)
 //   item_<key>.png     the items in colour (result items, 256 px)
 //   paint_<key>.png    the items in light grey, to be tinted by the player's colour (256 px)
@@ -10,6 +11,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { iconGroup, renderPng } from "../art/render.mjs";
+import { figureSvg, outfits } from "../art/figures.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const out = path.join(here, "..", "..", "content", "art", "levels");
@@ -54,7 +56,8 @@ const files = process.argv.slice(2).length ? process.argv.slice(2) : [path.join(
 for (const file of files) {
     const episode = JSON.parse(fs.readFileSync(file, "utf8"));
     for (const level of episode.levels) {
-        write(`char_${level.character}.png`, svg(level.character, 320), 320);
+        const person = outfits[level.character];
+        write(`char_${level.character}.png`, person ? figureSvg(level.character, person).svg : svg(level.character, 320), 320);
         write(`prop_${level.prop}.png`, svg(level.prop, 384), 384);
         write(`item_${key(level.item)}.png`, svg(level.itemArt, 256), 256);
         write(`paint_${key(level.item)}.png`, svg(level.itemArt, 256, { grey: true }), 256);
