@@ -229,12 +229,20 @@ function hueSvg(name, degrees) {
 export const places = {
   village: { draw: village, emoji: ["girl", "boy", "old-woman", "dog", "house", "potted-plant",
                                     "cloud-with-rain", "closed-umbrella", "umbrella", "sun", "balloon", "crescent-moon", "glowing-star",
-                                    "alarm-clock", "zzz"],
+                                    "alarm-clock", "zzz", "bird"],
              layers: { rain: villageRain, night: villageNight, windows: villageWindows, rainbow: villageRainbow },
              tinted: { "balloon-blue": ["balloon", 215], "balloon-pink": ["balloon", 330], "balloon-green": ["balloon", 120],
                        "balloon-purple": ["balloon", 280] } },
-  harbour: { draw: harbour, emoji: ["man-white-hair", "woman-red-hair", "crab", "bird", "sailboat", "airplane", "kite", "ship", "fishing-pole"] },
-  forest: { draw: forest, emoji: ["old-man", "boy", "rabbit", "owl", "mushroom", "deciduous-tree", "bridge-at-night", "fox"] },
+  harbour: { draw: harbour, emoji: ["man-white-hair", "woman-red-hair", "crab", "bird", "sailboat", "airplane", "kite", "ship", "fishing-pole",
+                                    // the levels' props
+                                    "station", "beach-with-umbrella", "evergreen-tree", "school", "sun-with-face", "love-letter",
+                                    "sunrise-over-mountains", "footprints", "church", "house", "goal-net", "cup-with-straw", "basket",
+                                    "snow-capped-mountain", "lotus", "desert-island", "wind-face"] },
+  forest: { draw: forest, emoji: ["old-man", "boy", "rabbit", "owl", "mushroom", "deciduous-tree", "bridge-at-night", "fox",
+                                    // the levels' props
+                                    "bug", "wrapped-gift", "school", "tulip", "sunflower", "chequered-flag", "derelict-house", "man-elf",
+                                    "shortcake", "basket", "snowman-without-snow", "house-with-garden", "house", "top-hat",
+                                    "crescent-moon", "cloud-with-rain", "fire", "glass-of-milk", "wilted-flower"] },
   party: { draw: party, emoji: ["girl", "woman-dancing", "man-dancing", "man-pouting", "birthday-cake", "bottle-with-popping-cork", "balloon", "party-popper", "wrapped-gift", "wine-glass"] },
   castle: { draw: winterCastle, emoji: ["princess", "man-mage", "man-guard", "ghost", "snowman", "crown", "castle", "sparkles"] },
 };
