@@ -313,7 +313,7 @@ def party():
 
 
 def castle():
-    cast = [person("castle", "Princess", "princess", (-3.0, -8.4), 1.1), person("castle", "Mage", "man-mage", (3.2, -8.6), 1.1, flip=True),
+    cast = [person("castle", "Princess", "princess", (-3.0, -6.0), 1.1), person("castle", "Mage", "man-mage", (3.2, -6.2), 1.1, flip=True),
             person("castle", "Guard", "man-guard", (5.4, -5.6), 0.9), prop("castle", "Snowman", "snowman", (-5.2, -6.2), 0.9),
             prop("castle", "Ghost", "ghost", (0.0, 2.0), 0.1, order=14, visible=False),
             prop("castle", "Crown", "crown", (-3.0, -6.2), 0.5, order=14, visible=False),
@@ -333,7 +333,7 @@ def castle():
         "castle_finale": {"length": 7.0, "curves": [active("Crown", [(0, "true")]), active("Sparkles", [(0, "false"), (2.5, "true")])] + [
             curve("Crown", "localPosition.y", [(0, 4.0), (2.0, -6.2)]),
             curve("Sparkles", "localRotation", [(2.5, 0), (7.0, 90)]),
-            curve("Princess", "localPosition.y", [(2.2, -8.4), (2.5, -7.6), (2.8, -8.4)]),
+            curve("Princess", "localPosition.y", [(2.2, -6.0), (2.5, -5.2), (2.8, -6.0)]),
             curve("Camera", "orthographicSize", [(0, 12), (3.0, 9), (6.0, 9), (7.0, 12)], "Camera"),
             curve("Camera", "localPosition.y", [(0, 0), (3.0, -3.0), (6.0, -3.0), (7.0, 0)])],
             "events": [event(7.0, "OnEndAnimationSequence")]},
