@@ -4,7 +4,8 @@ where the speaker stands, the props the line speaks of and the place of the won 
 
 The view (world units, the main camera): x -6.75..6.75, y -12..12, the header over y > 9.6. The
 speech bubble covers about y -2..2.5 across the width while the line is shown; the result card's
-picture shows y -7.5..10.5. So props go above the bubble (the sky, the hill's crest at y 2.4) or
+picture shows y -7.5..10.5. So props go above the bubble (the sky; things that stand, on the hill's crest, whose height is
+-9.6 + sqrt(144 - x * x)) or
 beside the speaker below it, and the won item where the story needs it: in the speaker's hand
 (about (-2.3, -6.1)), on the tree, in the sky. tests/scene_art checks the result in the game.
 
@@ -23,26 +24,26 @@ HAND = (-2.3, -6.1)      # a held item's middle, by the speaker's hand
 # level: item (x, y[, scale]), props [(texture, x, y, size)], optional sky colour
 E1 = "Levels/prop_"
 LEVELS = {
-    1: dict(item=(2.4, 6.4), props=[(E1 + "deciduous-tree", 2.0, 5.6, 6.4)]),
+    1: dict(item=(2.4, 5.9), props=[(E1 + "deciduous-tree", 2.0, 5.1, 6.4)]),
     2: dict(item=(2.8, -4.6, 1.6), props=[(E1 + "cloud-with-rain", -2.2, 7.2, 3.8)]),
-    3: dict(item=(0.8, 4.4, 1.2), props=[(E1 + "deciduous-tree", 2.6, 5.4, 6.0), ("Levels/char_cat", 3.5, 6.6, 1.6)]),
+    3: dict(item=(0.8, 3.8, 1.2), props=[(E1 + "deciduous-tree", 2.6, 4.8, 6.0), ("Levels/char_cat", 3.5, 6.0, 1.6)]),
     4: dict(item=HAND, props=[(E1 + "cloud-with-rain", 1.6, 7.2, 4.2)]),
-    5: dict(item=(-0.4, 4.6), props=[(E1 + "door", 2.4, 5.0, 5.2)]),
+    5: dict(item=(-0.4, 4.2), props=[(E1 + "door", 2.4, 4.5, 5.2)]),
     6: dict(item=(3.7, 5.0, 0.7), props=[(E1 + "couch-and-lamp", 2.6, 4.4, 5.2)]),
-    7: dict(item=HAND, props=[(E1 + "school", 2.4, 5.6, 5.0)]),
-    8: dict(item=(3.6, 4.0), props=[(E1 + "teapot", 1.0, 4.4, 3.6)]),
+    7: dict(item=HAND, props=[(E1 + "school", 2.4, 4.4, 5.0)]),
+    8: dict(item=(3.4, 3.7), props=[(E1 + "teapot", 1.0, 3.9, 3.6)]),
     9: dict(item=(1.8, 4.9), props=[(E1 + "fork-and-knife-with-plate", 1.8, 4.7, 5.0)]),
-    10: dict(item=(2.6, 5.6, 2.0), props=[(E1 + "sunflower", -1.4, 3.8, 2.4), ("village/bird", -1.6, 7.6, 2.0)]),
+    10: dict(item=(2.6, 4.9, 2.0), props=[(E1 + "sunflower", -1.4, 3.5, 2.4), ("village/bird", -1.6, 7.6, 2.0)]),
     11: dict(item=(2.0, 7.0), props=[(E1 + "cloud", -2.6, 7.4, 3.6)], sky="#BCC2CE"),
     12: dict(item=(2.4, 6.6), props=[(E1 + "crescent-moon", -3.2, 7.6, 3.0)]),
-    13: dict(item=(-0.6, 4.2), props=[(E1 + "bed", 2.4, 4.6, 4.6)]),
-    14: dict(item=HAND, props=[(E1 + "postbox", 2.4, 5.0, 4.2)]),
+    13: dict(item=(-0.6, 3.8), props=[(E1 + "bed", 2.4, 4.2, 4.6)]),
+    14: dict(item=HAND, props=[(E1 + "postbox", 2.4, 4.0, 4.2)]),
     15: dict(item=(3.6, 4.4), props=[(E1 + "ribbon", 1.0, 4.8, 3.2)]),
-    16: dict(item=HAND, props=[(E1 + "wood", 2.2, 4.4, 4.0)]),
+    16: dict(item=HAND, props=[(E1 + "wood", 2.2, 4.0, 4.0)]),
     17: dict(item=(0.6, -5.4, 1.3), props=[(E1 + "national-park", 2.0, 5.8, 5.0)]),
     18: dict(item=(1.6, 5.8, 1.6), props=[(E1 + "sun-behind-cloud", -3.6, 7.8, 3.0)]),
     19: dict(item=(0.2, 6.6), props=[(E1 + "party-popper", 2.8, 4.4, 2.8)]),
-    20: dict(item=(-1.2, 7.4, 1.2), props=[(E1 + "wolf", 2.6, 4.6, 3.6)], sky="#242A4A"),
+    20: dict(item=(-1.2, 7.4, 1.2), props=[(E1 + "wolf", 2.6, 3.7, 3.6)], sky="#242A4A"),
     # the harbour: the sea under the sky, the quay below y -5.5, the lighthouse at the right
     21: dict(item=(0.6, -6.0), props=[("harbour/station", 3.8, -6.0, 3.0)]),
     22: dict(item=HAND, props=[("harbour/beach-with-umbrella", 0.4, 6.2, 3.6)]),
