@@ -112,6 +112,9 @@ def lay_out(level, spec, path):
         if name == "PlacedItem":
             x, y, *scale = spec["item"]
             child["transform"]["position"] = [x, y, 0]
+            # Held or worn by the speaker: in front of the figure, else behind it like the props.
+            held = x < SPEAKER[0] + 2.5 and y < SPEAKER[1]
+            next(c for c in child["components"] if c["type"] == "SpriteRenderer")["fields"]["sortingOrder"] = 5 if held else -5
             if scale:
                 child["transform"]["scale"] = [scale[0], scale[0], 1]
             else:
