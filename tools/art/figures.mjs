@@ -101,6 +101,7 @@ export const outfits = {
     "princess": { trousers: "#7B4FA8", shoes: "#F2C94C" },
     "man-guard": { trousers: "#1F2340", shoes: "#111111" },
     "man-pouting": { trousers: "#3F5A8A" },
+    "man-elf": { trousers: "#4E7A3A", shoes: "#6B4A32" },
 };
 
 // outfit: { shirt, trousers, dress, shoes, skin } (colours; any may be left out), bust (true or

@@ -89,10 +89,16 @@ LEVELS = {
 }
 
 
+def png_width(texture):
+    folder, name = texture.split("/", 1)
+    path = os.path.join(ROOT, "content", "art", "levels" if folder == "Levels" else "scenes/" + folder, name + ".png")
+    with open(path, "rb") as f:
+        return int.from_bytes(f.read(24)[16:20], "big")
+
+
 def prop_node(name, texture, x, y, size):
-    pixels = 384 if texture.startswith(E1) else 256
-    if texture == "Levels/char_cat":
-        pixels = 320
+    """size: the prop's width in world units."""
+    pixels = png_width(texture)
     return {"name": name, "transform": {"position": [x, y, 0]},
             "components": [{"type": "SpriteRenderer", "fields": {
                 "sprite": {"texture": texture, "pixelsPerUnit": pixels / size}, "sortingOrder": -10, "color": "#FFFFFF"}}],
