@@ -3,7 +3,7 @@
 //   marrowick [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--scene NAME] [--backend FILE]
 //             [--device-salt TEXT] [--exit-when-ready]
 //             [--input FILE] [--screenshot-at T:PATH]... [--focus-at T:lost|gained]...
-//   marrowick --play-levels A-B [--drawings DIR] [--data DIR] [--hearts N]
+//   marrowick --play-levels A-B [--drawings DIR] [--data DIR] [--hearts N] [--stage-shots DIR]
 //   marrowick --classify FILE...
 //   marrowick --soak SEED [--scripts N] [--events N] [--jobs J] [--out DIR] [--data DIR]
 //   marrowick --soak-script SEED:K [--events N] [--input FILE] --data DIR [--record FILE] [--state FILE]
@@ -28,7 +28,9 @@
 #include "levels/PlayLevels.h"
 #include "engine/app/Application.h"
 #include "engine/core/Scene.h"
+#include "engine/gfx/Bitmap.h"
 #include "engine/gfx/GfxAssets.h"
+#include "engine/gfx/Texture.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/ui/Screen.h"
@@ -56,6 +58,7 @@ struct Args {
     std::string playLevels;   // --play-levels A-B
     std::string drawings;     // --drawings DIR
     int hearts = -1;          // --hearts N
+    std::string stageShots;   // --stage-shots DIR: with --play-levels, DIR/level_NN_<stage>.png
     std::string soak;         // --soak SEED: the run of many scripts
     std::string soakScript;   // --soak-script SEED:K: one script in this process
     int scripts = 40, events = 30, jobs = 2;
@@ -113,6 +116,7 @@ Args Parse(int argc, char** argv) {
         }
         else if (s == "--play-levels") a.playLevels = next("--play-levels");
         else if (s == "--drawings") a.drawings = next("--drawings");
+        else if (s == "--stage-shots") a.stageShots = next("--stage-shots");
         else if (s == "--hearts") {
             const std::string v = next("--hearts");
             char* end = nullptr;
@@ -152,7 +156,7 @@ int main(int argc, char** argv) {
                      "usage: marrowick [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--scene NAME]\n"
                      "                 [--backend FILE] [--device-salt TEXT] [--exit-when-ready]\n"
                      "                 [--input FILE] [--screenshot-at TIME:PATH]... [--focus-at TIME:lost|gained]...\n"
-                     "       marrowick --play-levels A-B [--drawings DIR] [--data DIR] [--hearts N]\n"
+                     "       marrowick --play-levels A-B [--drawings DIR] [--data DIR] [--hearts N] [--stage-shots DIR]\n"
                      "       marrowick --classify FILE...\n"
                      "       marrowick --soak SEED [--scripts N] [--events N] [--jobs J] [--out DIR] [--data DIR] [--soak-exe PATH]\n"
                      "       marrowick --soak-shrink FAILED_DIR\n"
@@ -269,7 +273,38 @@ int main(int argc, char** argv) {
         play.last = range->second;
         play.drawings = args.drawings;
         if (args.hearts >= 0) play.hearts = args.hearts;
-        return Marrowick::PlayLevels(app, play, std::cout);
+        // Screenshots on the virtual clock, and at each stage of a level.
+        std::sort(args.shots.begin(), args.shots.end());
+        size_t nextShot = 0;
+        bool shotFailed = false;
+        auto shoot = [&](const std::string& path) {
+            if (app.SaveScreenshot(path)) return;
+            std::fprintf(stderr, "marrowick: could not write %s\n", path.c_str());
+            shotFailed = true;
+        };
+        const double start = app.engine().time().time;
+        if (!args.shots.empty())
+            play.onFrame = [&](int) {
+                const double now = app.engine().time().time - start;
+                for (; nextShot < args.shots.size() && args.shots[nextShot].first <= now; ++nextShot)
+                    shoot(args.shots[nextShot].second);
+            };
+        if (!args.stageShots.empty()) {
+            std::filesystem::create_directories(args.stageShots);
+            play.onStage = [&](int level, const char* stage) {
+                char name[64];
+                std::snprintf(name, sizeof name, "level_%02d_%s.png", level, stage);
+                shoot((std::filesystem::path(args.stageShots) / name).string());
+                // The result card's picture of the scene, full size: where the won item went.
+                auto scene = engine::GfxAssets::FindRenderTexture("ResultSceneImage");
+                if (std::string(stage) == "result" && scene) {
+                    std::snprintf(name, sizeof name, "level_%02d_scene.png", level);
+                    engine::SavePNG(scene->ReadBitmap(), (std::filesystem::path(args.stageShots) / name).string());
+                }
+            };
+        }
+        const int status = Marrowick::PlayLevels(app, play, std::cout);
+        return shotFailed ? 1 : status;
     }
     if (soakScript) {
         const int code = Marrowick::Soak::RunScript(app, *soakScript, std::cout);

@@ -137,6 +137,28 @@ std::vector<uint8_t> EncodeToJPG(const Bitmap& image, int quality) {
     return out;
 }
 
+void BleedColourIntoClearPixels(Bitmap& image) {
+    if (image.Format() != TextureFormat::RGBA32 || image.Empty()) return;
+    const int w = image.Width(), h = image.Height();
+    const std::vector<uint8_t> src = image.Data();  // neighbours are read before any change
+    auto at = [&](int x, int y) { return src.data() + (static_cast<size_t>(y) * w + x) * 4; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (at(x, y)[3] != 0) continue;
+            int sum[3] = {0, 0, 0}, n = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h || at(nx, ny)[3] == 0) continue;
+                    for (int c = 0; c < 3; ++c) sum[c] += at(nx, ny)[c];
+                    ++n;
+                }
+            if (n == 0) continue;
+            uint8_t* p = image.Data().data() + (static_cast<size_t>(y) * w + x) * 4;
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
+        }
+}
+
 bool DecodeImage(std::span<const uint8_t> bytes, Bitmap& out) {
     std::string error;
     SDL_Surface* s = DecodeImageSurface(bytes, error);

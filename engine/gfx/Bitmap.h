@@ -50,6 +50,12 @@ private:
 // (x * W / width, y * H / height), rounded down.
 Bitmap ScaleNearest(const Bitmap& src, int width, int height);
 
+// Straight-alpha pictures sampled smoothly blend a shape's edge with the colour of the clear
+// pixels beside it, which image writers leave black. This gives every fully clear RGBA pixel
+// that touches a visible one the mean colour of its visible neighbours (alpha stays 0), so
+// edges blend towards their own colour. Other formats are left as they are.
+void BleedColourIntoClearPixels(Bitmap& image);
+
 // Encoders return empty on failure (an empty picture included). JPEG has no alpha.
 std::vector<uint8_t> EncodeToPNG(const Bitmap& image);
 std::vector<uint8_t> EncodeToJPG(const Bitmap& image, int quality = 75);

@@ -72,11 +72,17 @@ std::shared_ptr<Texture2D> GfxAssets::LoadTexture(std::string_view name) {
             const fs::path p = fs::path(folder) / (std::string(name) + ext);
             std::error_code ec;
             if (!fs::is_regular_file(p, ec)) continue;
+            // Pictures are drawn scaled and smoothly sampled: no dark fringe from their clear pixels.
+            auto load = [path = p.string()](Bitmap& out) {
+                if (!LoadImageFile(path, out)) return false;  // logged by the loader
+                BleedColourIntoClearPixels(out);
+                return true;
+            };
             Bitmap img;
-            if (!LoadImageFile(p.string(), img)) return nullptr;  // logged by the loader
+            if (!load(img)) return nullptr;
             auto t = std::make_shared<Texture2D>(std::move(img));
             // Drawn, hardly ever read: the file is the CPU copy.
-            t->ReleasePixelsAfterUpload([path = p.string()](Bitmap& out) { return LoadImageFile(path, out); });
+            t->ReleasePixelsAfterUpload(load);
             lib.textures[std::string(name)] = t;
             lib.fromFiles.insert(std::string(name));
             return t;

@@ -246,9 +246,14 @@ struct Runner {
                 Tap(*play);
             }
             // Through the character's line and the tutorial's overlays to the drawing screen.
+            bool lineSeen = false;
             const bool onDraw = WaitFor(level, opt.levelTimeout, [&] {
                 if (Current() == MenuType::MENU_DRAW && Settled() && !Tutorial::IsOverlayShowing()) return true;
                 Dialog* d = Dialog::Instance();
+                if (d && d->waitForInput && !lineSeen) {
+                    lineSeen = true;
+                    if (opt.onStage) opt.onStage(level, "line");
+                }
                 if ((d && d->waitForInput) || Tutorial::IsOverlayShowing())
                     Tap({engine::Screen::width() * 0.5f, engine::Screen::height() * 0.45f});
                 return false;
@@ -283,6 +288,7 @@ struct Runner {
                 return Current() == MenuType::MENU_RESULT && Settled();
             });
             Line(level, item, result, Now() - start);
+            if (result && opt.onStage) opt.onStage(level, "result");
             if (!result) {
                 status = 1;
                 break;

@@ -27,7 +27,8 @@ struct PlayLevelsOptions {
     double levelTimeout = 90;              // virtual seconds a level may take
     // Called once per frame (after it ran); a benchmark measures through it.
     std::function<void(int level)> onFrame;
-    // Called when a level is on the drawing screen and when it has been won.
+    // Called at each stage of a level: "line" (the character's line fully shown), "draw" (the
+    // drawing screen), "won" and "result" (the result screen shown).
     std::function<void(int level, const char* stage)> onStage;
     // Called when the next level cannot open for lack of hearts: the player waits (a test moves
     // the wall clock). The hearts popup is then closed and Next tapped again. Empty: stop there.

@@ -189,7 +189,7 @@ def level_template(index, level):
     ix, iy = level["place"]
     objects = [
         world("Sky", (0, 0), [sprite_renderer(sprite("UI/bg_paper", 1080, 13.5), -30, sky)]),
-        world("Hill", (0, -9.6), [sprite_renderer(sprite("UI/white_circle", 128, 24), -20, "#8FCB7E")]),
+        world("Hill", (0, -5.0), [sprite_renderer(sprite("Levels/hill", 1120, 14), -20, "#8FCB7E")]),
         world("Prop", (px, py), [sprite_renderer(sprite("Levels/prop_" + level["prop"], 384, level["propSize"]), -10)]),
         # Where the drawn item belongs: painted in the player's colour once it has been drawn.
         world("PlacedItem", (ix, iy), [sprite_renderer(sprite("Levels/paint_" + key, 256, 2.6), -5),

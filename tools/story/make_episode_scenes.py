@@ -128,7 +128,7 @@ def layer(place, name, art, order, visible=False, children=()):
 def village():
     v = "village"
     cast = [person(v, "Girl", "girl", (-3.2, -6.2)), person(v, "Boy", "boy", (3.0, -6.4), flip=True),
-            person(v, "Grandma", "old-woman", (0.2, -8.6), 1.1), prop(v, "Dog", "dog", (4.6, -9.4), 0.8),
+            person(v, "Grandma", "old-woman", (0.2, -6.8), 1.1), prop(v, "Dog", "dog", (4.6, -9.4), 0.8),
             prop(v, "Plant", "potted-plant", (-5.4, -4.2), 0.7),
             # Level 13's morning: the night over the village, the moon and stars, the ringing clock, the sun.
             layer(v, "Night", "night", 16), layer(v, "Windows", "windows", 17),
@@ -170,7 +170,7 @@ def village():
         active("Sun", [(0, "false"), (2.0, "true")]), curve("Sun", "localPosition.y", [(2.0, 1.5), (4.6, 8.6)]),
         curve("Sun", "localRotation", [(2.0, 0), (6.0, 60)]),
         curve("Girl", "localPosition.y", [(4.0, -6.2), (4.3, -5.6), (4.6, -6.2)]),
-        curve("Grandma", "localPosition.y", [(4.4, -8.6), (4.7, -8.2), (5.0, -8.6)]),
+        curve("Grandma", "localPosition.y", [(4.4, -6.8), (4.7, -6.4), (5.0, -6.8)]),
         curve("Dog", "localPosition.y", [(2.4, -9.4), (2.7, -8.8), (3.0, -9.4), (3.3, -8.8), (3.6, -9.4)]),
         curve("Camera", "localPosition.y", [(0, 0.5), (4.5, 0)]),
         curve("Camera", "orthographicSize", [(0, 11), (4.5, 12)], "Camera")],
@@ -193,7 +193,7 @@ def village():
         active("Sun", [(0, "false"), (3.0, "true")]), curve("Sun", "localPosition.x", [(0, 4.3)]),
         curve("Sun", "localPosition.y", [(3.0, 5.0), (4.4, 9.4)]), curve("Sun", "localRotation", [(3.0, 0), (6.5, 50)]),
         curve("Girl", "localPosition.y", [(4.2, -6.2), (4.5, -5.6), (4.8, -6.2), (5.1, -5.8), (5.4, -6.2)]),
-        curve("Grandma", "localPosition.y", [(4.6, -8.6), (4.9, -8.2), (5.2, -8.6)]),
+        curve("Grandma", "localPosition.y", [(4.6, -6.8), (4.9, -6.4), (5.2, -6.8)]),
         curve("Camera", "localPosition.y", [(0, -0.8), (2.4, -0.8), (4.4, 0)]),
         curve("Camera", "orthographicSize", [(0, 10.5), (2.4, 10.5), (4.4, 12)], "Camera")],
         "events": [event(6.5, "OnEndAnimationSequence")]}
@@ -212,7 +212,7 @@ def village():
         *rise("Balloon4", 1.4, 0.3, 6.5, 0.6, 11.2), *rise("Balloon5", 4.8, 1.2, 6.5, -0.8, 7.6),
         curve("Boy", "localPosition.y", [(1.8, -6.4), (2.1, -5.4), (2.4, -6.4), (2.7, -5.8), (3.0, -6.4)]),
         curve("Girl", "localPosition.y", [(2.0, -6.2), (2.3, -5.6), (2.6, -6.2), (3.4, -6.2), (3.7, -5.6), (4.0, -6.2)]),
-        curve("Grandma", "localPosition.y", [(2.4, -8.6), (2.7, -8.2), (3.0, -8.6)]),
+        curve("Grandma", "localPosition.y", [(2.4, -6.8), (2.7, -6.4), (3.0, -6.8)]),
         curve("Dog", "localPosition.y", [(2.2, -9.4), (2.5, -8.8), (2.8, -9.4), (3.1, -8.8), (3.4, -9.4)]),
         curve("Camera", "localPosition.y", [(2.0, 0), (5.0, 0.5)]),
         curve("Camera", "orthographicSize", [(2.0, 12), (5.0, 11.5)], "Camera")],
@@ -281,7 +281,7 @@ def party():
     cast = [person("party", "Girl", "girl", (0.0, -6.8), 1.1, order=11, reactions=("Surprise", "birthday-cake")),
             person("party", "Guest1", "woman-dancing", (-3.8, -7.4), 1.1, reactions=("Surprise", "Dance")),
             person("party", "Guest2", "man-dancing", (3.8, -7.4), 1.1, reactions=("Stand", "Surprise", "Dance"), flip=True),
-            person("party", "Bully", "man-pouting", (5.2, -10.0), 1.0, reactions=()),
+            person("party", "Bully", "man-pouting", (5.2, -7.8), 1.0, reactions=()),
             prop("party", "Balloon", "balloon", (-5.0, 1.5), 0.9), prop("party", "Popper", "party-popper", (5.0, 2.0), 0.7),
             prop("party", "Gift", "wrapped-gift", (-2.2, -3.6), 0.7),
             prop("party", "Cake", "birthday-cake", (0.0, -3.5), 1.1, order=14, visible=False),
@@ -313,7 +313,7 @@ def party():
 
 
 def castle():
-    cast = [person("castle", "Princess", "princess", (-3.0, -8.4), 1.1), person("castle", "Mage", "man-mage", (3.2, -8.6), 1.1, flip=True),
+    cast = [person("castle", "Princess", "princess", (-3.0, -6.0), 1.1), person("castle", "Mage", "man-mage", (3.2, -6.2), 1.1, flip=True),
             person("castle", "Guard", "man-guard", (5.4, -5.6), 0.9), prop("castle", "Snowman", "snowman", (-5.2, -6.2), 0.9),
             prop("castle", "Ghost", "ghost", (0.0, 2.0), 0.1, order=14, visible=False),
             prop("castle", "Crown", "crown", (-3.0, -6.2), 0.5, order=14, visible=False),
@@ -333,7 +333,7 @@ def castle():
         "castle_finale": {"length": 7.0, "curves": [active("Crown", [(0, "true")]), active("Sparkles", [(0, "false"), (2.5, "true")])] + [
             curve("Crown", "localPosition.y", [(0, 4.0), (2.0, -6.2)]),
             curve("Sparkles", "localRotation", [(2.5, 0), (7.0, 90)]),
-            curve("Princess", "localPosition.y", [(2.2, -8.4), (2.5, -7.6), (2.8, -8.4)]),
+            curve("Princess", "localPosition.y", [(2.2, -6.0), (2.5, -5.2), (2.8, -6.0)]),
             curve("Camera", "orthographicSize", [(0, 12), (3.0, 9), (6.0, 9), (7.0, 12)], "Camera"),
             curve("Camera", "localPosition.y", [(0, 0), (3.0, -3.0), (6.0, -3.0), (7.0, 0)])],
             "events": [event(7.0, "OnEndAnimationSequence")]},

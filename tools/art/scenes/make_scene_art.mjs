@@ -1,5 +1,5 @@
 // Draws the five episode places (our own SVG, rendered with resvg) and renders each episode's cast
-// and props from fluent-emoji-flat (MIT). Output: content/art/scenes/<place>/*.png.
+// and props from fluent-emoji-flat (MIT); people get a body of our own (../figures.mjs). Output: content/art/scenes/<place>/*.png.
 // Deterministic: a seeded generator places the repeated shapes, so a rerun gives the same pixels.
 //   cd tools/art/scenes && npm ci && node make_scene_art.mjs
 import fs from "node:fs";
@@ -7,6 +7,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { Resvg } from "@resvg/resvg-js";
 import { icons as emoji } from "@iconify-json/fluent-emoji-flat";
+import { figureSvg, outfits } from "../figures.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const outRoot = path.resolve(here, "../../../content/art/scenes");
@@ -228,12 +229,20 @@ function hueSvg(name, degrees) {
 export const places = {
   village: { draw: village, emoji: ["girl", "boy", "old-woman", "dog", "house", "potted-plant",
                                     "cloud-with-rain", "closed-umbrella", "umbrella", "sun", "balloon", "crescent-moon", "glowing-star",
-                                    "alarm-clock", "zzz"],
+                                    "alarm-clock", "zzz", "bird"],
              layers: { rain: villageRain, night: villageNight, windows: villageWindows, rainbow: villageRainbow },
              tinted: { "balloon-blue": ["balloon", 215], "balloon-pink": ["balloon", 330], "balloon-green": ["balloon", 120],
                        "balloon-purple": ["balloon", 280] } },
-  harbour: { draw: harbour, emoji: ["man-white-hair", "woman-red-hair", "crab", "bird", "sailboat", "airplane", "kite", "ship", "fishing-pole"] },
-  forest: { draw: forest, emoji: ["old-man", "boy", "rabbit", "owl", "mushroom", "deciduous-tree", "bridge-at-night", "fox"] },
+  harbour: { draw: harbour, emoji: ["man-white-hair", "woman-red-hair", "crab", "bird", "sailboat", "airplane", "kite", "ship", "fishing-pole",
+                                    // the levels' props
+                                    "station", "beach-with-umbrella", "evergreen-tree", "school", "sun-with-face", "love-letter",
+                                    "sunrise-over-mountains", "footprints", "church", "house", "goal-net", "cup-with-straw", "basket",
+                                    "snow-capped-mountain", "lotus", "desert-island", "wind-face"] },
+  forest: { draw: forest, emoji: ["old-man", "boy", "rabbit", "owl", "mushroom", "deciduous-tree", "bridge-at-night", "fox",
+                                    // the levels' props
+                                    "bug", "wrapped-gift", "school", "tulip", "sunflower", "chequered-flag", "derelict-house", "man-elf",
+                                    "shortcake", "basket", "snowman-without-snow", "house-with-garden", "house", "top-hat",
+                                    "crescent-moon", "cloud-with-rain", "fire", "glass-of-milk", "wilted-flower"] },
   party: { draw: party, emoji: ["girl", "woman-dancing", "man-dancing", "man-pouting", "birthday-cake", "bottle-with-popping-cork", "balloon", "party-popper", "wrapped-gift", "wine-glass"] },
   castle: { draw: winterCastle, emoji: ["princess", "man-mage", "man-guard", "ghost", "snowman", "crown", "castle", "sparkles"] },
 };
@@ -276,7 +285,9 @@ export function main() {
     fs.mkdirSync(dir, { recursive: true });
     const svg = `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${W} ${H}" width="${W}" height="${H}">${def.draw()}</svg>`;
     fs.writeFileSync(path.join(dir, "background.png"), render(svg, W / 2));
-    for (const name of def.emoji) fs.writeFileSync(path.join(dir, `${name}.png`), render(emojiSvg(name), 256));
+    // People as whole figures, 320 px wide with the head 256 px as the emoji alone was.
+    for (const name of def.emoji)
+      fs.writeFileSync(path.join(dir, `${name}.png`), outfits[name] ? render(figureSvg(name, outfits[name]).svg, 320) : render(emojiSvg(name), 256));
     for (const [name, draw] of Object.entries(def.layers ?? {})) {
       const layer = `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${W} ${H}" width="${W}" height="${H}">${draw()}</svg>`;
       fs.writeFileSync(path.join(dir, `${name}.png`), render(layer, W / 2));
