@@ -166,3 +166,21 @@ TEST_F(GuessScenarioTest, ClassifyCommandPrintsOneLinePerFile) {
     EXPECT_NE(lines[3].find("\terror\tcannot read"), std::string::npos) << lines[3];
     EXPECT_NE(lines[4].find("\terror\tno guess"), std::string::npos) << "not the previous file's answer: " << lines[4];
 }
+
+TEST_F(GuessScenarioTest, MirroredDrawingOfTheItemWins) {
+    // Players draw most things facing either way: the prepared drawings of items that
+    // once lost when mirrored (the fish facing left, the key and cup turned round), played
+    // as touches mirrored left to right, win with the shipped classifier.
+    for (const std::string item : {"fish", "key", "cup", "moon", "flag"}) {
+        SCOPED_TRACE(item);
+        PointsInfo drawing = LoadDrawing("prepared/" + item);
+        for (Points& stroke : drawing.data)
+            for (engine::Vector2& p : stroke.points) p.x = -p.x;
+        auto rig = Rig(item, true);
+        rig->PlayTouches(drawing);
+        const std::string label = rig->model()->LastLabel();    // a whole vocabulary line, "cup,mug"
+        EXPECT_EQ(label.substr(0, label.find(',')), item);
+        EXPECT_EQ(rig->correctCount(), 1);
+        EXPECT_TRUE(rig->controller()->isCorrect);
+    }
+}

@@ -4,9 +4,11 @@ strokes needed before the right label first comes out on top (the game
 guesses after every stroke) from the game's own 64 x 64 images
 (doodle_render_game) and the PyTorch model.
 
-    python3 people_eval.py <model.pt> <marrowick> <out.json> [--renderer BIN] [--set DIR] [--mirror]
+    python3 people_eval.py <model.pt|model.tflite> <marrowick> <out.json> [--renderer BIN] [--set DIR] [--mirror]
 
-With --mirror every drawing is also scored mirrored left to right.
+With --mirror every drawing is also scored mirrored left to right. A .tflite model (its
+labels.txt beside it or --labels) is run through TensorFlow Lite; top-1 is always the game's,
+so the game must be built with the model scored.
 """
 import argparse
 import json
@@ -63,7 +65,35 @@ def mirrored_set(items, folder):
     return out
 
 
-def score(net, labels, items, binary, renderer):
+def torch_predict(net):
+    def predict(x):
+        x = torch.from_numpy(x)
+        with torch.no_grad():
+            return torch.cat([torch.softmax(net(x[i:i + 512]), 1) for i in range(0, len(x), 512)]).numpy()
+    return predict
+
+
+def tflite_predict(path):
+    """The class scores of an exported model through TensorFlow Lite itself (a shipped model
+    keeps no PyTorch checkpoint)."""
+    import compare_models
+    return lambda x: compare_models.scores(path, x)
+
+
+def load_model(path, labels_file=None):
+    """(labels, predict) of a PyTorch checkpoint or of a .tflite file with its labels.txt."""
+    if path.endswith('.tflite'):
+        labels_file = labels_file or os.path.join(os.path.dirname(path), 'labels.txt')
+        labels = [l.rstrip('\n') for l in open(labels_file, encoding='utf-8') if l.strip()]
+        return labels, tflite_predict(path)
+    ck = torch.load(path)
+    net = DoodleNet(len(ck['labels']), tuple(ck['channels']))
+    net.load_state_dict(ck['model'])
+    net.eval()
+    return ck['labels'], torch_predict(net)
+
+
+def score(predict, labels, items, binary, renderer):
     """Top-1 through the game, top-3 and strokes to the first right answer from the model."""
     index = {first_name(l): i for i, l in enumerate(labels)}
     game = game_answers(binary, [p for p, _, _ in items])
@@ -74,9 +104,7 @@ def score(net, labels, items, binary, renderer):
             prefixes.append(strokes[:k])
             owner.append((n, k))
     reds = build_dataset.render_with_game(prefixes, renderer)
-    x = torch.from_numpy(np.stack([render_ref.model_input(r) for r in reds])[:, None])
-    with torch.no_grad():
-        probs = torch.cat([torch.softmax(net(x[i:i + 512]), 1) for i in range(0, len(x), 512)]).numpy()
+    probs = predict(np.stack([render_ref.model_input(r) for r in reds])[:, None].astype(np.float32))
     first_right = {}
     final = {}
     for (n, k), p in zip(owner, probs):
@@ -141,23 +169,19 @@ def main():
     ap.add_argument('--set', default=os.path.join(ROOT, 'tests', 'data', 'people_doodles'))
     ap.add_argument('--icons', default=None, help='data dir: also the held-out icon confusions (dataset/test.npz)')
     ap.add_argument('--mirror', action='store_true', help='also every drawing mirrored left to right (under "mirrored")')
+    ap.add_argument('--labels', default=None, help='labels.txt of a .tflite model (default: the one beside it)')
     a = ap.parse_args()
-    ck = torch.load(a.model)
-    labels = ck['labels']
-    net = DoodleNet(len(labels), tuple(ck['channels']))
-    net.load_state_dict(ck['model'])
-    net.eval()
+    labels, predict = load_model(a.model, a.labels)
     items = load_set(a.set)
-    res = score(net, labels, items, a.binary, a.renderer)
+    res = score(predict, labels, items, a.binary, a.renderer)
     if a.mirror:
         with tempfile.TemporaryDirectory() as tmp:
-            res['mirrored'] = score(net, labels, mirrored_set(items, tmp), a.binary, a.renderer)
+            res['mirrored'] = score(predict, labels, mirrored_set(items, tmp), a.binary, a.renderer)
     if a.icons:
         test = np.load(os.path.join(a.icons, 'dataset', 'test.npz'))
         ty = test['y'].astype(np.int64)
-        with torch.no_grad():
-            pred = np.concatenate([net(unpack(test['x'][i:i + 1024])).argmax(1).numpy()
-                                   for i in range(0, len(ty), 1024)])
+        pred = np.concatenate([predict(unpack(test['x'][i:i + 4096]).numpy()).argmax(1)
+                               for i in range(0, len(ty), 4096)])
         ic = {}
         for want, got in zip(ty, pred):
             if want != got:

@@ -121,16 +121,34 @@ def main():
     rep += [f"| {a} | {b} | {c} | {met_(b, c) if b[:2] in ('>=', '<=') else ''} |" for a, b, c in rows]
     cmp_ = opt('compare.json')
     if cmp_:
-        get = lambda v, k: pct(v[k]) if k in v else '-'
-        rep += ['', '## Against the model shipped before', '',
-                'Both models run through TensorFlow Lite itself on the same images (`compare_models.py`): the held-out '
-                "icon samples and the drawings of both people-like sets, all drawn by the game's canvas code.", '',
-                '| Model | Bytes | Icons top-1 | Icons top-3 | People-like top-1 | People-like top-3 '
-                '| Independent top-1 | Independent top-3 |',
-                '|---|---|---|---|---|---|---|---|']
-        for name, v in cmp_.items():
-            rep.append(f"| {name} | {v['bytes']} | {pct(v['icons_top1'])} | {pct(v['icons_top3'])} | "
-                       f"{get(v, 'people_top1')} | {get(v, 'people_top3')} | {get(v, 'indep_top1')} | {get(v, 'indep_top3')} |")
+        names = list(cmp_)
+        rep += ['', '## Against the other models', '',
+                'The models run through TensorFlow Lite itself on the same images (`compare_models.py`): the held-out '
+                "icon samples and every people-like set as drawn and mirrored left to right, each drawing drawn by the "
+                "game's canvas code after every stroke (top-1 here is TensorFlow Lite's best answer on the finished "
+                'drawing; the sections below give the game\'s own).', '',
+                '| Figure | ' + ' | '.join(f"{n} (`{cmp_[n]['model']}`)" for n in names) + ' |',
+                '|---|' + '---|' * len(names)]
+        cell = lambda v, k, f: f(v, k) if k in v and v[k] is not None else '-'
+        fig = [('file', 'bytes', lambda v, k: f'{v[k] / 1e6:.2f} MB'),
+               ('held-out icons, top-1', 'icons_top1', lambda v, k: pct(v[k])),
+               ('held-out icons, top-3', 'icons_top3', lambda v, k: pct(v[k]))]
+        for key, title in (('people', 'people-like set'), ('indep', 'independent set'), ('third', 'third set')):
+            for m, how in (('', ''), ('_mirrored', ' mirrored')):
+                k = key + m
+                fig += [(f'{title}{how}, top-1', f'{k}_top1', lambda v, k: pct(v[k])),
+                        (f'{title}{how}, top-3', f'{k}_top3', lambda v, k: pct(v[k])),
+                        (f'{title}{how}, weakest label', f'{k}_worst_top1',
+                         lambda v, k: f"{pct(v[k])} ({v[k.replace('_worst_top1', '_worst_label')]})"),
+                        (f'{title}{how}, strokes to the first right top answer (median)',
+                         f'{k}_strokes_to_first_right_median', lambda v, k: f'{v[k]:g}'),
+                        (f'{title}{how}, never right on top', f'{k}_never_right_share', lambda v, k: pct(v[k]))]
+        for title, k, f in fig:
+            if any(k in cmp_[n] for n in names):
+                rep.append(f'| {title} | ' + ' | '.join(cell(cmp_[n], k, f) for n in names) + ' |')
+        notes = opt('compare_notes.json')
+        if notes:
+            rep += [''] + [f'- {n}: {t}' for n, t in notes.items()]
     def people_section(res, title, about):
         out = ['', f'## {title}', '', about + ' Top-1 is the game\'s answer (`marrowick --classify`); top-3 '
                f"from the game's 64 x 64 images and the PyTorch model (their best answers agree on "

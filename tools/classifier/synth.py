@@ -1609,7 +1609,7 @@ def bone(s):
     w = s.u(0.1, 0.17)
     rr = s.u(0.16, 0.24)
     off = w + rr * s.u(0.55, 0.9)
-    v = s.pick(3)
+    v = s.pick(4)
     # the knobs, each round its outside (clockwise, y up)
     cr, cl = L + rr * 0.6, -L - rr * 0.6
     right = np.concatenate([s.ell_pts(cr, off, rr, rr, 200, -20, n=10), s.ell_pts(cr, -off, rr, rr, 20, -200, n=10)])
@@ -1623,6 +1623,12 @@ def bone(s):
             for sy in (-1, 1):
                 s.circle(sx * (L + rr * 0.3), sy * k_off, rr)
         s.line((-L, w), (L, w)); s.line((-L, -w), (L, -w))
+    elif v == 3:    # the cartoon bone: one smooth outline, a thin waist, two round lobes at each end
+        e = L + rr * 0.9
+        s.curve([(0, w), (L * 0.6, w), (e - rr * 0.3, off + rr * 0.9), (e + rr * 0.7, off + rr * 0.2),
+                 (e + rr * 0.2, 0), (e + rr * 0.7, -off - rr * 0.2), (e - rr * 0.3, -off - rr * 0.9), (L * 0.6, -w),
+                 (-L * 0.6, -w), (-e + rr * 0.3, -off - rr * 0.9), (-e - rr * 0.7, -off - rr * 0.2), (-e - rr * 0.2, 0),
+                 (-e - rr * 0.7, off + rr * 0.2), (-e + rr * 0.3, off + rr * 0.9), (-L * 0.6, w), (0, w)], n=8)
     else:           # each end a double bump of its own, then the bar's two sides
         s.add(np.concatenate([[(L, w)], right, [(L, -w)]]))
         s.add(np.concatenate([[(-L, -w)], left, [(-L, w)]]))
@@ -1653,16 +1659,45 @@ def soccer(s):
     r = s.u(0.85, 1.0)
     s.circle(0, 0, r)
     a0 = s.u(0, 72)
-    pr = r * 0.3
+    pr = r * s.u(0.25, 0.35)
     pent = [(pr * math.cos(math.radians(a0 + i * 72)), pr * math.sin(math.radians(a0 + i * 72))) for i in range(5)]
-    if s.chance(0.6):
-        s.add(pent + pent[:1])
-        s.fill_ellipse(0, 0, pr * 0.6, pr * 0.6) if s.chance(0.4) else None
-    else:
-        s.scribble(lambda x, y: x * x + y * y < pr * pr, (-pr, -pr, pr, pr), k=4)
-        s.add(pent + pent[:1])
-    for (x, y) in pent:
-        s.line((x, y), (x * r / pr * 0.97, y * r / pr * 0.97))
+    v = s.pick(3)
+    if v == 0:      # the middle pentagon with lines out to the edge
+        if s.chance(0.6):
+            s.add(pent + pent[:1])
+            s.fill_ellipse(0, 0, pr * 0.6, pr * 0.6) if s.chance(0.4) else None
+        else:
+            s.scribble(lambda x, y: x * x + y * y < pr * pr, (-pr, -pr, pr, pr), k=4)
+            s.add(pent + pent[:1])
+        for (x, y) in pent:
+            s.line((x, y), (x * r / pr * 0.97, y * r / pr * 0.97))
+        return
+    # the middle pentagon, filled or not, and pentagon patches cut off by the edge,
+    # the seams of the white hexagons between them
+    fill = s.chance(0.6)
+    s.add(pent + pent[:1])
+    if fill:
+        s.scribble(lambda x, y: x * x + y * y < (pr * 0.8) ** 2, (-pr, -pr, pr, pr), k=4)
+    k_rim = 5 if v == 1 else s.ri(3, 5)
+    for i in range(k_rim):
+        a = math.radians(a0 + 36 + i * 72)
+        d = r * s.u(0.82, 0.92)
+        cx, cy = d * math.cos(a), d * math.sin(a)
+        q = r * s.u(0.2, 0.26)
+        pts = []
+        for j in range(5):
+            b = a + math.radians(180 + j * 72)
+            x, y = cx + q * math.cos(b), cy + q * math.sin(b)
+            m = math.hypot(x, y)
+            pts.append((x, y) if m < r else (x * r / m, y * r / m))
+        s.add(pts + pts[:1]) if s.chance(0.7) else s.add(pts[:4])
+        if fill and s.chance(0.45):
+            s.scribble(lambda x, y, cx=cx, cy=cy, q=q: (x - cx) ** 2 + (y - cy) ** 2 < (q * 0.75) ** 2 and x * x + y * y < r * r * 0.9,
+                       (cx - q, cy - q, cx + q, cy + q), k=3)
+    if v == 2:      # seams from the middle pentagon's corners
+        for (x, y) in pent:
+            if s.chance(0.7):
+                s.line((x, y), (x * 2.1, y * 2.1))
 
 
 def tooth(s):
@@ -1810,7 +1845,7 @@ def carrot(s):
         s.line((-w * (1 - (0.45 - y) / 1.45) * 0.9, y), (-0.02, y - 0.05))
 
 
-def dog(s):
+def dog_face(s):
     r = s.u(0.55, 0.65)
     s.ellipse(0, 0.1, r, r * 1.05)
     for sg in (-1, 1):
@@ -1822,6 +1857,78 @@ def dog(s):
     s.arc(-0.1, -0.25, 0.1, 0.08, 180, 360); s.arc(0.1, -0.25, 0.1, 0.08, 180, 360)
     if s.chance(0.3):
         s.ellipse(0.05, -0.45, 0.08, 0.12)
+
+
+def dog_side(s):
+    """A dog from the side on four legs, its head at the front end: a long snout,
+    a floppy or pricked ear, a tail up or wagging behind."""
+    i0 = len(s.strokes)
+    bw, bh = s.u(0.5, 0.7), s.u(0.2, 0.3)     # half the body
+    by = s.u(-0.1, 0.05)
+    leg = s.u(0.35, 0.55)
+    hx, hy = bw + s.u(0.05, 0.2), by + bh + s.u(0.2, 0.35)    # the head's centre
+    hr = s.u(0.2, 0.27)
+    sn = s.u(0.22, 0.35)     # how far the snout reaches out
+    v = s.pick(3)
+    if v == 0:      # the body as an oval, the head a circle with the snout on it
+        s.ellipse(0, by, bw, bh, s.n(0, 4))
+        s.ellipse(hx, hy, hr, hr * s.u(0.85, 1.0))
+        s.poly([(hx + hr * 0.6, hy + hr * 0.35), (hx + hr + sn, hy + hr * 0.1), (hx + hr + sn, hy - hr * 0.45),
+                (hx + hr * 0.5, hy - hr * 0.7)])
+    elif v == 1:    # the back, the neck, the head and the snout in one outline, the belly a second line
+        s.add(np.array([(-bw, by + bh * 0.2), (-bw * 0.6, by + bh), (bw * 0.7, by + bh), (hx - hr * 0.8, hy),
+                        (hx - hr * 0.3, hy + hr), (hx + hr * 0.5, hy + hr * 0.8), (hx + hr + sn, hy + hr * 0.1),
+                        (hx + hr + sn, hy - hr * 0.4), (hx + hr * 0.3, hy - hr * 0.6), (bw, by - bh * 0.1),
+                        (bw * 0.8, by - bh)]))
+        s.curve([(bw * 0.8, by - bh), (0, by - bh * 1.1), (-bw * 0.8, by - bh), (-bw, by + bh * 0.2)])
+    else:           # a rounded box of a body, the head a box with a box of a snout
+        s.rect(-bw, by - bh, bw, by + bh, bh * s.u(0.3, 0.8))
+        s.rect(hx - hr, hy - hr, hx + hr, hy + hr, hr * s.u(0.2, 0.6))
+        s.rect(hx + hr, hy - hr * 0.7, hx + hr + sn * 0.8, hy + hr * 0.1)
+    if s.chance(0.75):      # the nose at the tip of the snout
+        s.dot(hx + hr + sn * (0.8 if v == 2 else 1.0), hy + hr * 0.05, 0.04)
+    if s.chance(0.8):       # the eye
+        s.dot(hx + hr * 0.2, hy + hr * 0.35, 0.035)
+    if s.chance(0.7):       # a floppy ear hanging down, or a pricked one
+        s.curve([(hx - hr * 0.1, hy + hr * 0.9), (hx - hr * 0.75, hy + hr * 0.4), (hx - hr * 0.8, hy - hr * 0.5),
+                 (hx - hr * 0.35, hy - hr * 0.3), (hx - hr * 0.1, hy + hr * 0.8)])
+    else:
+        s.poly([(hx - hr * 0.5, hy + hr * 0.8), (hx - hr * 0.6, hy + hr * 1.8), (hx, hy + hr * 0.95)])
+    # four legs, as lines or thin loops
+    xs = [-bw * 0.75, -bw * 0.45, bw * 0.45, bw * 0.75] if s.chance(0.6) else [-bw * 0.7, -bw * 0.5, bw * 0.5, bw * 0.7]
+    thin = s.chance(0.5)
+    for x in xs:
+        x = s.n(x, 0.03)
+        top = by - bh * 0.7
+        if thin:
+            s.line((x, top), (x + s.n(0, 0.05), top - leg))
+        else:
+            s.poly([(x - 0.05, top), (x - 0.05, top - leg), (x + 0.08, top - leg), (x + 0.05, top)])
+    ty = by + bh * 0.5
+    t = s.pick(3)
+    if t == 0:      # the tail curled up
+        s.curve([(-bw, ty), (-bw - 0.2, ty + 0.15), (-bw - 0.22, ty + 0.4), (-bw - 0.1, ty + 0.45)])
+    elif t == 1:    # straight up and out
+        s.line((-bw, ty), (-bw - s.u(0.15, 0.3), ty + s.u(0.25, 0.45)))
+    else:           # wagging: a tail with motion lines beside it
+        s.line((-bw, ty), (-bw - 0.25, ty + 0.35))
+        for k in range(2):
+            s.arc(-bw, ty, 0.45 + 0.1 * k, 0.45 + 0.1 * k, 115, 140)
+    if s.chance(0.3):       # a collar
+        s.line((hx - hr * 0.9, hy - hr * 0.7), (hx - hr * 0.2, hy - hr * 1.1))
+    if s.chance(0.2):       # the tongue out
+        s.ellipse(hx + hr + sn * 0.6, hy - hr * 0.65, 0.05, 0.08)
+    # centred, facing either way
+    cx = (hx + hr + sn - bw - 0.25) / 2
+    s.strokes[i0:] = [p - np.array([cx, 0.0]) for p in s.strokes[i0:]]
+    if s.chance(0.5):
+        s.strokes[i0:] = [p * np.array([-1.0, 1.0]) for p in s.strokes[i0:]]
+    s.turn(i0, s.n(0, 6))
+
+
+def dog(s):
+    # most people draw the whole dog from the side; some only its face
+    dog_side(s) if s.chance(0.7) else dog_face(s)
 
 
 def balloon(s):
@@ -2191,10 +2298,21 @@ def axe(s):
 
 
 def lollipop(s):
-    r = s.u(0.4, 0.6)
+    """A round sweet on a long straight stick: the stick is what tells it from a
+    donut, a balloon's string is wavy and a flower's stem has leaves."""
+    i0 = len(s.strokes)
+    r = s.u(0.35, 0.6)
     cy = 1.0 - r
-    v = s.pick(3)
-    s.circle(0, cy, r)
+    v = s.pick(6)
+    if v == 3:          # only the spiral, no outline round it
+        turns = s.u(2.2, 3.5)
+        t = np.linspace(0, turns * TAU, 80)
+        rr = r * (0.08 + 0.92 * t / (turns * TAU))
+        a0 = s.u(0, TAU)
+        sp = np.stack([rr * np.cos(t + a0), cy + rr * np.sin(t + a0)], 1)
+        s.add(sp if s.chance(0.5) else sp[::-1])
+    else:
+        s.circle(0, cy, r)
     if v == 0:          # the spiral
         turns = s.u(2, 3.2)
         t = np.linspace(0, turns * TAU, 70)
@@ -2205,19 +2323,34 @@ def lollipop(s):
         for k in range(s.ri(2, 4)):
             a = s.u(0, 360)
             s.arc(r * 0.25 * math.cos(math.radians(a)), cy + r * 0.25 * math.sin(math.radians(a)), r * 0.6, r * 0.6, a, a + 140)
-    else:               # stripes across
+    elif v == 2:        # stripes across
         for k in range(s.ri(2, 4)):
             y = cy - r * 0.6 + k * r * 0.5
             x = math.sqrt(max(r * r - (y - cy) ** 2, 0.01)) * 0.95
             s.curve([(-x, y - 0.05), (0, y + 0.08), (x, y - 0.05)])
+    elif v == 4:        # rings inside rings
+        for k in range(s.ri(1, 2)):
+            s.circle(s.n(0, 0.02), cy + s.n(0, 0.02), r * (0.6 - 0.3 * k))
+    elif v == 5:        # a pinwheel: curved spokes from the middle
+        n = s.ri(3, 6)
+        a0 = s.u(0, 360)
+        for k in range(n):
+            a = math.radians(a0 + k * 360 / n)
+            s.curve([(0, cy), (r * 0.5 * math.cos(a + 0.5), cy + r * 0.5 * math.sin(a + 0.5)),
+                     (r * 0.95 * math.cos(a + 1.2), cy + r * 0.95 * math.sin(a + 1.2))], n=8)
     sw = s.u(0.03, 0.07)
-    end = s.u(-1.0, -0.7)
-    # a straight, stiff stick
-    s.line((0, cy - r), (0, end)) if s.chance(0.45) else s.rect(-sw, end, sw, cy - r)
-    if s.chance(0.25):  # a bow on the stick
+    end = s.u(-1.0, -0.6)
+    # a straight, stiff stick, from the sweet's bottom or from its middle
+    top = cy - r if s.chance(0.8) else cy - r * 0.2
+    s.line((0, top), (s.n(0, 0.03), end)) if s.chance(0.5) else s.rect(-sw, end, sw, top)
+    if s.chance(0.2):   # a bow on the stick
         y = cy - r - 0.12
         s.poly([(0, y), (-0.22, y + 0.1), (-0.22, y - 0.1)], closed=True)
         s.poly([(0, y), (0.22, y + 0.1), (0.22, y - 0.1)], closed=True)
+    elif s.chance(0.15):    # a shine on the sweet
+        s.arc(0, cy, r * 0.7, r * 0.7, 110, 150)
+    if s.chance(0.5):   # held at a slant
+        s.turn(i0, s.n(0, 25))
 
 
 def shoe(s):

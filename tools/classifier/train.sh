@@ -81,5 +81,6 @@ if [ "$OUT_ROOT" = "$ROOT" ]; then
   taskset -c 0 "$ROOT/build/bench/bench_guess_inference" --benchmark_min_time=2 \
     --benchmark_out="$DATA_DIR/train/bench.json" --benchmark_out_format=json > /dev/null
 fi
+mkdir -p "$OUT_ROOT/assets/models"
 $PY synth_sheet.py "$OUT_ROOT/assets/models/synth" > /dev/null
 $PY report.py "$DATA_DIR" "$DATA_DIR/train" "$MODEL" "$OUT_ROOT"
