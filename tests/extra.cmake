@@ -77,3 +77,9 @@ endif()
 if(TARGET tests_e2e_cloud)
   add_dependencies(tests_e2e_cloud marrowick marrowick-server)
 endif()
+
+# The browser version in headless Chromium: main menu, level 1 drawn and won, a reload that
+# keeps the progress (tests/web/run.sh; skipped when emscripten or Chromium is missing).
+add_test(NAME web_browser COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/run.sh ${CMAKE_BINARY_DIR}/web-test)
+set_tests_properties(web_browser PROPERTIES TIMEOUT 1800 SKIP_RETURN_CODE 77
+                     ENVIRONMENT "BUILD_WEB_DIR=${CMAKE_BINARY_DIR}/web")

@@ -104,7 +104,8 @@ async function main() {
         await page.waitForTimeout(16);
       }
       await page.mouse.up();
-      await page.waitForTimeout(500);
+      // Strokes end more than a second apart, so each one is guessed (as the game's replay does).
+      await page.waitForTimeout(1200);
     }
     await shot('03_drawn');
     await log.wait('[Tracking]completed_level_1');
@@ -131,6 +132,11 @@ async function main() {
     await page.waitForTimeout(2500);
     await shot('07_reloaded_menu');
     if (log.has('[Boot]intro story')) fail('the reload played the first launch\'s intro again: the progress was lost');
+    // Play goes on from the level after the one won.
+    await tap(270, 540);
+    await log.wait('Attempt Level 2');
+    await page.waitForTimeout(2000);
+    await shot('08_level2');
     log.dump(path.join(out, 'second_visit.log'));
   } catch (e) {
     if (log) log.dump(path.join(out, 'failed.log'));
