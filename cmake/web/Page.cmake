@@ -33,3 +33,10 @@ target_link_options(marrowick PRIVATE
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_web}/library_funcs.json
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','addRunDependency','removeRunDependency']")
 set_property(TARGET marrowick APPEND PROPERTY LINK_DEPENDS ${_web}/shell.html)
+
+# One guess timed under node (bench/web_budgets.sh): the page's classifier runtime and model.
+add_executable(web_guess_bench ${CMAKE_SOURCE_DIR}/bench/web/guess_bench.cpp)
+target_link_libraries(web_guess_bench PRIVATE tflite_c)
+set_target_properties(web_guess_bench PROPERTIES SUFFIX ".js")
+target_link_options(web_guess_bench PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1
+  "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets/Resources/models/model_middle.tflite@/model.tflite")

@@ -85,14 +85,17 @@ async function main() {
     // Through the intro, the character's line and the tutorial overlays (as scripts/tour.sh).
     await page.waitForTimeout(10500);
     await tap(270, 860);
-    for (const wait of [4500, 2000, 2000]) {
+    await log.wait('Attempt Level 1');
+    for (const wait of [1000, 2000, 2000]) {
       await page.waitForTimeout(wait);
       await tap(270, 430);
     }
     await page.waitForTimeout(2500);
     await shot('02_board');
 
-    // The prepared apple as pointer strokes (world units: 40 px each, the origin in the middle).
+    // The prepared apple as pointer strokes (world units: 40 px each, the origin in the middle);
+    // the frames' times while drawing are measured (the game's work, not the page's pacing).
+    await page.evaluate(() => { window.marrowickWeb.frames = []; });
     for (const stroke of apple.data) {
       const pts = stroke.points.map((p) => [270 + p.x * 40, 480 - p.y * 40]);
       const [x0, y0] = await at(...pts[0]);
@@ -107,6 +110,10 @@ async function main() {
       // Strokes end more than a second apart, so each one is guessed (as the game's replay does).
       await page.waitForTimeout(1200);
     }
+    const frames = await page.evaluate(() => { const f = window.marrowickWeb.frames; window.marrowickWeb.frames = null; return f; });
+    frames.sort((a, b) => a - b);
+    const q = (p) => frames[Math.min(frames.length - 1, Math.floor(p * frames.length))].toFixed(2);
+    console.log(`budget drawing_frame_ms median ${q(0.5)} p95 ${q(0.95)} max ${q(1)} (${frames.length} frames)`);
     await shot('03_drawn');
     await log.wait('[Tracking]completed_level_1');
     await page.waitForTimeout(1500);

@@ -47,6 +47,7 @@ void Conv2D(const float* x, int n, int h, int w, int ci, const float* packed, co
             const float* f = packed + (static_cast<size_t>(ky) * win.kw + kx) * ci * co;
             for (int c = 0; c < ci; ++c) {
               const float v = in[c];
+              if (v == 0.0f) continue;  // most inputs after a ReLU: their weights need not be read
               const float* row = f + static_cast<size_t>(c) * co;
               for (int o = 0; o < co; ++o) out[o] += v * row[o];
             }
@@ -130,6 +131,7 @@ void FullyConnected(const float* x, int batches, int inputs, const float* packed
     for (int o = 0; o < outputs; ++o) out[o] = bias ? bias[o] : 0.0f;
     for (int i = 0; i < inputs; ++i) {
       const float v = in[i];
+      if (v == 0.0f) continue;
       const float* row = packed + static_cast<size_t>(i) * outputs;
       for (int o = 0; o < outputs; ++o) out[o] += v * row[o];
     }
