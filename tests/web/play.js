@@ -86,7 +86,7 @@ async function main() {
     await page.waitForTimeout(10500);
     await tap(270, 860);
     await log.wait('Attempt Level 1');
-    for (const wait of [1000, 2000, 2000]) {
+    for (const wait of [4000, 2000, 2000]) {
       await page.waitForTimeout(wait);
       await tap(270, 430);
     }
@@ -144,6 +144,12 @@ async function main() {
     await log.wait('Attempt Level 2');
     await page.waitForTimeout(2000);
     await shot('08_level2');
+    // The browser's back is the game's back key; the page itself stays.
+    await page.waitForTimeout(3000);
+    await page.goBack();
+    await page.waitForTimeout(2500);
+    await shot('09_after_back');
+    if (!page.url().endsWith('/marrowick.html')) fail('the browser\'s back left the page: ' + page.url());
     log.dump(path.join(out, 'second_visit.log'));
   } catch (e) {
     if (log) log.dump(path.join(out, 'failed.log'));
