@@ -1,4 +1,5 @@
-// The browser build played in Debian's Chromium, headless, at a phone's size: the first
+// The browser build played in Debian's Chromium, headless, at a phone's size (taps as touches,
+// strokes as mouse drags): the first
 // launch's intro, level 1 drawn with pointer events along the prepared apple and won,
 // Home to the main menu, then a reload that must come back to the main menu with the
 // level still won. A screenshot of each step goes to OUT.
@@ -56,7 +57,7 @@ async function main() {
   let log = null;
   try {
     // One context for both visits: its IndexedDB is the phone's storage.
-    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1 });
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, hasTouch: true });
     const page = await context.newPage();
     const shot = (name) => page.screenshot({ path: path.join(out, name + '.png') });
     // Game pixels (540 x 960, top-left origin) to the page's, through the letterboxed canvas.
@@ -65,12 +66,13 @@ async function main() {
       box = box || (await page.locator('#canvas').boundingBox());
       return [box.x + (x * box.width) / W, box.y + (y * box.height) / H];
     };
+    // Taps are touches (a phone's finger, held a few frames); the strokes below are mouse drags.
+    const cdp = await context.newCDPSession(page);
     const tap = async (x, y) => {
       const [px, py] = await at(x, y);
-      await page.mouse.move(px, py);
-      await page.mouse.down();
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: px, y: py }] });
       await page.waitForTimeout(60);
-      await page.mouse.up();
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     };
 
     let t0 = Date.now();
