@@ -52,7 +52,7 @@ async function main() {
   const browser = await chromium.launch({
     executablePath: browserPath, headless: true,
     // WebGL 2 without a GPU: ANGLE on SwiftShader.
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--autoplay-policy=no-user-gesture-required'],
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
   });
   let log = null;
   try {
@@ -86,8 +86,14 @@ async function main() {
 
     // Through the intro, the character's line and the tutorial overlays (as scripts/tour.sh).
     await page.waitForTimeout(10500);
+    const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+    const audioBefore = await audioState();
     await tap(270, 860);
     await log.wait('Attempt Level 1');
+    // Browsers hold audio until a gesture: the first touch starts it.
+    const audioAfter = await audioState();
+    console.log(`audio before the first touch: ${audioBefore}, after: ${audioAfter}`);
+    if (audioAfter !== 'running') fail(`audio is ${audioAfter} after the first touch`);
     for (const wait of [4000, 2000, 2000]) {
       await page.waitForTimeout(wait);
       await tap(270, 430);
