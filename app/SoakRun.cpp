@@ -23,6 +23,10 @@
 
 #include "Soak.h"
 
+#ifndef W_EXITCODE  // not in the browser build's C library (which starts no processes)
+#define W_EXITCODE(ret, sig) ((ret) << 8 | (sig))
+#endif
+
 extern char** environ;
 
 namespace Marrowick::Soak {

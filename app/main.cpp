@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <fstream>
 #include <sstream>
@@ -31,6 +32,7 @@
 #include "engine/gfx/Bitmap.h"
 #include "engine/gfx/GfxAssets.h"
 #include "engine/gfx/Texture.h"
+#include "engine/platform/BrowserLoop.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/ui/Screen.h"
@@ -202,8 +204,10 @@ int main(int argc, char** argv) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         soakScript = o;
     }
+#ifndef __EMSCRIPTEN__
     // Without a display there is no window to open.
     if (!args.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) args.headless = true;
+#endif
     if (args.headless && !std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
 
     const std::filesystem::path root = SourceRoot();
@@ -244,7 +248,8 @@ int main(int argc, char** argv) {
     options.realClock = !args.headless;
     // The soak runs at 30 frames a second of virtual time (its replays too).
     if (soakScript) options.fixedDelta = 1.0f / 30;
-    engine::Application app(options);
+    auto owned = std::make_unique<engine::Application>(options);
+    engine::Application& app = *owned;
     if (!app.ok()) {
         std::fprintf(stderr, "marrowick: %s\n", app.error().c_str());
         return 1;
@@ -317,6 +322,11 @@ int main(int argc, char** argv) {
     if (args.headless && args.scene == "DrawingSandbox")
         Marrowick::ScriptDrawing(app, root / "content" / "drawings" / "apple.points", 0.2);
 
+#ifdef __EMSCRIPTEN__
+    // The page runs the frames from here on; the game outlives main.
+    engine::RunBrowserFrameLoop([game = owned.release()] { return game->Frame(); });
+    return 0;
+#endif
     double scriptEnd = 0;
     if (!args.input.empty()) {
         std::ifstream in(args.input);

@@ -17,6 +17,9 @@ PACKAGES=(
   xvfb xauth imagemagick
   wrk
   postgresql libpq-dev nginx openssl
+  # The browser version and its test (tests/web): its libraries are built from Debian's
+  # source packages by scripts/web-deps.sh, which adds the deb-src entry it needs.
+  emscripten chromium dpkg-dev tcl
 )
 
 missing=()
@@ -48,7 +51,7 @@ fi
 # node_modules is missing or older than the lock. The training tools install their
 # own packages when they run (tools/classifier/train.sh).
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-NPM_TEST_DIRS=(tools/tflite/conformance)
+NPM_TEST_DIRS=(tools/tflite/conformance tests/web)
 for rel in "${NPM_TEST_DIRS[@]}"; do
   dir="$ROOT/$rel"
   lock="$dir/package-lock.json"

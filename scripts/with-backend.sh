@@ -43,8 +43,10 @@ for level in "$BUILD"/bundles/episode*.level; do
 done
 
 rm -f "$SETTINGS"
+# MW_SERVER_ARGS: more server options (scripts/run.sh --web --online: --allow-origin).
+# shellcheck disable=SC2086
 "$BUILD/server/marrowick-server" --port 0 --data "$DATA" --token-file "$DATA/token" --client-settings "$SETTINGS" \
-  > "$LOGS/server.out" 2> "$LOGS/server.log" &
+  ${MW_SERVER_ARGS:-} > "$LOGS/server.out" 2> "$LOGS/server.log" &
 SERVER_PID=$!
 trap 'kill "$SERVER_PID" 2>/dev/null || true; wait "$SERVER_PID" 2>/dev/null || true' EXIT
 for _ in $(seq 200); do [ -s "$SETTINGS" ] && break; sleep 0.05; done

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
                      "marrowick-server: %s\nusage: marrowick-server --port P --data DIR [--token-file F] [--config FILE]"
                      " [--bundles DIR] [--build-number N] [--client-settings FILE] [--threads N] [--max-body BYTES]"
                      " [--max-connections N] [--request-deadline-ms MS] [--idle-timeout-ms MS] [--requests-per-minute N]"
-                     " [--stored-bytes BYTES] [--tracking-retention-days D] [--test-hooks] [--log-requests]\n",
+                     " [--stored-bytes BYTES] [--tracking-retention-days D] [--allow-origin ORIGIN] [--test-hooks] [--log-requests]\n",
                      error.c_str());
         return 2;
     }

@@ -77,3 +77,18 @@ endif()
 if(TARGET tests_e2e_cloud)
   add_dependencies(tests_e2e_cloud marrowick marrowick-server)
 endif()
+
+# The browser version in headless Chromium: main menu, level 1 drawn and won, a reload that
+# keeps the progress (tests/web/run.sh; skipped when emscripten or Chromium is missing).
+add_test(NAME web_browser COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/run.sh ${CMAKE_BINARY_DIR}/web-test)
+set_tests_properties(web_browser PROPERTIES TIMEOUT 1800 SKIP_RETURN_CODE 77
+                     ENVIRONMENT "BUILD_WEB_DIR=${CMAKE_BINARY_DIR}/web")
+
+# The browser build's classifier runtime (portable kernels) through the same runtime tests
+# as the desktop's: the references of tests/tflite/data, the real TensorFlow Lite, resizes, refusals.
+add_executable(tests_tflite_portable ${CMAKE_CURRENT_SOURCE_DIR}/tflite/RuntimeTest.cpp
+               ${CMAKE_CURRENT_SOURCE_DIR}/tflite/ConformanceTest.cpp)
+target_link_libraries(tests_tflite_portable PRIVATE tflite_c_portable GTest::gtest GTest::gtest_main)
+target_include_directories(tests_tflite_portable PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tflite)
+target_compile_definitions(tests_tflite_portable PRIVATE MW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" MW_ASSETS_DIR="${MW_ASSETS_DIR}")
+gtest_discover_tests(tests_tflite_portable TEST_PREFIX "portable." DISCOVERY_TIMEOUT 60)

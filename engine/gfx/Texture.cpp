@@ -126,19 +126,30 @@ void Texture2D::Apply() {
     glBindTexture(GL_TEXTURE_2D, tex_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const TextureFormat f = image_.Format();
+#ifdef __EMSCRIPTEN__
+    // WebGL has no texture swizzle: single-channel pictures go up as luminance (grey, opaque).
+    const bool grey = f == TextureFormat::R8;
+    const GLint internalFormat = grey ? GL_LUMINANCE : static_cast<GLint>(GLInternalFormat(f));
+    const GLenum format = grey ? GL_LUMINANCE : GLFormat(f);
+#else
+    const GLint internalFormat = static_cast<GLint>(GLInternalFormat(f));
+    const GLenum format = GLFormat(f);
+#endif
     if (texW_ != image_.Width() || texH_ != image_.Height() || texFormat_ != f) {
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(GLInternalFormat(f)), image_.Width(), image_.Height(), 0,
-                     GLFormat(f), GL_UNSIGNED_BYTE, image_.Data().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, image_.Width(), image_.Height(), 0, format, GL_UNSIGNED_BYTE,
+                     image_.Data().data());
         texW_ = image_.Width();
         texH_ = image_.Height();
         texFormat_ = f;
+#ifndef __EMSCRIPTEN__
         // Single-channel pictures sample as grey.
         const GLint g = f == TextureFormat::R8 ? GL_RED : GL_GREEN;
         const GLint b = f == TextureFormat::R8 ? GL_RED : GL_BLUE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, g);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, b);
+#endif
     } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texW_, texH_, GLFormat(f), GL_UNSIGNED_BYTE, image_.Data().data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texW_, texH_, format, GL_UNSIGNED_BYTE, image_.Data().data());
     }
     if (samplerDirty_) ApplySampler();
     dirty_ = false;

@@ -7,10 +7,13 @@
 #include <system_error>
 
 #include <SDL_image.h>
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include "engine/platform/Bundle.h"
 #include "engine/platform/ImageFile.h"
+#include "engine/platform/WebFetch.h"
 
 namespace fs = std::filesystem;
 
@@ -143,6 +146,8 @@ void DownloadHandlerBundle::CompleteContent() {
 
 // ----- requests -----
 
+#ifndef __EMSCRIPTEN__
+// The transfer; in the browser build it is the page's fetch (WebFetch.cpp).
 struct WebRequest::Curl {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
@@ -152,6 +157,7 @@ struct WebRequest::Curl {
         curl_slist_free_all(headers);
     }
 };
+#endif
 
 WebRequest::WebRequest(std::string url, std::string method)
     : url_(std::move(url)), method_(std::move(method)), handler_(std::make_unique<DownloadHandlerBuffer>()) {}
@@ -238,6 +244,7 @@ void WebRequest::SendWebRequest() {
     WebRequestManager::Instance().Add(shared_from_this());
 }
 
+#ifndef __EMSCRIPTEN__
 void WebRequest::StartCurl() {
     curl_ = std::make_unique<Curl>();
     CURL* e = curl_->easy = curl_easy_init();
@@ -277,6 +284,8 @@ void WebRequest::StartCurl() {
     }
 }
 
+#endif
+
 namespace {
 bool IsRedirect(long code) { return code >= 300 && code < 400; }
 }  // namespace
@@ -292,6 +301,7 @@ bool WebRequest::WithinLimit(int64_t announced, size_t more) {
     return !overLimit_;
 }
 
+#ifndef __EMSCRIPTEN__
 size_t WebRequest::OnWrite(char* data, size_t size, size_t n, void* self) {
     auto* r = static_cast<WebRequest*>(self);
     const size_t bytes = size * n;
@@ -325,14 +335,17 @@ size_t WebRequest::OnHeader(char* data, size_t size, size_t n, void* self) {
     }
     return size * n;
 }
+#endif
 
 void WebRequest::Finish(WebRequestResult result, std::string error) {
     if (result_ != WebRequestResult::InProgress) return;
     result_ = result;
     error_ = std::move(error);
     if (curl_) {
+#ifndef __EMSCRIPTEN__
         if (curl_->easy && WebRequestManager::Instance().multi_)
             curl_multi_remove_handle(static_cast<CURLM*>(WebRequestManager::Instance().multi_), curl_->easy);
+#endif
         curl_.reset();
     }
     if (local_) {
@@ -342,6 +355,7 @@ void WebRequest::Finish(WebRequestResult result, std::string error) {
     Complete();
 }
 
+#ifndef __EMSCRIPTEN__
 void WebRequest::FinishCurl(int curlCode) {
     curl_easy_getinfo(curl_->easy, CURLINFO_RESPONSE_CODE, &code_);
     const auto code = static_cast<CURLcode>(curlCode);
@@ -385,6 +399,7 @@ void WebRequest::FinishCurl(int curlCode) {
     }
     Finish(WebRequestResult::ConnectionError, text);
 }
+#endif
 
 void WebRequest::StepLocal() {
     if (fromCache_) {
@@ -465,9 +480,13 @@ float WebRequest::DownloadProgress() const {
 float WebRequest::UploadProgress() const {
     if (isDone() || body_.empty()) return isDone() ? 1.0f : 0.0f;
     if (!curl_) return 0.0f;
+#ifdef __EMSCRIPTEN__
+    return 0.0f;  // the browser's fetch tells nothing of the upload
+#else
     curl_off_t up = 0;
     curl_easy_getinfo(curl_->easy, CURLINFO_SIZE_UPLOAD_T, &up);
     return std::min(1.0f, static_cast<float>(up) / static_cast<float>(body_.size()));
+#endif
 }
 
 std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) const {
@@ -483,6 +502,7 @@ WebRequestManager& WebRequestManager::Instance() {
     return manager;
 }
 
+#ifndef __EMSCRIPTEN__
 WebRequestManager::WebRequestManager() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
@@ -510,9 +530,13 @@ void WebRequestManager::Add(std::shared_ptr<WebRequest> request) {
     active_.push_back(std::move(request));
 }
 
+#endif
+
 void WebRequestManager::Remove(WebRequest* request) {
     std::erase_if(active_, [&](const auto& r) { return r.get() == request; });
 }
+
+#ifndef __EMSCRIPTEN__
 
 void WebRequestManager::Poll(int waitMs) {
     if (polling_) return;
@@ -540,5 +564,6 @@ void WebRequestManager::Poll(int waitMs) {
     std::erase_if(active_, [](const auto& r) { return r->isDone(); });
     polling_ = false;
 }
+#endif
 
 }  // namespace engine

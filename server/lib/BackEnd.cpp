@@ -154,6 +154,36 @@ std::string BackEnd::BaseUrl() const {
 }
 
 std::optional<HttpAnswer> BackEnd::Admit(const HttpRequest& req) const {
+    // Browsers name the page's origin; the game's own client names none.
+    if (const std::string* origin = req.Header("Origin")) {
+        if (options_.allowedOrigin.empty() || *origin != options_.allowedOrigin || req.HeaderCount("Origin") != 1)
+            return Refuse(403, "origin not allowed");
+        if (req.method == "OPTIONS") return Preflight(req);
+    }
+    std::optional<HttpAnswer> refused = AdmitToken(req);
+    if (refused) AddCrossOrigin(req, *refused);
+    return refused;
+}
+
+HttpAnswer BackEnd::Preflight(const HttpRequest& req) const {
+    HttpAnswer res;
+    res.status = 204;
+    res.contentType.clear();
+    res.headers = {{"Access-Control-Allow-Methods", "GET, POST"},
+                   {"Access-Control-Allow-Headers", "Content-Type, Quillfen-Token"},
+                   {"Access-Control-Max-Age", "600"}};
+    AddCrossOrigin(req, res);
+    return res;
+}
+
+void BackEnd::AddCrossOrigin(const HttpRequest& req, HttpAnswer& res) const {
+    const std::string* origin = req.Header("Origin");
+    if (!origin || options_.allowedOrigin.empty() || *origin != options_.allowedOrigin) return;
+    res.headers.emplace_back("Access-Control-Allow-Origin", *origin);
+    res.headers.emplace_back("Vary", "Origin");
+}
+
+std::optional<HttpAnswer> BackEnd::AdmitToken(const HttpRequest& req) const {
     // The social and push stand-ins are other services: their requests carry their own tokens instead.
     if (req.path.starts_with("/social/") || req.path.starts_with("/push/")) return std::nullopt;
     const std::string* token = req.Header("Quillfen-Token");
@@ -162,22 +192,29 @@ std::optional<HttpAnswer> BackEnd::Admit(const HttpRequest& req) const {
     return std::nullopt;
 }
 
+// What a GET (or any request no POST route takes) is answered.
+HttpAnswer BackEnd::Resource(const HttpRequest& req) {
+    HttpAnswer res;
+    if (req.method != "GET") res = Refuse(404, "not found");
+    else if (req.path == "/game/proxy") res = ServeProxy(req);
+    else if (req.path.starts_with("/social/")) {
+        std::map<std::string, std::string> query;
+        for (auto& [k, v] : req.AllParams()) query.emplace(std::move(k), std::move(v));
+        const SocialReply r = social_.Get(req.path.substr(1), query);
+        res.status = r.status;
+        res.contentType = r.contentType;
+        res.body = r.body;
+    }
+    else if (req.path.size() < 2 || !ServeGet(req.path.substr(1), false, res)) res = Refuse(404, "not found");
+    return res;
+}
+
 void BackEnd::Install(HttpServer& server) {
     server.SetAdmission([this](const HttpRequest& req) { return Admit(req); });
     // GET resources, and every request no POST route takes.
     server.Fallback([this](const HttpRequest& req) {
-        HttpAnswer res;
-        if (req.method != "GET") res = Refuse(404, "not found");
-        else if (req.path == "/game/proxy") res = ServeProxy(req);
-        else if (req.path.starts_with("/social/")) {
-            std::map<std::string, std::string> query;
-            for (auto& [k, v] : req.AllParams()) query.emplace(std::move(k), std::move(v));
-            const SocialReply r = social_.Get(req.path.substr(1), query);
-            res.status = r.status;
-            res.contentType = r.contentType;
-            res.body = r.body;
-        }
-        else if (req.path.size() < 2 || !ServeGet(req.path.substr(1), false, res)) res = Refuse(404, "not found");
+        HttpAnswer res = Resource(req);
+        AddCrossOrigin(req, res);
         return res;
     });
     if (options_.logRequests)
@@ -208,7 +245,7 @@ void BackEnd::Install(HttpServer& server) {
 }
 
 void BackEnd::Post(HttpServer& server, const char* path, Handler handler) {
-    server.Post(path, [this, handler, path = std::string(path)](const HttpRequest& req) {
+    auto route = [this, handler, path = std::string(path)](const HttpRequest& req) {
         if (options_.testHooks) {
             if (const std::optional<PathFault> fault = TakeFault(path)) {
                 HttpAnswer res;
@@ -243,6 +280,11 @@ void BackEnd::Post(HttpServer& server, const char* path, Handler handler) {
         HttpAnswer res = Answer(reply.status, std::move(reply.body));
         res.contentType = std::move(reply.contentType);
         res.headers = std::move(reply.headers);
+        return res;
+    };
+    server.Post(path, [this, route](const HttpRequest& req) {
+        HttpAnswer res = route(req);
+        AddCrossOrigin(req, res);
         return res;
     });
 }

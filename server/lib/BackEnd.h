@@ -40,6 +40,9 @@ struct BackEndOptions {
     bool logRequests = false;
     std::string publicUrl;  // the base the answers name (a load balancer's), also a proxy target; empty: the port's
     std::filesystem::path socialAccounts;     // empty: DIR/social_accounts.json
+    // The one web page origin ("http://host:port") whose browser requests are answered across
+    // origins; empty: none. A request naming any other Origin is refused.
+    std::string allowedOrigin;
 };
 
 struct Reply {
@@ -67,6 +70,11 @@ private:
     void Post(HttpServer& server, const char* path, Handler handler);
     // A refusal of the request by its header alone (the token).
     std::optional<HttpAnswer> Admit(const HttpRequest& req) const;
+    std::optional<HttpAnswer> AdmitToken(const HttpRequest& req) const;
+    HttpAnswer Resource(const HttpRequest& req);
+    // Cross-origin answers for the allowed page: the preflight, and the headers on every answer.
+    HttpAnswer Preflight(const HttpRequest& req) const;
+    void AddCrossOrigin(const HttpRequest& req, HttpAnswer& res) const;
     // GET resources, directly or through the proxy. false when nothing is at path.
     bool ServeGet(const std::string& path, bool viaProxy, HttpAnswer& res);
     HttpAnswer ServeProxy(const HttpRequest& req);

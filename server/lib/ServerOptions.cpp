@@ -94,10 +94,11 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
             else if (a == "--bundles") o.backEnd.bundlesDir = *v;
             else if (a == "--social-accounts") o.backEnd.socialAccounts = *v;
             else o.backEnd.buildNumber = *v;
-        } else if (a == "--storage" || a == "--pg-url" || a == "--public-url") {
+        } else if (a == "--storage" || a == "--pg-url" || a == "--public-url" || a == "--allow-origin") {
             const auto v = value();
             if (!v) return std::nullopt;
             if (a == "--pg-url") o.storage.pgUrl = *v;
+            else if (a == "--allow-origin") o.backEnd.allowedOrigin = *v;
             else if (a == "--public-url") o.backEnd.publicUrl = *v;
             else if (*v == "sqlite" || *v == "postgres") o.storage.kind = *v;
             else {
@@ -143,6 +144,14 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
         if (host == std::string::npos || u.size() <= host + 1 || u.find('/', host) != u.size() - 1 ||
             u.find_first_of("?#@ ", host) != std::string::npos) {
             error = "--public-url takes an http:// or https:// address with no path, ending with /";
+            return std::nullopt;
+        }
+    }
+    if (const std::string& u = o.backEnd.allowedOrigin; !u.empty()) {
+        // An origin as browsers send it: scheme, host and optional port, nothing after.
+        const size_t host = u.starts_with("http://") ? 7 : u.starts_with("https://") ? 8 : std::string::npos;
+        if (host == std::string::npos || u.size() <= host || u.find_first_of("/?#@ ", host) != std::string::npos) {
+            error = "--allow-origin takes an origin such as http://127.0.0.1:8000 (no path, no trailing /)";
             return std::nullopt;
         }
     }

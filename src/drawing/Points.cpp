@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
@@ -13,8 +14,16 @@ namespace {
 // The float's shortest decimal form as a JSON number (0.1f is written 0.1).
 double Shortest(float v) {
     char buf[32];
+#ifdef __EMSCRIPTEN__
+    // The browser build's C++ library has no float to_chars: the fewest digits that read back as v.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+#else
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     *r.ptr = '\0';
+#endif
     return std::strtod(buf, nullptr);
 }
 }  // namespace

@@ -82,7 +82,7 @@ std::shared_ptr<engine::Texture2D> AutoColoringItem::Drawing() {
     }
     const auto size = std::filesystem::file_size(*path, ec);
     const auto written = std::filesystem::last_write_time(*path, ec).time_since_epoch().count();
-    const std::string stamp = std::to_string(written) + ":" + std::to_string(size);
+    const std::string stamp = std::to_string(static_cast<long long>(written)) + ":" + std::to_string(size);
     if (stamp == drawingStamp_) return picture_;
     std::ifstream in(*path, std::ios::binary);
     std::stringstream text;

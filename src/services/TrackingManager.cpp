@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -97,8 +99,19 @@ std::optional<double> AsNumber(const std::string& text) {
     if (text.empty()) return std::nullopt;
     double v = 0;
     const char* end = text.data() + text.size();
+#ifdef __EMSCRIPTEN__
+    // The browser build's C++ library has no double from_chars: strtod (the "C" locale there)
+    // without what from_chars refuses: leading spaces, a plus sign, hexadecimal.
+    const char c = text[0];
+    if (c == '+' || std::isspace(static_cast<unsigned char>(c)) || text.find_first_of("xX") != std::string::npos)
+        return std::nullopt;
+    char* p = nullptr;
+    v = std::strtod(text.c_str(), &p);
+    if (p != end) return std::nullopt;
+#else
     auto [p, ec] = std::from_chars(text.data(), end, v);
     if (ec != std::errc() || p != end) return std::nullopt;
+#endif
     return v;
 }
 

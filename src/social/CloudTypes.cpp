@@ -45,8 +45,13 @@ void RegisterCloudTypes() {
 
 void CreateCloudServices(engine::Application& app) {
     auto* info = app.engine().assets().Get<GameInfo>("GameInfo");
+#ifndef __EMSCRIPTEN__
+    // The relay client polls on a thread of its own; the browser build has neither threads nor its transport.
     if (!Quillfen::Push::HasMessaging() && info && !info->BaseURL().empty())
         Quillfen::Push::SetMessaging(std::make_shared<Quillfen::Push::PushRelayClient>(info->BaseURL()));
+#else
+    (void)info;
+#endif
     auto listen = [](const char* channel, const char* component, const char* method) {
         return nlohmann::json{
             {"type", "BasicEventListener"},

@@ -1,5 +1,9 @@
 #include "sdk/services/os/NativeOS.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -138,6 +142,11 @@ void LocalNativeOS::OpenURL(const std::string& url) {
 }
 
 void LocalNativeOS::OpenWithDesktop(const std::string& target) {
+#ifdef __EMSCRIPTEN__
+    // In a browser the page opens it, in a tab of its own.
+    if (std::getenv("MARROWICK_NO_OPENER")) return;
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, target.c_str());
+#else
     if (!HasDisplay() || std::getenv("MARROWICK_NO_OPENER")) return;
     // The target is one argument of the opener; no shell sees it.
     std::vector<char*> argv = {const_cast<char*>("xdg-open"), const_cast<char*>(target.c_str()), nullptr};
@@ -149,6 +158,7 @@ void LocalNativeOS::OpenWithDesktop(const std::string& target) {
     // The opener hands over to the browser and ends quickly; reap it without blocking later.
     int status = 0;
     waitpid(pid, &status, WNOHANG);
+#endif
 }
 
 void LocalNativeOS::Quit() {

@@ -3,8 +3,12 @@
 
 #include "model_subset_generated.h"
 
+#ifdef MW_TFLITE_PORTABLE
+#include "portable_kernels.h"
+#else
 #include <pthreadpool.h>
 #include <xnnpack.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -142,12 +146,16 @@ std::string CodeText(int32_t code) {
   return "builtin operator " + std::to_string(code);
 }
 
+#ifdef MW_TFLITE_PORTABLE
+constexpr size_t XNN_MAX_TENSOR_DIMS = 6;
+#else
 void InitXnnpack(bool& ok) {
   static std::once_flag once;
   static bool initialized = false;
   std::call_once(once, [] { initialized = xnn_initialize(nullptr) == xnn_status_success; });
   ok = initialized;
 }
+#endif
 
 // Reads the operator table of subgraph 0 into `interp.ops`, checking every
 // operand against what the kernels below accept.
@@ -546,6 +554,7 @@ bool InferShape(TfLiteInterpreter& in, const Op& op, std::vector<int>& out) {
   return false;
 }
 
+#ifndef MW_TFLITE_PORTABLE
 // Translates the operator table into an XNNPACK subgraph.
 class XnnBuilder {
  public:
@@ -705,12 +714,15 @@ void ReleaseRuntime(TfLiteInterpreter& in) {
   in.allocated = false;
   for (TfLiteTensor& t : in.tensors) t.allocated = false;
 }
+#endif
 
 }  // namespace
 
 bool BuildGraph(TfLiteInterpreter& interp) {
   return GraphBuilder(interp).Build();
 }
+
+#ifndef MW_TFLITE_PORTABLE
 
 bool Allocate(TfLiteInterpreter& in) {
   if (in.allocated) return true;
@@ -796,6 +808,145 @@ bool Invoke(TfLiteInterpreter& in) {
   return true;
 }
 
+#else
+
+namespace {
+
+void ReleaseRuntime(TfLiteInterpreter& in) {
+  in.paddedConstants.clear();
+  in.allocated = false;
+  for (TfLiteTensor& t : in.tensors) t.allocated = false;
+}
+
+const float* Floats(const TfLiteInterpreter& in, int t) {
+  if (t < 0) return nullptr;
+  const TfLiteTensor& tensor = in.tensors[t];
+  return reinterpret_cast<const float*>(tensor.role == TensorRole::Constant ? tensor.constData : tensor.storage.data());
+}
+
+portable::Window WindowOf(const TfLiteInterpreter& in, const Op& op) {
+  const std::vector<int>& x = in.tensors[op.inputs[0]].dims;
+  portable::Window win;
+  win.kh = op.filterH;
+  win.kw = op.filterW;
+  const bool pool = op.kind == OpKind::MaxPool || op.kind == OpKind::AveragePool;
+  if (!pool) {
+    const std::vector<int>& f = in.tensors[op.inputs[1]].dims;
+    win.kh = f[1];
+    win.kw = f[2];
+    win.dilationH = op.dilationH;
+    win.dilationW = op.dilationW;
+  }
+  win.strideH = op.strideH;
+  win.strideW = op.strideW;
+  int after = 0;
+  WindowAxis(x[1], win.kh, op.strideH, win.dilationH, op.samePadding, win.outH, win.padTop, after);
+  WindowAxis(x[2], win.kw, op.strideW, win.dilationW, op.samePadding, win.outW, win.padLeft, after);
+  return win;
+}
+
+std::vector<int> PaddedShape(const std::vector<int>& d, size_t rank) {
+  std::vector<int> out(rank - d.size(), 1);
+  out.insert(out.end(), d.begin(), d.end());
+  return out;
+}
+
+}  // namespace
+
+bool Allocate(TfLiteInterpreter& in) {
+  if (in.allocated) return true;
+  ReleaseRuntime(in);
+  for (int t : in.inputs) {
+    const std::vector<int>& d = in.tensors[t].dims;
+    if (d.empty() || d.size() > XNN_MAX_TENSOR_DIMS || std::any_of(d.begin(), d.end(), [](int v) { return v <= 0; }) ||
+        NumElements(d) > kMaxTensorElements) {
+      in.Report("input tensor %d has shape %s; dimensions must be positive and the tensor at most %lld values", t,
+                ShapeText(d).c_str(), static_cast<long long>(kMaxTensorElements));
+      return false;
+    }
+  }
+  for (const Op& op : in.ops) {
+    std::vector<int> out;
+    if (!InferShape(in, op, out)) return false;
+    if (NumElements(out) > kMaxTensorElements) {
+      in.Report("operator %d: output %s is too large", op.index, ShapeText(out).c_str());
+      return false;
+    }
+    in.tensors[op.output].dims = std::move(out);
+  }
+  // One entry per operator: its weights in the order the kernels read them.
+  in.paddedConstants.assign(in.ops.size(), {});
+  for (size_t i = 0; i < in.ops.size(); ++i) {
+    const Op& op = in.ops[i];
+    if (op.kind != OpKind::Conv && op.kind != OpKind::FullyConnected) continue;
+    const std::vector<int>& f = in.tensors[op.inputs[1]].dims;
+    const float* w = Floats(in, op.inputs[1]);
+    in.paddedConstants[i] = op.kind == OpKind::Conv ? portable::PackConvFilter(w, f[0], f[1], f[2], f[3])
+                                                     : portable::PackFullyConnected(w, f[0], f[1]);
+  }
+  for (TfLiteTensor& t : in.tensors)
+    if (t.role != TensorRole::Constant) t.storage.assign(t.Bytes() + 16, 0);
+  for (int t : in.inputs) in.tensors[t].allocated = true;
+  for (int t : in.outputs) in.tensors[t].allocated = true;
+  in.allocated = true;
+  return true;
+}
+
+bool Invoke(TfLiteInterpreter& in) {
+  if (!in.allocated) {
+    in.Report("Invoke called before the tensors were allocated");
+    return false;
+  }
+  for (size_t i = 0; i < in.ops.size(); ++i) {
+    const Op& op = in.ops[i];
+    const std::vector<int>& x = in.tensors[op.inputs[0]].dims;
+    const float* a = Floats(in, op.inputs[0]);
+    float* y = reinterpret_cast<float*>(in.tensors[op.output].storage.data());
+    const int64_t count = NumElements(in.tensors[op.output].dims);
+    const float* bias = op.inputs.size() > 2 ? Floats(in, op.inputs[2]) : nullptr;
+    switch (op.kind) {
+      case OpKind::Conv:
+        portable::Conv2D(a, x[0], x[1], x[2], x[3], in.paddedConstants[i].data(), bias,
+                         in.tensors[op.inputs[1]].dims[0], WindowOf(in, op), op.outMin, op.outMax, y);
+        break;
+      case OpKind::DepthwiseConv:
+        portable::DepthwiseConv2D(a, x[0], x[1], x[2], x[3], Floats(in, op.inputs[1]), bias,
+                                  in.tensors[op.inputs[1]].dims[3] / x[3], WindowOf(in, op), op.outMin, op.outMax, y);
+        break;
+      case OpKind::MaxPool:
+        portable::MaxPool2D(a, x[0], x[1], x[2], x[3], WindowOf(in, op), op.outMin, op.outMax, y);
+        break;
+      case OpKind::AveragePool:
+        portable::AveragePool2D(a, x[0], x[1], x[2], x[3], WindowOf(in, op), op.outMin, op.outMax, y);
+        break;
+      case OpKind::FullyConnected: {
+        const std::vector<int>& w = in.tensors[op.inputs[1]].dims;
+        portable::FullyConnected(a, static_cast<int>(NumElements(x) / w[1]), w[1], in.paddedConstants[i].data(), bias,
+                                 w[0], op.outMin, op.outMax, y);
+        break;
+      }
+      case OpKind::Reshape:
+        std::memcpy(y, a, static_cast<size_t>(count) * sizeof(float));
+        break;
+      case OpKind::Softmax:
+        portable::Softmax(a, count / x.back(), x.back(), y);
+        break;
+      case OpKind::Add: {
+        const std::vector<int>& out = in.tensors[op.output].dims;
+        portable::Add(a, PaddedShape(x, out.size()), Floats(in, op.inputs[1]),
+                      PaddedShape(in.tensors[op.inputs[1]].dims, out.size()), out, op.outMin, op.outMax, y);
+        break;
+      }
+      case OpKind::Mean:
+        portable::Mean(a, x[0], x[1], x[2], x[3], y);
+        break;
+    }
+  }
+  return true;
+}
+
+#endif
+
 }  // namespace mwtflite
 
 size_t TfLiteTensor::Bytes() const {
@@ -811,7 +962,9 @@ void* TfLiteTensor::Data() const {
 
 TfLiteInterpreter::~TfLiteInterpreter() {
   mwtflite::ReleaseRuntime(*this);
+#ifndef MW_TFLITE_PORTABLE
   if (threadpool) pthreadpool_destroy(threadpool);
+#endif
 }
 
 void TfLiteInterpreter::Report(const char* format, ...) const {
