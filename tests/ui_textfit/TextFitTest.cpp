@@ -207,6 +207,19 @@ TEST_P(TextFitTest, EveryScreenAndPopup) {
         Check("result phrase " + std::to_string(i), false);
     }
 
+    // The other player's drawing, as a logged-in player sees it.
+    {
+        auto& token = UIManagerHooks::Get().hasFacebookToken;
+        const auto saved = token;
+        token = [] { return true; };
+        result->OnWatchNowButtonPressed();
+        driver->WaitFor(0.6, [] { return false; });
+        Check("watch others");
+        result->OnHideOtherDrawingPressed();
+        driver->WaitFor(0.6, [] { return false; });
+        token = saved;
+    }
+
     // The level select with level 1 won and level 2 next, then level 1's replay.
     ASSERT_TRUE(driver->TapButton("Row/Home"));
     ASSERT_TRUE(WaitMenu(MenuType::MENU_MAIN));

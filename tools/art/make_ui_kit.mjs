@@ -262,7 +262,7 @@ const EMOJI = {
     gift: "wrapped-gift", video: "movie-camera", palette: "artist-palette", trophy: "trophy", sparkles: "sparkles",
     party: "party-popper", crayon: "crayon", hourglass: "hourglass-not-done", clock: "alarm-clock",
     book: "open-book", speech: "speech-balloon", thinking: "thinking-face", globe: "globe-showing-europe-africa",
-    heart_empty: "white-heart", mail: "incoming-envelope",
+    heart_empty: "white-heart", mail: "incoming-envelope", avatar: "artist",
 };
 
 function icons() {

@@ -174,7 +174,7 @@ write("menus/PopupHearts.json", popup_root("PopupHearts", "PopupHeart", {"InitFi
 
 # ---------------------------------------------------------------- unlock popup
 
-write("menus/PopupUnlocked.json", popup_root("PopupUnlocked", "PopupUnlocked", {
+unlocked = popup_root("PopupUnlocked", "PopupUnlocked", {
     "shopData": "ShopData", "gameData": "SaveGameData", "Title": "#title", "HeartGroup": "#hearts",
     "plusHearts": "#plus", "ColorGroup": "#colour", "ColorItem": "#swatch"}, [
     sprite_obj("Sparkles", "emoji_sparkles", pos=(-300, 150), size=(110, 110)),
@@ -190,7 +190,12 @@ write("menus/PopupUnlocked.json", popup_root("PopupUnlocked", "PopupUnlocked", {
         oid="colour", active=False),
     button("Collect", "btn_wide", "green", [call(".", "PopupUnlocked", "OnCollect")], pos=(0, -210), key="UI_COLLECT",
            text_size=64),
-], title_oid="title", ribbon="green", close=False))
+], title_oid="title", ribbon="green", close=False)
+# The reward's title is set at run time and may be long ("Bạn xứng đáng được thưởng!"): two lines on the band.
+unlocked_title = with_id(unlocked, ["Panel", "Ribbon", "Title"], "title")
+unlocked_title["components"][0]["fields"]["wrap"] = True
+unlocked_title["transform"]["sizeDelta"] = [600, 130]
+write("menus/PopupUnlocked.json", unlocked)
 
 # ---------------------------------------------------------------- gift popup (frame)
 
