@@ -194,7 +194,7 @@ unlocked = popup_root("PopupUnlocked", "PopupUnlocked", {
 # The reward's title is set at run time and may be long ("Bạn xứng đáng được thưởng!"): two lines on the band.
 unlocked_title = with_id(unlocked, ["Panel", "Ribbon", "Title"], "title")
 unlocked_title["components"][0]["fields"]["wrap"] = True
-unlocked_title["transform"]["sizeDelta"] = [600, 130]
+unlocked_title["transform"]["sizeDelta"] = [600, 150]
 write("menus/PopupUnlocked.json", unlocked)
 
 # ---------------------------------------------------------------- gift popup (frame)
