@@ -107,6 +107,15 @@ void ResultMenu::OnEnable() {
     if (row == 1) TrackingManager::SendEvent("save_data_offer");
     ShowUnlocked();
     FillPalette();
+    ShowCardLook();
+}
+
+void ResultMenu::ShowCardLook() {
+    if (imgBg) imgBg->color = cardColor;
+    if (imgHead && headSprite) imgHead->SetSprite(headSprite);
+    if (imgAvata && avatarSprite) imgAvata->SetSprite(avatarSprite);
+    Show(objMoney, true);
+    Show(badge, true);
 }
 
 void ResultMenu::OnDisable() { Show(ResultDialog, false); }

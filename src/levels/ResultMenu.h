@@ -9,6 +9,7 @@
 
 #include "core/events/Channels.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "ui/MenuItem.h"
 
@@ -18,7 +19,9 @@ class GameObject;
 class ParticleEmitter;
 class RawImage;
 class RenderTexture;
+class Sprite;
 class Text;
+class UIImage;
 }  // namespace engine
 
 namespace Marrowick {
@@ -65,6 +68,15 @@ public:
     engine::Ref<engine::RawImage> otherImage;     // shows the replay camera's picture
     std::shared_ptr<engine::RenderTexture> otherTexture;      // "n / total" levels won
     std::vector<engine::Ref<PaletteItem>> palette;          // the picker's colours, read-only
+    // The card's look: its background takes cardColor, the head and the avatar their pictures.
+    engine::Ref<engine::UIImage> imgBg;
+    engine::Ref<engine::UIImage> imgHead;
+    engine::Ref<engine::UIImage> imgAvata;
+    engine::Ref<engine::GameObject> objMoney;
+    engine::Ref<engine::GameObject> badge;
+    engine::Color cardColor = engine::Color::White();
+    std::shared_ptr<engine::Sprite> headSprite;
+    std::shared_ptr<engine::Sprite> avatarSprite;
     bool isButtonPressed = false;
     bool isShowPopupShare = false;
 
@@ -95,6 +107,7 @@ public:
 private:
     void InitRenderImages();
     void ShowUnlocked();
+    void ShowCardLook();
     void FillPalette();
     bool StartNextAction();
 };

@@ -256,6 +256,14 @@ TEST_F(BoardScenario, LightBulbWonShowsItsTileAndOpensTheReplay) {
     LevelItem* tile = menu->Pages()[0]->Items()[5];
     ASSERT_TRUE(tile->imgDraw && tile->imgDraw->gameObject()->activeInHierarchy()) << "the won tile is blank";
     EXPECT_TRUE(tile->imgDraw->sprite);
+    // The level to play next is marked; the won one and the locked one after it are not.
+    const auto marked = [&](int i) {
+        LevelItem* item = menu->Pages()[0]->Items()[static_cast<size_t>(i)];
+        return item->NextMark && item->NextMark->activeInHierarchy();
+    };
+    EXPECT_FALSE(marked(5)) << "the won level";
+    EXPECT_TRUE(marked(6)) << "the level to play next";
+    EXPECT_FALSE(marked(7)) << "a locked level";
     auto* rect = dynamic_cast<engine::RectTransform*>(tile->transform());
     ASSERT_NE(rect, nullptr);
     const engine::Rect r = rect->WorldRect();

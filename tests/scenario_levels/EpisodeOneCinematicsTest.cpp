@@ -1,10 +1,13 @@
 // Episode 1's cinematic levels played through the whole game from the main menu: the prepared
 // drawing wins, the cinematic plays in the village on the cinematic camera, and the result
-// screen follows once, whether the player watches it, taps skip or presses back.
+// screen follows once, whether the player watches it, taps skip or presses back, and comes in
+// under the fade, never see-through over the cinematic's scene.
 #include "GameFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIGraphics.h"
 #include "levels/InGameMenus.h"
 #include "levels/story/CinematicController.h"
 #include "levels/story/MenuCinematic.h"
@@ -27,6 +30,26 @@ protected:
     // The result screen settled, an unlock announced on the way (a colour, a heart milestone, a
     // story goal) collected as a player would.
     bool SettleOnResult(double seconds) { return WaitMenu(MenuType::MENU_RESULT, seconds); }
+
+    // Frames until the result screen is the current menu. Counts those in which the result screen
+    // is seen half shown (see-through or off its place) over the cinematic's live scene, that is
+    // not under a fade that covers the whole screen.
+    int FramesHalfShownUntilResult(double seconds) {
+        MenuItem* result = UIManager::Instance()->GetMenuItem(MenuType::MENU_RESULT);
+        int seen = 0;
+        for (const double until = driver->Now() + seconds; driver->Now() < until && Current() != MenuType::MENU_RESULT;) {
+            driver->Frame();
+            if (!result || !result->gameObject()->activeInHierarchy()) continue;
+            const auto* group = result->gameObject()->GetComponent<engine::CanvasGroup>();
+            const auto* rect = dynamic_cast<engine::RectTransform*>(result->transform());
+            const float alpha = group ? group->alpha : 1;
+            const bool half = (alpha > 0 && alpha < 0.999f) || (rect && std::abs(rect->anchoredPosition().y) > 0.5f);
+            const Transition* fade = Transition::Instance();
+            const bool covered = fade && fade->Screen && fade->Screen->color.a >= 0.999f;
+            seen += half && !covered;
+        }
+        return seen;
+    }
 };
 
 TEST_F(EpisodeOneCinematics, EachPlaysAfterItsWinAndEndsOnTheResultScreenOnceWatchedOrSkipped) {
@@ -77,6 +100,7 @@ TEST_F(EpisodeOneCinematics, EachPlaysAfterItsWinAndEndsOnTheResultScreenOnceWat
             ASSERT_TRUE(driver->WaitFor(2, [] { return Transition::Instance()->IsScreenClear(); }));
             app->script().Key(driver->Now() + 0.02, engine::KeyCode::Escape);
         }
+        EXPECT_EQ(FramesHalfShownUntilResult(15), 0) << "the result screen came in see-through over the cinematic";
         ASSERT_TRUE(driver->WaitFor(15, [&] { return Current() == MenuType::MENU_RESULT; })) << "no result screen";
         if (c.ending == Ending::Watched) EXPECT_GT(driver->Now() - shown, 5.0) << "the cinematic played out";
         else EXPECT_LT(driver->Now() - shown, 4.5) << "the skip ended it early";

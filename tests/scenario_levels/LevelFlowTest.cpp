@@ -399,3 +399,55 @@ TEST_F(EndOfEpisodeTest, HomeAfterAnEpisodesLastLevelThenPlayStartsTheNextEpisod
     EXPECT_EQ(Count("level_attempts_21:"), 1);
     EXPECT_EQ(round->GetExactCurrentItemName(), (*GameSettings::Levels)[20].ItemName);
 }
+
+TEST_F(LevelFlowTest, TheCardWearsItsLookAndWatchShowsAnotherPlayersDrawingOnceLoggedInElseTheLogin) {
+    round->SetLevel(1);
+    LevelSpawner::Instance()->LoadLevel(2);
+    PlayToDrawingScreen(false);
+    const double end = driver->Draw(scenario::PreparedDrawing("house"));
+    driver->WaitFor(end - driver->Now() + 0.1, [] { return false; });
+    ASSERT_TRUE(WaitMenu(MenuType::MENU_RESULT, 30));
+    ResultMenu* result = ResultScreen();
+    ASSERT_NE(result, nullptr);
+    // The card's look: its colour, head and avatar, the hearts the player has, the badge.
+    ASSERT_TRUE(result->imgBg && result->imgHead && result->imgAvata && result->objMoney && result->badge);
+    EXPECT_EQ(result->imgBg->color, result->cardColor);
+    EXPECT_EQ(result->imgHead->sprite, result->headSprite);
+    EXPECT_TRUE(result->imgAvata->sprite && result->imgAvata->sprite == result->avatarSprite);
+    EXPECT_TRUE(result->objMoney->activeInHierarchy() && result->badge->activeInHierarchy());
+    std::string money = TextAt(result, "Card/Money/Count");
+    for (size_t open; (open = money.find('<')) != std::string::npos;) money.erase(open, money.find('>', open) - open + 1);
+    EXPECT_EQ(money, std::to_string(save->Hearts()) + "/" + std::to_string(GameSettings::HeartCap()));
+    const auto topIs = [](MenuType t) {
+        auto* top = UIManager::Instance()->GetTopPopup();
+        return top && top->GetMenuType() == t && !UIManager::Instance()->IsMenuInTransition();
+    };
+
+    ASSERT_TRUE(driver->TapButton("Row/Watch"));
+    ASSERT_TRUE(driver->WaitFor(5, [&] { return topIs(MenuType::POPUP_CONNECT); })) << "logged out: the login";
+    UIManager::Instance()->PopPopup(false, {});
+    ASSERT_TRUE(driver->WaitFor(5, [&] { return !UIManager::Instance()->GetTopPopup() && driver->Settled(); }));
+
+    auto& token = UIManagerHooks::Get().hasFacebookToken;
+    const auto saved = token;
+    token = [] { return true; };
+    ASSERT_TRUE(result->WatchOtherAnimator) << "the screen has no other-drawing panel";
+    engine::Transform* panel = result->transform()->Find("WatchOther/Content");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->gameObject()->activeInHierarchy()) << "the panel starts hidden";
+    ASSERT_TRUE(driver->TapButton("Row/Watch"));
+    driver->WaitFor(0.6, [] { return false; });
+    EXPECT_FALSE(UIManager::Instance()->GetTopPopup()) << "logged in: no login popup";
+    EXPECT_TRUE(panel->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(result->WatchOtherAnimator->IsInState("Show"));
+    ASSERT_TRUE(result->OtherTitle_01 && result->OtherTitle_02);
+    EXPECT_FALSE(result->OtherTitle_02->text.empty());
+    EXPECT_EQ(result->OtherTitle_02->text, result->OtherTitle_01->text);
+    EXPECT_EQ(Count("press_other_drawing"), 1);
+
+    ASSERT_TRUE(driver->TapButton("WatchOther/Content/Panel/Close"));
+    driver->WaitFor(0.6, [] { return false; });
+    EXPECT_FALSE(panel->gameObject()->activeInHierarchy()) << "the close button hides it";
+    EXPECT_EQ(Current(), MenuType::MENU_RESULT);
+    token = saved;
+}

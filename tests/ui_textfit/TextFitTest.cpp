@@ -16,6 +16,8 @@
 #include "engine/ui/UIGraphics.h"
 #include "levels/ResultMenu.h"
 #include "levels/story/Dialog.h"
+#include "levels/story/MenuLevel.h"
+#include "progress/ShopData.h"
 #include "scenario_levels/GameFixture.h"
 #include "ui/ColorItemsGroup.h"
 #include "ui/Localization.h"
@@ -203,6 +205,45 @@ TEST_P(TextFitTest, EveryScreenAndPopup) {
         driver->Frame();
         Check("result phrase " + std::to_string(i), false);
     }
+
+    // The other player's drawing, as a logged-in player sees it.
+    {
+        auto& token = UIManagerHooks::Get().hasFacebookToken;
+        const auto saved = token;
+        token = [] { return true; };
+        result->OnWatchNowButtonPressed();
+        driver->WaitFor(0.6, [] { return false; });
+        Check("watch others");
+        result->OnHideOtherDrawingPressed();
+        driver->WaitFor(0.6, [] { return false; });
+        token = saved;
+    }
+
+    // The level select with level 1 won and level 2 next, then level 1's replay.
+    ASSERT_TRUE(driver->TapButton("Row/Home"));
+    ASSERT_TRUE(WaitMenu(MenuType::MENU_MAIN));
+    Settle();
+    ASSERT_TRUE(driver->TapButton("Levels"));
+    ASSERT_TRUE(WaitMenu(MenuType::MENU_LEVEL_SELECT));
+    Settle();
+    Check("level select won");
+    LevelItem* first = nullptr;
+    for (LevelItem* item : engine::FindObjectsOfType<LevelItem>(false))
+        if (item->levelIndex == 0) first = item;
+    ASSERT_NE(first, nullptr);
+    first->OnButtonPressed();
+    Settle(1.0);
+    if (ui->GetTopPopup() && ui->GetTopPopup()->GetMenuType() == MenuType::POPUP_REPLAY) Check("replay");
+    else misfits_.push_back(GetParam() + " replay: the popup did not show");
+    ui->PopPopup(false, {});
+    Settle();
+    // The reward popups: a new colour, and the hearts of finishing the tutorial.
+    auto* shop = app->engine().assets().Get<ShopData>("ShopData");
+    ASSERT_NE(shop, nullptr);
+    shop->unlockedItem = {"#3BB273", RewardType::COLOR, 1};
+    Popup(MenuType::POPUP_UNLOCKED, "colour unlocked");
+    shop->unlockedItem = {"", RewardType::HEARTS, 0, GameSettings::TutorialRewarded, true};
+    Popup(MenuType::POPUP_UNLOCKED, "hearts reward");
 
     for (const std::string& m : misfits_) std::cout << m << "\n";
     EXPECT_TRUE(misfits_.empty()) << misfits_.size() << " labels do not fit (listed above)";

@@ -254,13 +254,15 @@ const ICONS = {
     star: "star-24-filled", lock: "lock-closed-24-filled", hint: "lightbulb-24-filled", erase: "eraser-24-filled",
     undo: "arrow-undo-24-filled", pause: "pause-24-filled", palette: "color-24-filled", gift: "gift-24-filled",
     video: "video-24-filled", heart: "heart-24-filled", check: "checkmark-24-filled", levels: "grid-24-filled",
-    info: "info-24-filled", facebook: "people-24-filled", mail: "mail-24-filled",
+    info: "info-24-filled", facebook: "people-24-filled", mail: "mail-24-filled", eye: "eye-24-filled",
+    skip: "fast-forward-24-filled",
 };
 const EMOJI = {
     heart: "red-heart", heart_broken: "broken-heart", star: "star", lock: "locked", bulb: "light-bulb",
     gift: "wrapped-gift", video: "movie-camera", palette: "artist-palette", trophy: "trophy", sparkles: "sparkles",
     party: "party-popper", crayon: "crayon", hourglass: "hourglass-not-done", clock: "alarm-clock",
     book: "open-book", speech: "speech-balloon", thinking: "thinking-face", globe: "globe-showing-europe-africa",
+    heart_empty: "white-heart", mail: "incoming-envelope", avatar: "artist",
 };
 
 function icons() {
@@ -292,7 +294,44 @@ function panels() {
     }
 }
 
+// Level tiles: a square button face (the drawing's cream card for won levels, orange for the
+// level to play next, grey for locked ones).
+const TILE = { ...COLORS, cream: { top: "#fffdf6", bottom: "#f6e4c4", lip: "#d8b98a" } };
+function tiles() {
+    for (const cname of ["cream", "orange", "grey"]) {
+        button(`tile_${cname}`, 200, 210, TILE[cname], false);
+        button(`tile_${cname}_pressed`, 200, 210, TILE[cname], true);
+    }
+}
+
+// An episode's banner: its place's own scene (the story's background art) framed as a card.
+const PLACES = { village: 0.32, harbour: 0.27, forest: 0.3, party: 0.13, castle: 0.2 };
+function banners() {
+    const w = 960, h = 400, sw = 9, r = 44;
+    const scenes = path.join(here, "../../content/art/scenes");
+    for (const [place, top] of Object.entries(PLACES)) {
+        const file = path.join(scenes, place, "background.png");
+        if (!fs.existsSync(file)) continue;
+        const png = fs.readFileSync(file);
+        const srcW = png.readUInt32BE(16), srcH = png.readUInt32BE(20);
+        // The picture fills the card's width; `top` is where its window starts (share of the height).
+        const drawH = (srcH * w) / srcW;
+        const data = `data:image/png;base64,${png.toString("base64")}`;
+        const defs = `<clipPath id="c">${rrect(sw, sw, w - 2 * sw, h - 2 * sw - 10, r, "")}</clipPath>` + blur("b", 6);
+        const body = [
+            rrect(sw + 4, sw + 14, w - 2 * sw - 8, h - 2 * sw - 14, r, `fill="${INK}" opacity="0.35" filter="url(#b)"`),
+            `<g clip-path="url(#c)"><image href="${data}" x="0" y="${-top * drawH}" width="${w}" height="${drawH}" preserveAspectRatio="none"/>` +
+            rrect(sw, h - 2 * sw - 10 - 90, w - 2 * sw, 90, 0, `fill="url(#s)"`) + `</g>`,
+            rrect(sw, sw, w - 2 * sw, h - 2 * sw - 10, r, `fill="none" stroke="${INK}" stroke-width="${sw}"`),
+            rrect(sw + 14, sw + 14, w - 2 * sw - 28, h - 2 * sw - 38, r - 12, `fill="none" stroke="#ffffff" stroke-width="5" opacity="0.6"`),
+        ].join("");
+        save(`banner_${place}`, svg(w, h, body, defs + grad("s", "rgba(58,39,69,0)", "rgba(58,39,69,0.35)")), w);
+    }
+}
+
 buttons();
+tiles();
+banners();
 panels();
 backgrounds();
 header();

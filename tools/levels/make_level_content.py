@@ -328,21 +328,61 @@ def menu_draw():
     return root
 
 
+def result_assets():
+    # The other-drawing panel of the result screen: "show" opens it and it stays in "Show" while
+    # open; "hide" closes it. Its content is switched off while hidden, so it takes no taps.
+    fade = lambda keys: [curve("Content", "CanvasGroup", "alpha", keys)]
+    active = lambda v, t: [curve("Content", "GameObject", "active", [[0, v], [t, v]])]
+    panel = {"name": "WatchOtherAnimator", "type": "AnimatorController", "fields": {"definition": {
+        "parameters": [{"name": "show", "type": "trigger"}, {"name": "hide", "type": "trigger"}],
+        "defaultState": "Hidden",
+        "states": [{"name": "Hidden", "clip": "hidden"}, {"name": "Show", "clip": "show"}, {"name": "Hide", "clip": "hide"}],
+        "transitions": [{"from": "*", "to": "Show", "trigger": "show"}, {"from": "*", "to": "Hide", "trigger": "hide"},
+                        {"from": "Hide", "to": "Hidden", "exitTime": 1.0}],
+        "clips": {"hidden": {"length": 0.1, "loop": True, "curves": active(0, 0.1)},
+                  "show": {"length": 0.25, "curves": active(1, 0.25) + fade([[0, 0], [0.2, 1], [0.25, 1]])
+                           + scale_curves("Content/Panel", [[0, 0.8], [0.18, 1.04], [0.25, 1]])},
+                  "hide": {"length": 0.2, "curves": active(1, 0.2) + fade([[0, 1], [0.2, 0]])}}}}}
+    write("levels/assets/ResultAnimators.json", [panel])
+
+
 def menu_result():
-    card = ui("Card", rt(pos=(0, 250), size=(900, 1000)), [image("#FFFDF8", sprite="UI/panel_medium")], [
-        text("Phrase", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -60), size=(800, 120)), literal="", size=76, color=INK,
-             bold=True, oid="phrase"),
-        ui("Scene", rt((0.5, 1), pivot=(0.5, 1), pos=(-190, -210), size=(390, 520)),
-           [{"type": "RawImage", "fields": {"raycastTarget": False}}], oid="bigImage"),
-        ui("PictureFrame", rt((0.5, 1), pivot=(0.5, 1), pos=(215, -210), size=(330, 330)), [image("#F2E8D8", sprite="UI/white_round")], [
-            ui("Picture", rt(size=(296, 296)), [{"type": "RawImage", "fields": {"raycastTarget": False}}], oid="picture")]),
-        text("OtherTitle", rt((0.5, 1), pivot=(0.5, 1), pos=(215, -548), size=(380, 110)), literal="", size=40, color=INK,
+    """The result card: the ending phrase on its head ribbon, a badge, the scene's live picture and
+    the player's drawing with their avatar on the card's coloured background, a made-up player's
+    drawing, the player's hearts (the money object) and the levels won; the button row; the
+    other-drawing panel that the watch button opens."""
+    def pic(name, oid, pos, size, anchor=(0.5, 0.5)):
+        return ui(name, rt(anchor, pivot=(0.5, 0.5), pos=pos, size=size),
+                  [{"type": "RawImage", "fields": {"raycastTarget": False}}], oid=oid)
+
+    phrase = text("Phrase", rt(pos=(0, 25), size=(600, 120)), literal="", size=76, color=WHITE, bold=True, oid="phrase",
+                  outline=4)
+    phrase["components"].append({"type": "TextFit", "fields": {"minSize": 44}})
+    money = ui("Money", rt(pos=(-200, -430), size=(320, 110)), [image(sprite="UI/pill_light")], [
+        ui("Heart", rt(pos=(-105, 4), size=(110, 110)), [image(sprite="UI/emoji_heart")]),
+        text("Count", rt(pos=(30, 0), size=(190, 90)), literal="", size=54, color=INK, bold=True, oid="moneyCount"),
+    ], oid="objMoney")
+    money["components"].append({"type": "HeartHUD", "fields": {"gameData": "SaveGameData", "HeartInfo": "#moneyCount"}})
+    card = ui("Card", rt(pos=(0, 240), size=(880, 1040)), [image(sprite="UI/panel_medium")], [
+        ui("Background", rt(pos=(0, 20), size=(800, 700)), [image()], oid="imgBg"),
+        pic("Scene", "bigImage", (-190, 40), (390, 520)),
+        ui("PictureFrame", rt(pos=(205, 200), size=(330, 330)), [image(INK, sprite="UI/white_round")], [
+            ui("Paper", rt(size=(318, 318)), [image(sprite="UI/white_round")]),
+            pic("Picture", "picture", (0, 0), (296, 296))]),
+        # The player's picture at the corner of their drawing.
+        ui("Avatar", rt(pos=(60, 60), size=(120, 120)), [image(INK, sprite="UI/white_circle")], [
+            ui("Face", rt(size=(108, 108)), [image("#FFF4D6", sprite="UI/white_circle")]),
+            ui("Picture", rt(pos=(0, 2), size=(92, 92)), [image(sprite="UI/emoji_avatar")], oid="imgAvata")]),
+        text("OtherTitle", rt(pos=(205, -30), size=(380, 110)), literal="", size=44, color=INK, bold=True,
              oid="otherTitle"),
-        ui("OtherFrame", rt((0.5, 1), pivot=(0.5, 1), pos=(215, -660), size=(330, 230)), [image("#EAF2FB", sprite="UI/white_round")], [
-            ui("Other", rt(size=(210, 210)), [{"type": "RawImage", "fields": {"raycastTarget": False}}],
-               oid="otherImage")]),
-        text("Unlocked", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(800, 90)), literal="", size=56, color="#8D7F99",
-             bold=True, oid="unlocked"),
+        ui("OtherFrame", rt(pos=(205, -195), size=(330, 210)), [image("#FFFFFF", sprite="UI/white_round")], [
+            pic("Other", "otherImage", (0, 0), (190, 190))]),
+        ui("Head", rt(pos=(0, 500), size=(820, 200)), [image(sprite="UI/ribbon_green")], [phrase], oid="imgHead"),
+        ui("Badge", rt(pos=(380, 400), size=(170, 170)), [image(sprite="UI/badge_countdown")], [
+            ui("Trophy", rt(pos=(0, 8), size=(110, 110)), [image(sprite="UI/emoji_trophy")])], oid="badge"),
+        money,
+        text("Unlocked", rt(pos=(190, -430), size=(380, 90)), literal="", size=56, color="#8D7F99", bold=True,
+             oid="unlocked"),
     ], oid="resultDialog")
     row = ui("Row", rt((0.5, 0), pivot=(0.5, 0.5), pos=(0, 620), size=(900, 200)), [], [
         round_button("Home", "home", "blue", [call(".", "ResultMenu", "OnHomeButtonPressed")], (-280, 0)),
@@ -361,13 +401,28 @@ def menu_result():
            [ui("Picture", rt(size=(156, 156)), [{"type": "RawImage", "fields": {"raycastTarget": False}}],
                oid="crossPromoPicture")],
            oid="crossPromo", active=False),
-        round_button("Watch", "video", "orange", [call(".", "ResultMenu", "OnWatchNowButtonPressed")], (350, 0)),
+        # Watch others: how a made-up player drew the same item, in the panel below.
+        round_button("Watch", "eye", "orange", [call(".", "ResultMenu", "OnWatchNowButtonPressed")], (350, 0)),
     ])
     nxt = wide_button("Next", "UI_NEXT", "green", [call(".", "ResultMenu", "OnNextButtonPressed")], (0, 330),
                       anchor=(0.5, 0), oid="nextButton")
+    other_title = text("Title", rt(pos=(0, 330), size=(760, 150)), literal="", size=60, color=INK, bold=True,
+                       oid="otherTitle2")
+    watch = ui("WatchOther", STRETCH, [{"type": "Animator", "fields": {"controller": "WatchOtherAnimator",
+                                                                      "unscaledTime": True}}], [
+        ui("Content", STRETCH, [{"type": "CanvasGroup"}], [
+            ui("Dim", STRETCH, [image(sprite="UI/backdrop", raycast=True)]),
+            ui("Panel", rt(pos=(0, 60), size=(880, 1040)), [image(sprite="UI/panel_medium", raycast=True)], [
+                other_title,
+                ui("Frame", rt(pos=(0, -80), size=(640, 640)), [image(INK, sprite="UI/white_round")], [
+                    ui("Paper", rt(size=(624, 624)), [image(sprite="UI/white_round")]),
+                    ui("Other", rt(size=(590, 590)), [{"type": "RawImage", "fields": {"raycastTarget": False,
+                                                                                       "texture": "OtherDrawingImage"}}])]),
+                round_button("Close", "close", "red", [call(".", "ResultMenu", "OnHideOtherDrawingPressed")],
+                             (400, 470), size=144)])], active=False)], oid="watchOther")
     rec = ui("Rec", rt(size=(10, 10)), [], oid="objRec")
     recb = ui("RecReplay", rt(size=(10, 10)), [], oid="objRecReplay")
-    kids = [ui("Dim", STRETCH, [image("#2E335AD9", raycast=True)]), card, row, nxt, rec, recb]
+    kids = [ui("Dim", STRETCH, [image("#2E335AD9", raycast=True)]), card, row, nxt, rec, recb, watch]
     extra = [{"type": "Replay", "fields": {"objRec": "#objRec", "objReplayButton": "#objRecReplay"}}]
     root = menu_root("MenuResult", "ResultMenu", {
         "roundInfo": "RoundInfo", "gameData": "SaveGameData", "shopData": "ShopData", "bigImage": "#bigImage",
@@ -375,9 +430,12 @@ def menu_result():
         "ResultPhrase": "#phrase", "ResultDialog": "#resultDialog", "picture": "#picture", "ShareEvent": "ShareEvent",
         "rateEvent": "RateEvent", "objShare": "#objShare", "objSave": "#objSave", "fbLoginEvent": "FBLoginEvent",
         "OtherDrawingEvent": "OtherDrawingEvent", "ActiveCameraRenderTexture": "ActiveCameraRenderTexture",
-        "DeactiveDrawingModule": "DeactiveDrawModule", "OtherTitle_01": "#otherTitle", "crossPromoButton": "#crossPromo",
+        "DeactiveDrawingModule": "DeactiveDrawModule", "OtherTitle_01": "#otherTitle", "OtherTitle_02": "#otherTitle2",
+        "WatchOtherAnimator": "#watchOther", "crossPromoButton": "#crossPromo",
         "UnlockedCount": "#unlocked", "otherImage": "#otherImage",
-        "otherTexture": {"name": "OtherDrawingImage", "width": 512, "height": 512}}, kids, extra)
+        "otherTexture": {"name": "OtherDrawingImage", "width": 512, "height": 512},
+        "imgBg": "#imgBg", "imgHead": "#imgHead", "imgAvata": "#imgAvata", "objMoney": "#objMoney", "badge": "#badge",
+        "cardColor": "#DCEEFF", "headSprite": "UI/ribbon_green", "avatarSprite": "UI/emoji_avatar"}, kids, extra)
     return root
 
 
@@ -553,6 +611,7 @@ def main():
     write("levels/templates/MenuInGame.json", menu_ingame())
     write("levels/templates/MenuDraw.json", menu_draw())
     write("levels/templates/MenuResult.json", menu_result())
+    result_assets()
     write("levels/templates/TutorialStep1.json", tutorial_step(1, "UI_TUTORIAL_01", (-120, 60)))
     write("levels/templates/TutorialStep2.json", tutorial_step(2, "UI_TUTORIAL_02", (160, -120)))
     write("levels/scenes/Game.json", game_scene())

@@ -7,109 +7,37 @@ the same names (their folder is searched first). Shapes and palette follow the s
 Run from anywhere: python3 tools/story/make_story_templates.py"""
 import json
 import os
+import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "story")
-UI = 5
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui_templates"))
+from template_nodes import STRETCH, obj, rt  # noqa: E402
+from kit_nodes import INK, WHITE, button, call, fix_self_refs, image, label, popup_root, reset_ids, sprite_obj  # noqa: E402
 
-PAPER = "#F6EEDC"
-INK = "#2D2A32"
-PANEL = "#FFFDF8"
-ORANGE = "#F2784B"
-BLUE = "#3A7BD5"
-GREEN = "#3BB273"
-GREY = "#8C8796"
-DIM = "#14121A99"
-RED = "#FC3B3B"
-
+# The episodes' places, in episode order: each page's banner is its place's scene (UI/banner_<place>).
 BANNERS = ["village", "harbour", "forest", "party", "castle"]
 
 
-import os as _os
-import sys as _sys
-_sys.path.insert(0, _os.path.join(_os.path.dirname(_os.path.abspath(__file__)), "..", "ui_templates"))
-from template_nodes import STRETCH, obj, rt  # noqa: E402
-
-
-def image(color="#FFFFFF", raycast=False, sprite=None):
-    f = {"color": color, "raycastTarget": raycast}
-    if sprite:
-        f["sprite"] = sprite
-    return {"type": "Image", "fields": f}
-
-
-def icon(name):
-    return {"texture": "icons/" + name}
-
-
-def label(name, transform, key=None, literal="", size=56, color=INK, bold=False, oid=None, align=4, wrap=True):
-    comps = [{"type": "Text", "fields": {"text": literal or (key or ""), "fontSize": size, "color": color,
-                                          "bold": bold, "raycastTarget": False, "alignment": align, "wrap": wrap}}]
-    if key:
-        comps.append({"type": "AutoLoadLocalization", "fields": {"String_ID": key}})
-        comps.append({"type": "AutoLoadFont", "fields": {"shouldUpdateSize": False}})
-    return obj(name, transform, comps, oid=oid)
-
-
-def fix_self_refs(o, counter=None):
-    counter = counter if counter is not None else [0]
-    if any(c["type"] in ("AutoLoadLocalization", "AutoLoadFont") for c in o["components"]):
-        if "id" not in o:
-            counter[0] += 1
-            o["id"] = "text%d" % counter[0]
-        for c in o["components"]:
-            if c["type"] in ("AutoLoadLocalization", "AutoLoadFont"):
-                c["fields"]["UpdateText"] = "#" + o["id"]
-    for ch in o["children"]:
-        fix_self_refs(ch, counter)
-    return o
-
-
-def call(target, component, method, arg=None):
-    e = {"target": target, "component": component, "method": method}
-    if arg is not None:
-        e["arg"] = arg
-    return e
-
-
-def button(name, key, color, on_click, pos=(0, 0), size=(640, 150), anchor=(0.5, 0.5), text_size=60,
-           literal="", oid=None, text_color="#FFFFFF"):
-    return obj(name, rt(anchor, pivot=(0.5, 0.5), pos=pos, size=size),
-               [image(color, raycast=True),
-                {"type": "Button", "fields": {"onClick": on_click, "pressedColor": [0.8, 0.8, 0.8, 1]}}],
-               [obj("Shade", rt((0, 0), (1, 0), (0.5, 1), (0, 0), (0, 14)), [image("#00000033")]),
-                label("Label", STRETCH, key=key, literal=literal, size=text_size, color=text_color, bold=True)],
-               oid=oid)
-
-
-def menu_root(name, component, fields, children, background=PAPER):
-    kids = [obj("Background", STRETCH, [image(background, raycast=True)])] if background else []
+def menu_root(name, component, fields, children, background="bg_story"):
+    kids = [obj("Background", STRETCH, [image(raycast=True, sprite=background)])] if background else []
     return obj(name, STRETCH,
                [{"type": "CanvasGroup"}, {"type": "UIManagerHandlers"},
                 {"type": "Animator", "fields": {"controller": "MenuAnimator", "unscaledTime": True}},
                 {"type": component, "fields": fields}], kids + children)
 
 
-def popup_root(name, component, fields, panel_children, panel_size=(900, 900), title_key=None, close=True, title_id=None):
-    kids = []
-    if title_key is not None:
-        kids.append(obj("TitleBar", rt((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 170)), [image(ORANGE)],
-                        [label("Title", STRETCH, key=title_key or None, size=68, color="#FFFFFF", bold=True, oid=title_id)]))
-    if close:
-        kids.append(button("Close", None, "#D9534F", [call(".", component, "OnCloseButton")],
-                           pos=(-20, -20), size=(120, 120), anchor=(1, 1), literal="X", text_size=64))
-        kids[-1]["transform"]["pivot"] = [1, 1]
-    return obj(name, STRETCH,
-               [{"type": "CanvasGroup"}, {"type": "UIManagerHandlers"},
-                {"type": "Animator", "fields": {"controller": "PopupAnimator", "unscaledTime": True}},
-                {"type": component, "fields": fields}],
-               [obj("Dim", STRETCH, [image(DIM, raycast=True)]),
-                obj("Panel", rt(size=panel_size), [image(PANEL, raycast=True)],
-                    [obj("Edge", rt((0, 0), (1, 0), (0.5, 1), (0, 0), (0, 16)), [image("#E4D9C3")])] + kids + panel_children)])
+def with_id(o, path, oid):
+    """Gives the object at `path` (child names) below `o` the id `oid`."""
+    for name in path:
+        o = next(c for c in o["children"] if c["name"] == name)
+    o["id"] = oid
+    return o
 
 
 def write(rel, data):
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
+    reset_ids()
     with open(path, "w", encoding="utf-8") as f:
         json.dump(fix_self_refs(data) if "components" in data else data, f, indent=1, ensure_ascii=False)
         f.write("\n")
@@ -117,53 +45,63 @@ def write(rel, data):
 
 # ---------------------------------------------------------------- level select
 
-level_button = obj("LevelButton", rt(size=(200, 200)),
-                   [image("#FFFFFF", raycast=True, sprite=None),
-                    {"type": "Button", "fields": {"onClick": [call(".", "LevelItem", "OnButtonPressed")],
-                                                  "pressedColor": [0.8, 0.8, 0.8, 1]}},
-                    {"type": "LevelItem", "fields": {
-                        "roundInfo": "RoundInfo", "gameData": "SaveGameData", "LockMask": "#lock", "Level": "#number",
-                        "button": ".", "imgDraw": "#drawing", "topImg": "#top",
-                        "activeColor": "#FFD166", "inactiveColor": "#CFC8BA"}}],
-                   [obj("Top", rt((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 56)), [image("#FFD166")], oid="top"),
-                    obj("Drawing", rt(pos=(0, -14), size=(150, 130)), [image("#FFFFFF", sprite=None)], oid="drawing", active=False),
-                    label("Number", rt((0, 1), (1, 1), (0.5, 1), (0, -2), (0, 56)), literal="1", size=40, bold=True, oid="number"),
-                    obj("Lock", STRETCH, [image("#2D2A3266")],
-                        [obj("Icon", rt(pos=(0, -14), size=(110, 110)), [image("#FFFFFF", sprite=icon("locked"))])],
-                        oid="lock", active=False)])
-# The button's face is white; the top strip shows the open or locked colour.
-level_button["components"][0]["fields"]["color"] = "#FFFFFF"
+# A level: a cream kit tile with its number on a badge; the player's drawing on a white card once
+# won; the level to play next pulses orange; a locked one is a grey tile with a lock. The face is
+# tinted by LevelItem (white when open, grey when locked).
+level_button = button("LevelButton", "tile", "cream", [call(".", "LevelItem", "OnButtonPressed")], oid="levelTile",
+                      content_extra=[
+    obj("Card", rt(pos=(0, -6), size=(156, 156)), [image(sprite="white_round")], [
+        obj("Next", rt(size=(156, 156)), [image("#FF9F1C", sprite="white_round"),
+                                          {"type": "Animator", "fields": {"controller": "UILoop", "unscaledTime": True}},
+                                          {"type": "PlayStateWhenShown", "fields": {"triggerValue": "Pulse"}}],
+            [sprite_obj("Play", "icon_play", pos=(6, 0), size=(104, 104))], oid="next", active=False),
+        # Square and as large as the card: it covers the next-level mark.
+        obj("Drawing", rt(size=(156, 156)), [image()], oid="drawing", active=False)]),
+    obj("Lock", rt(size=(200, 210)), [image(sprite="tile_grey")],
+        [sprite_obj("Icon", "emoji_lock", pos=(0, -6), size=(110, 110))], oid="lock", active=False),
+    obj("Badge", rt(pos=(-70, 78), size=(84, 84)), [image(INK, sprite="white_circle")],
+        [label("Number", rt(size=(84, 72)), literal="1", size=48, color=WHITE, bold=True, oid="number",
+               follow_font=False, wrap=False)])])
+level_button["transform"]["sizeDelta"] = [200, 210]
+level_button["components"].append({"type": "LevelItem", "fields": {
+    "roundInfo": "RoundInfo", "gameData": "SaveGameData", "LockMask": "#lock", "Level": "#number",
+    "button": ".", "imgDraw": "#drawing", "topImg": ".", "activeColor": "#FFFFFF", "inactiveColor": "#B9B3C6",
+    "NextMark": "#next"}})
 write("menus/LevelButton.json", level_button)
 
-episode_page = obj("EpisodePage", rt((0, 0.5), (0, 0.5), (0, 0.5), (0, 0), (1080, 1500)),
+episode_page = obj("EpisodePage", rt((0, 0.5), (0, 0.5), (0, 0.5), (0, 0), (1080, 1560)),
                    [{"type": "Episode", "fields": {"Title": "#title", "Banner": "#banner", "Content": "#grid",
                                                    "Item": "LevelButton", "roundInfo": "RoundInfo",
                                                    "gameData": "SaveGameData"}},
-                    {"type": "LayoutElement", "fields": {"preferredWidth": 1080, "preferredHeight": 1500}}],
-                   [obj("Banner", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -10), size=(960, 340)), [image("#FFFFFF")], oid="banner"),
-                    obj("TitlePlate", rt((0.5, 1), pivot=(0.5, 0.5), pos=(0, -350), size=(560, 110)), [image(ORANGE)],
-                        [label("Title", STRETCH, literal="Episode 1", size=64, color="#FFFFFF", bold=True, oid="title")]),
-                    obj("Grid", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -440), size=(920, 1060)),
-                        [{"type": "GridLayoutGroup", "fields": {"cellSize": [200, 200], "gridSpacing": [40, 20],
+                    {"type": "LayoutElement", "fields": {"preferredWidth": 1080, "preferredHeight": 1560}}],
+                   [obj("Banner", rt((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(960, 400)), [image()], oid="banner"),
+                    obj("Ribbon", rt((0.5, 1), pivot=(0.5, 0.5), pos=(0, -392), size=(700, 190)),
+                        [image(sprite="ribbon_narrow_orange")],
+                        [label("Title", rt(pos=(0, 25), size=(480, 110)), literal="Episode 1", size=72, color=WHITE,
+                               outline=True, display=True, wrap=False, oid="title")]),
+                    obj("Grid", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -500), size=(920, 1060)),
+                        [{"type": "GridLayoutGroup", "fields": {"cellSize": [200, 210], "gridSpacing": [36, 4],
                                                                 "constraint": 1, "constraintCount": 4,
                                                                 "childAlignment": 1}}], oid="grid")])
 write("menus/EpisodePage.json", episode_page)
 
-write("menus/PageDot.json", obj("PageDot", rt(size=(36, 36)), [image("#FFFFFF")]))
+write("menus/PageDot.json", obj("PageDot", rt(size=(40, 40)), [image(sprite="white_circle")]))
 
 level_select = menu_root("MenuLevelSelect", "MenuLevel", {
     "roundInfo": "RoundInfo", "saveGameData": "SaveGameData", "epsSroller": "#scroll",
     "EpisodeTemplate": "EpisodePage", "EpisodeParent": "#row",
-    "episodeBanner": [{"texture": f"{b}/background", "rect": [0, 540, 540, 190], "pixelsPerUnit": 100} for b in BANNERS]}, [
-    button("Home", None, BLUE, [call(".", "UIManagerHandlers", "OnHomeButtonPressed")], pos=(40, -40), size=(150, 120),
-           anchor=(0, 1), literal="<", text_size=72),
-    label("Title", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(700, 120)), key="UI_LEVEL_SELECT", size=80, bold=True),
-    obj("Scroll", rt((0, 0), (1, 1), (0.5, 0.5), (0, -40), (0, -340)),
+    "episodeBanner": [{"texture": "UI/banner_" + b} for b in BANNERS]}, [
+    obj("Ribbon", rt((0.5, 1), pivot=(0.5, 0.5), pos=(40, -110), size=(700, 190)), [image(sprite="ribbon_narrow_purple")],
+        [label("Title", rt(pos=(0, 25), size=(480, 110)), key="UI_LEVEL_SELECT", size=76, color=WHITE, outline=True,
+               display=True, wrap=False)]),
+    button("Home", "btn_round", "blue", [call(".", "UIManagerHandlers", "OnHomeButtonPressed")], pos=(40, -30),
+           icon="back", scale=0.8, anchor=(0, 1), pivot=(0, 1)),
+    obj("Scroll", rt((0, 0), (1, 1), (0.5, 0.5), (0, -60), (0, -380)),
         [image("#FFFFFF00", raycast=True), {"type": "Mask", "fields": {"showMaskGraphic": False}},
          {"type": "ScrollRect", "fields": {"content": "#row", "horizontal": True, "vertical": False, "inertia": False}},
          {"type": "EpisodesScroller", "fields": {"roundInfo": "RoundInfo", "gameData": "SaveGameData",
                                                  "dotGroup": "#dots", "dotItemTemplate": "PageDot",
-                                                 "activeDotColor": ORANGE, "inactiveDotColor": "#CFC8BA",
+                                                 "activeDotColor": "#FF9F1C", "inactiveDotColor": "#FFFFFF99",
                                                  "scrollRect": "#scroll", "speed": 0.5}}],
         [obj("Row", rt((0, 0), (0, 1), (0, 0.5), (0, 0), (1080, 0)),
              [{"type": "HorizontalLayoutGroup", "fields": {"childAlignment": 3}},
@@ -171,21 +109,16 @@ level_select = menu_root("MenuLevelSelect", "MenuLevel", {
     obj("Dots", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 70), size=(600, 40)),
         [{"type": "HorizontalLayoutGroup", "fields": {"spacing": 28, "childAlignment": 4}}], oid="dots"),
 ])
-level_select["components"][3]["fields"]["epsSroller"] = "#scroll"
-level_select["children"][1]["transform"]["pivot"] = [0, 1]  # the home button sits in the corner
 write("menus/MenuLevelSelect.json", level_select)
 
 # ---------------------------------------------------------------- cinematic menu
 
+skip = button("Skip", "btn", "purple", [call(".", "MenuCinematic", "OnSkipButtonPressed")], pos=(-40, 60),
+              key="UI_SKIP", icon="skip", text_size=60, scale=0.8, anchor=(1, 0), pivot=(1, 0), oid="skip")
+skip["active"] = False
 write("menus/MenuCinematic.json", menu_root("MenuCinematic", "MenuCinematic", {
     "gameData": "SaveGameData", "SkipButton": "#skip", "SkipCinematicEvent": "SkipCinematic",
-    "DelayTimeForShowingSkip": 3}, [
-    obj("Skip", rt((1, 0), pivot=(1, 0), pos=(-40, 60), size=(300, 130)),
-        [image("#2D2A32CC", raycast=True),
-         {"type": "Button", "fields": {"onClick": [call(".", "MenuCinematic", "OnSkipButtonPressed")]}}],
-        [label("Label", rt((0, 0), (1, 1), (0.5, 0.5), (-40, 0), (-80, 0)), key="UI_SKIP", size=54, color="#FFFFFF", bold=True),
-         obj("Icon", rt((1, 0.5), pivot=(1, 0.5), pos=(-16, 0), size=(84, 84)), [image(sprite=icon("fast-forward-button"))])],
-        oid="skip", active=False)], background=None))
+    "DelayTimeForShowingSkip": 3}, [skip], background=None))
 
 # ---------------------------------------------------------------- replay
 
@@ -194,64 +127,91 @@ write("menus/PopupReplay.json", popup_root("PopupReplay", "PopupReplay", {
     "ActiveCameraRenderTexture": "ActiveCameraRenderTexture", "AutoDrawingEvent": "AutoDrawingEvent",
     "StopAutoDrawingEvent": "StopAutoDrawingEvent", "EraseEvent": "EraseEvent", "roundInfo": "RoundInfo",
     "gameData": "SaveGameData", "ShareEvent": "ShareEvent"}, [
-    obj("LevelPlate", rt((0.5, 1), pivot=(0.5, 0.5), pos=(0, -100), size=(300, 110)), [image(ORANGE)],
-        [label("Level", STRETCH, literal="1", size=70, color="#FFFFFF", bold=True, oid="level")]),
-    obj("Frame", rt(pos=(0, 60), size=(700, 700)), [image("#E4D9C3")],
-        [obj("Picture", rt(size=(680, 680)), [{"type": "RawImage", "fields": {"color": "#FFFFFF"}}], oid="picture")]),
-    button("Redraw", "UI_REDRAW", GREEN, [call(".", "PopupReplay", "OnReplay")], pos=(-190, -420), size=(380, 140)),
-    button("Share", "UI_SHARE", BLUE, [call(".", "PopupReplay", "OnShareButtonPressed")], pos=(190, -420), size=(340, 140)),
-    obj("Heart", rt(pos=(-370, -355), size=(72, 72)), [image(sprite=icon("red-heart"))]),
-], panel_size=(940, 1100), title_key=None))
+    # The level's number on the title band, the replayed drawing on a white card.
+    obj("Ribbon", rt(pos=(-30, 670), size=(700, 190)), [image(sprite="ribbon_narrow_orange")],
+        [label("Title", rt(pos=(-40, 25), size=(380, 110)), key="UI_LEVEL", size=76, color=WHITE, outline=True,
+               display=True, wrap=False),
+         obj("Badge", rt(pos=(200, 25), size=(120, 120)), [image(INK, sprite="white_circle")],
+             [obj("Face", rt(size=(104, 104)), [image("#FFF4D6", sprite="white_circle")]),
+              label("Level", rt(size=(104, 90)), literal="1", size=64, color=INK, bold=True, display=True,
+                    wrap=False, oid="level")])]),
+    obj("Frame", rt(pos=(0, 90), size=(740, 740)), [image(INK, sprite="white_round")],
+        [obj("Paper", rt(size=(724, 724)), [image(sprite="white_round")]),
+         obj("Picture", rt(size=(680, 680)), [{"type": "RawImage", "fields": {"color": "#FFFFFF"}}], oid="picture")]),
+    button("Redraw", "btn_wide", "green", [call(".", "PopupReplay", "OnReplay")], pos=(-100, -460), key="UI_REDRAW",
+           text_size=60),
+    # Drawing again costs a heart.
+    sprite_obj("Heart", "emoji_heart", pos=(-390, -400), size=(84, 84)),
+    button("Share", "btn_round", "blue", [call(".", "PopupReplay", "OnShareButtonPressed")], pos=(310, -460),
+           icon="share"),
+], panel="large"))
 
 # ---------------------------------------------------------------- hearts popup
 
-life_info = obj("LifeInfo", rt(pos=(0, 80), size=(820, 320)),
+video = button("Video", "btn_wide", "orange", [], pos=(0, -140), key="UI_WATCH_VIDEO", emoji="video", text_size=56,
+               scale=1.1, oid="video")
+with_id(video, ["Content", "Icon"], "videoIcon")
+video["components"].append({"type": "RewardedVideoButton", "fields": {"button": "#video",
+                                                                      "grayScaleImages": ["#video", "#videoIcon"]}})
+life_info = obj("LifeInfo", rt(pos=(0, 190), size=(820, 360)),
                 [{"type": "LifeInfo", "fields": {
                     "HeartPref": "#heart0", "HeartsContainer": "#row",
-                    "HeartSprites": [icon("red-heart"), icon("white-heart")], "Description": "#next",
-                    "gameData": "SaveGameData"}}],
-                [obj("Row", rt(pos=(0, 60), size=(800, 170)),
-                     [{"type": "GridLayoutGroup", "fields": {"cellSize": [100, 90], "gridSpacing": [40, 20],
+                    "HeartSprites": ["UI/emoji_heart", "UI/emoji_heart_empty"], "Description": "#next",
+                    "gameData": "SaveGameData", "rewardedButton": "#video"}}],
+                [obj("Row", rt(pos=(0, 50), size=(800, 230)),
+                     [{"type": "GridLayoutGroup", "fields": {"cellSize": [130, 110], "gridSpacing": [20, 10],
                                                              "constraint": 1, "constraintCount": 5, "childAlignment": 4}}],
-                     [obj("Heart0", rt(size=(70, 70)), [image(sprite=icon("red-heart"))], oid="heart0")], oid="row"),
-                 label("Next", rt(pos=(0, -110), size=(800, 80)), literal="", size=48, color=GREY, oid="next")])
+                     [obj("Heart0", rt(size=(100, 100)), [image(sprite="emoji_heart")], oid="heart0")], oid="row"),
+                 label("Next", rt(pos=(0, -135), size=(800, 80)), literal="", size=52, color=INK, bold=True, oid="next")])
 write("menus/PopupHearts.json", popup_root("PopupHearts", "PopupHeart", {"InitFirebaseEvent": "InitFirebaseEvent"}, [
     life_info,
-    button("Invite", "UI_INVITE", BLUE, [call(".", "PopupHeart", "OnInviteButtonPressed")], pos=(-190, -300), size=(380, 140)),
-    button("OK", "UI_OK", GREEN, [call(".", "PopupHeart", "OnCloseButton")], pos=(190, -300), size=(300, 140)),
-], panel_size=(900, 860), title_key="UI_HEARTS"))
+    video,
+    button("Invite", "btn", "blue", [call(".", "PopupHeart", "OnInviteButtonPressed")], pos=(-195, -350),
+           key="UI_INVITE", text_size=56, scale=0.92),
+    button("OK", "btn", "green", [call(".", "PopupHeart", "OnCloseButton")], pos=(195, -350), key="UI_OK",
+           scale=0.92),
+], panel="medium", title_key="UI_HEARTS", ribbon="red"))
 
 # ---------------------------------------------------------------- unlock popup
 
-write("menus/PopupUnlocked.json", popup_root("PopupUnlocked", "PopupUnlocked", {
+unlocked = popup_root("PopupUnlocked", "PopupUnlocked", {
     "shopData": "ShopData", "gameData": "SaveGameData", "Title": "#title", "HeartGroup": "#hearts",
     "plusHearts": "#plus", "ColorGroup": "#colour", "ColorItem": "#swatch"}, [
-    obj("Hearts", rt(pos=(0, 40), size=(600, 360)), [], [
-        obj("Heart", rt(pos=(-90, 0), size=(260, 260)), [image(sprite=icon("red-heart"))]),
-        label("Plus", rt(pos=(170, 0), size=(260, 200)), literal="+4", size=120, color=RED, bold=True, oid="plus")],
+    sprite_obj("Sparkles", "emoji_sparkles", pos=(-300, 150), size=(110, 110)),
+    obj("Hearts", rt(pos=(0, 50), size=(600, 300)), [], [
+        sprite_obj("Heart", "emoji_heart", pos=(-100, 0), size=(240, 240)),
+        label("Plus", rt(pos=(150, 0), size=(260, 180)), literal="+4", size=120, color="#E8484E", bold=True,
+              oid="plus", follow_font=False, display=True)],
         oid="hearts", active=False),
-    obj("Colour", rt(pos=(0, 40), size=(600, 360)), [], [
-        obj("Ring", rt(size=(330, 330)), [image("#E4D9C3")]),
-        obj("Swatch", rt(size=(290, 290)), [image("#FFFFFF")], oid="swatch"),
-        obj("Palette", rt((1, 0), pivot=(1, 0), pos=(40, -30), size=(150, 150)), [image(sprite=icon("artist-palette"))])],
+    obj("Colour", rt(pos=(0, 50), size=(600, 300)), [], [
+        obj("Ring", rt(size=(300, 300)), [image(INK, sprite="white_circle")]),
+        obj("Swatch", rt(size=(276, 276)), [image(sprite="white_circle")], oid="swatch"),
+        sprite_obj("Palette", "emoji_palette", pos=(150, -100), size=(140, 140))],
         oid="colour", active=False),
-    button("Collect", "UI_COLLECT", GREEN, [call(".", "PopupUnlocked", "OnCollect")], pos=(0, -300), size=(520, 150)),
-], panel_size=(900, 860), title_key="", close=False, title_id="title"))
+    button("Collect", "btn_wide", "green", [call(".", "PopupUnlocked", "OnCollect")], pos=(0, -210), key="UI_COLLECT",
+           text_size=64),
+], title_oid="title", ribbon="green", close=False)
+# The reward's title is set at run time and may be long ("Bạn xứng đáng được thưởng!"): two lines on the band.
+unlocked_title = with_id(unlocked, ["Panel", "Ribbon", "Title"], "title")
+unlocked_title["components"][0]["fields"]["wrap"] = True
+unlocked_title["transform"]["sizeDelta"] = [600, 150]
+write("menus/PopupUnlocked.json", unlocked)
 
 # ---------------------------------------------------------------- gift popup (frame)
 
 write("menus/PopupGift.json", popup_root("PopupGift", "PopupGift", {
     "GiftTabButton": "#sendtab", "InboxTabButton": "#inboxtab", "GiftContent": "#send", "InboxContent": "#inbox",
     "lbTitle": "#title"}, [
-    button("SendTab", "UI_SEND_HEARTS", ORANGE, [call(".", "PopupGift", "OnGiftTabPressed")], pos=(-215, 250), size=(400, 120),
-           text_size=44, oid="sendtab"),
-    button("InboxTab", "UI_GET_HEARTS", BLUE, [call(".", "PopupGift", "OnInboxTabPressed")], pos=(215, 250), size=(400, 120),
-           text_size=44, oid="inboxtab"),
-    obj("Send", rt(pos=(0, -120), size=(820, 560)), [image("#F3ECDD")],
-        [obj("Gift", rt(size=(220, 220)), [image(sprite=icon("wrapped-gift"))])], oid="send"),
-    obj("Inbox", rt(pos=(0, -120), size=(820, 560)), [image("#EAF1FB")],
-        [obj("Mail", rt(size=(220, 220)), [image(sprite=icon("incoming-envelope"))])], oid="inbox", active=False),
-], panel_size=(900, 1000), title_key="", title_id="title"))
+    button("SendTab", "btn", "orange", [call(".", "PopupGift", "OnGiftTabPressed")], pos=(-200, 300), key="UI_SEND_HEARTS",
+           text_size=48, scale=0.95, oid="sendtab"),
+    button("InboxTab", "btn", "blue", [call(".", "PopupGift", "OnInboxTabPressed")], pos=(200, 300), key="UI_GET_HEARTS",
+           text_size=48, scale=0.95, oid="inboxtab"),
+    obj("Send", rt(pos=(0, -130), size=(780, 600)), [image("#F6E7CF", sprite="white_round")],
+        [sprite_obj("Gift", "emoji_gift", size=(220, 220))], oid="send"),
+    obj("Inbox", rt(pos=(0, -130), size=(780, 600)), [image("#E3EEFB", sprite="white_round")],
+        [sprite_obj("Mail", "emoji_mail", size=(220, 220))], oid="inbox",
+        active=False),
+], panel="medium", title_oid="title", ribbon="purple"))
 
 # ---------------------------------------------------------------- the bubble and the holder
 
@@ -262,7 +222,11 @@ write("menus/SOHolder.json", obj("SOHolder", {"position": [0, 0, 0]}, [{"type": 
     # Rewards: a colour unlocked by a progress counter opens the unlock popup.
     {"type": "RewardListener", "fields": {"saveGameData": "SaveGameData", "shopData": "ShopData", "roundInfo": "RoundInfo"}},
     {"type": "IntEventListener", "fields": {"Event": "UnlockedItemEvent", "Response": [
-        {"target": ".", "component": "RewardListener", "method": "OnUnlockedItem"}]}}]))
+        {"target": ".", "component": "RewardListener", "method": "OnUnlockedItem"}]}},
+    {"type": "BasicEventListener", "fields": {"Event": "LoginSuccessEvent", "Response": [
+        {"target": ".", "component": "RewardListener", "method": "OnLoginSuccess"}]}},
+    {"type": "StringEventListener", "fields": {"Event": "FriendsInvitedResponseEvent", "Response": [
+        {"target": ".", "component": "RewardListener", "method": "OnFriendsInvitedResponse"}]}}]))
 
 write("assets/StoryChannels.json", [
     {"name": n, "type": "BasicEvent"} for n in

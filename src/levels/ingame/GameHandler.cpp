@@ -52,9 +52,20 @@ void GameHandler::OnEndAnimationSequence() {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     engine::Ref<GameHandler> self(this);
-    ui->PushMenu(MenuType::MENU_RESULT, [self] {
-        if (self && self->SwitchCamera) self->SwitchCamera->Raise();
-    }, true);
+    // After a cinematic its scene is live behind the cinematic menu, which has no backdrop: the
+    // result screen comes in under the fade, or its show animation shows the scene through it.
+    MenuItem* current = ui->GetCurrentMenu();
+    const bool afterCinematic = current && current->GetMenuType() == MenuType::MENU_CINEMATIC;
+    auto push = [self, afterCinematic] {
+        UIManager* u = UIManager::Instance();
+        if (!u) return;
+        u->PushMenu(MenuType::MENU_RESULT, [self, afterCinematic] {
+            if (self && self->SwitchCamera) self->SwitchCamera->Raise();
+            if (afterCinematic) FadeOut();
+        }, true);
+    };
+    if (afterCinematic) FadeIn(push);
+    else push();
 }
 
 void GameHandler::OnLevelMissing() {

@@ -46,11 +46,18 @@ void LevelItem::SetUnlock(bool unlocked) {
     if (LockMask) LockMask->SetActive(!unlocked);
     if (button) button->SetInteractable(unlocked);
     if (topImg) topImg->color = unlocked ? activeColor : inactiveColor;
+    UpdateNextMark();
+}
+
+void LevelItem::UpdateNextMark() {
+    if (NextMark) NextMark->SetActive(unlocked_ && !hasDrawing_);
 }
 
 void LevelItem::UpdateTexture() {
     if (levelIndex < 0 || !roundInfo || !imgDraw || levelIndex >= LevelCount()) return;
     auto picture = DrawingFiles::LoadPicture(roundInfo->GetExactItemName(levelIndex));
+    hasDrawing_ = static_cast<bool>(picture);
+    UpdateNextMark();
     if (!picture) {
         imgDraw->SetSprite(nullptr);
         imgDraw->gameObject()->SetActive(false);

@@ -37,6 +37,7 @@ public:
     engine::Color activeColor = engine::Color::White();
     engine::Color inactiveColor{0.6f, 0.6f, 0.6f, 1};
     engine::Ref<engine::UIImage> topImg;
+    engine::Ref<engine::GameObject> NextMark;  // on an open level with no drawing yet: the one to play
 
     void SetLevel(int index);
     void SetUnlock(bool unlocked);
@@ -46,7 +47,9 @@ public:
     void OnEnable() override;
 
 private:
+    void UpdateNextMark();
     bool unlocked_ = false;
+    bool hasDrawing_ = false;
 };
 
 class Episode : public engine::Behaviour {

@@ -118,6 +118,7 @@ void RegisterStoryTypes() {
         .Field("activeColor", &LevelItem::activeColor)
         .Field("inactiveColor", &LevelItem::inactiveColor)
         .Field("topImg", &LevelItem::topImg)
+        .Field("NextMark", &LevelItem::NextMark)
         .Method("OnButtonPressed", &LevelItem::OnButtonPressed)
         .Base<engine::Behaviour>();
     reg.Register<Episode>("Episode")
