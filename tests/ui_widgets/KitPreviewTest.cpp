@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIGraphics.h"
+#include "harness/Game.h"
 
 namespace fs = std::filesystem;
 using namespace Marrowick;
@@ -43,19 +44,13 @@ double ShareUnlike(const engine::Bitmap& shot, engine::Rect r, engine::Color32 c
 }  // namespace
 
 TEST(KitPreviewTest, MenuAndPopupRenderWithEveryPictureAndTheDisplayFont) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::ScopedDataRoots roots;
-    const fs::path root = fs::path(MW_SOURCE_DIR);
-    engine::Paths::SetPackagedDataPath(root / "assets" / "StreamingAssets");
-    RegisterGameTypes();
-    engine::ApplicationOptions o;
-    o.headless = true;
-    engine::Application app(o);
-    ASSERT_TRUE(app.ok()) << app.error();
-    AddContentFolders(app, root);
-    CreateGameServices(app, root);
-    WaitForTexts(app);
+    harness::GameStart start;
+    start.returningPlayer = false;
+    start.scene.clear();
+    harness::PrepareStart(start);
+    engine::Application app(harness::HeadlessOptions());
+    ASSERT_NO_FATAL_FAILURE(harness::BootApp(app, start));
 
     if (!engine::EventSystem::current()) engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     engine::LogCapture log(true);
