@@ -77,3 +77,9 @@ endif()
 if(TARGET tests_e2e_cloud)
   add_dependencies(tests_e2e_cloud marrowick marrowick-server)
 endif()
+
+# The whole-game benchmarks reach the screens they measure (their figures never fail a run).
+if(MW_BUILD_BENCH)
+  add_test(NAME bench_smoke COMMAND bash ${CMAKE_SOURCE_DIR}/bench/smoke.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(bench_smoke PROPERTIES TIMEOUT 300)
+endif()

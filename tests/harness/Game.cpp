@@ -1,14 +1,6 @@
 #include "harness/Game.h"
 
-#include <cstdlib>
-
-#include "boot/Boot.h"
-#include "boot/GameRuntime.h"
-#include "engine/core/Scene.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/Preferences.h"
 #include "engine/ui/RectTransform.h"
-#include "levels/LevelContent.h"
 #include "ui/Transition.h"
 #include "ui/UIManager.h"
 
@@ -18,47 +10,13 @@ namespace fs = std::filesystem;
 using Marrowick::MenuItem;
 using Marrowick::UIManager;
 
-namespace {
-constexpr std::pair<const char*, const char*> kDrivers[] = {{"SDL_VIDEODRIVER", "offscreen"},
-                                                            {"SDL_AUDIODRIVER", "dummy"}};
-}
-
-void UseHeadlessDrivers() {
-    for (auto [name, value] : kDrivers) setenv(name, value, 0);
-}
-
-std::vector<std::string> HeadlessEnv() {
-    std::vector<std::string> out;
-    for (auto [name, value] : kDrivers) out.push_back(std::string(name) + "=" + value);
-    return out;
-}
-
-fs::path SourceRoot() { return fs::path(MW_SOURCE_DIR); }
-fs::path PackagedData() { return SourceRoot() / "assets" / "StreamingAssets"; }
-
-void PrepareStart(const GameStart& start) {
-    UseHeadlessDrivers();
-    if (start.returningPlayer) engine::Preferences::Instance().SetInt("FIRST_PLAY", 1);
-    if (start.packaged) engine::Paths::SetPackagedDataPath(*start.packaged);
-    Marrowick::RegisterGameTypes();
-}
-
-engine::ApplicationOptions HeadlessOptions() {
-    engine::ApplicationOptions o;
-    o.headless = true;
-    return o;
-}
-
 void BootApp(engine::Application& app, const GameStart& start) {
-    ASSERT_TRUE(app.ok()) << app.error();
-    Marrowick::AddContentFolders(app, SourceRoot());
-    if (start.backendSettings) Marrowick::CreateGameInfo(app, *start.backendSettings);
-    Marrowick::CreateGameServices(app, SourceRoot());
-    Marrowick::WaitForTexts(app);
+    const std::string error = BootServices(app, start);
+    ASSERT_TRUE(error.empty()) << error;
     if (start.beforeScene) start.beforeScene(app);
-    if (::testing::Test::HasFatalFailure() || start.scene.empty()) return;
-    engine::SceneManager::LoadScene(start.scene);
-    if (start.gameStage) ASSERT_TRUE(Marrowick::LoadGameStage()) << "the game stage did not load";
+    if (::testing::Test::HasFatalFailure()) return;
+    const std::string opened = OpenScene(start);
+    ASSERT_TRUE(opened.empty()) << opened;
 }
 
 void StartGame(std::unique_ptr<engine::Application>& app, const GameStart& start) {

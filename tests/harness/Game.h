@@ -1,6 +1,6 @@
 #pragma once
-// The game headless through the real boot, for the scenario tests: the headless drivers in
-// one place, the start as `marrowick` does it, and the waits and taps the tests share.
+// The game headless through the real boot, for the scenario tests: the start as `marrowick`
+// does it (HeadlessGame.h) failing the test where it fails, and the waits and taps the tests share.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "harness/HeadlessGame.h"
 #include "engine/input/Input.h"
 #include "engine/core/Math.h"
 #include "ui/MenuItem.h"
@@ -23,40 +24,11 @@ namespace harness {
 
 using Marrowick::MenuType;
 
-// SDL's offscreen video and dummy audio drivers, unless the caller's environment names others.
-void UseHeadlessDrivers();
-// The same, as "NAME=value" entries for the environment of a spawned game.
-std::vector<std::string> HeadlessEnv();
-
-// The source tree: content/ and assets/ beside each other.
-std::filesystem::path SourceRoot();
-// The packaged data folder the app ships.
-std::filesystem::path PackagedData();
-
-struct GameStart {
-    // "FIRST_PLAY" set: the main menu comes instead of the intro story.
-    bool returningPlayer = true;
-    // The packaged data folder; none leaves it as the caller set it.
-    std::optional<std::filesystem::path> packaged = PackagedData();
-    // The back end's settings file for the game's info (a missing file plays offline);
-    // none skips the game's info, as the tests without a back end do.
-    std::optional<std::filesystem::path> backendSettings;
-    // After the texts are in, before the first scene (a save record to start from, ...).
-    std::function<void(engine::Application&)> beforeScene;
-    // Empty: no scene is loaded.
-    std::string scene = "Shell";
-    // The game stage beside the shell (what the levels play in).
-    bool gameStage = false;
-};
-
 // The start as the executable does it: drivers, the game's types, the application, the
 // content folders, the services, the texts, then the scene. Fails the test (fatally) when
 // the application or the stage cannot be made; call it inside ASSERT_NO_FATAL_FAILURE.
 void StartGame(std::unique_ptr<engine::Application>& app, const GameStart& start = {});
-// The same in two steps, for a test that owns its application: before it is made
-// (drivers, "FIRST_PLAY", packaged folder, types), then on it (content to scene).
-void PrepareStart(const GameStart& start);
-engine::ApplicationOptions HeadlessOptions();
+// The same on an application the test owns (made after PrepareStart).
 void BootApp(engine::Application& app, const GameStart& start);
 
 // The current menu's type (MENU_DEFAULT when none).
