@@ -17,6 +17,7 @@ PACKAGES=(
   xvfb xauth imagemagick
   wrk
   postgresql libpq-dev nginx openssl
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()
