@@ -22,6 +22,8 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
 #include "harness/Game.h"
+#include "engine/core/GameObject.h"
+#include "levels/AutoColoringItem.h"
 #include "levels/ContentSource.h"
 #include "levels/GameSettings.h"
 #include "levels/LevelContent.h"
@@ -44,6 +46,13 @@ inline std::string ReadText(const fs::path& p) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The item a level's template places (its coloured result), "" when none.
+inline std::string PlacedItem(engine::GameObject* level) {
+    if (!level) return "";
+    for (auto* c : level->GetComponentsInChildren<Marrowick::AutoColoringItem>()) return c->itemName;
+    return "";
 }
 
 class OnlineGame : public ::testing::Test {

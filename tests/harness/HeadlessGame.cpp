@@ -31,6 +31,13 @@ std::vector<std::string> HeadlessEnv() {
 fs::path SourceRoot() { return fs::path(MW_SOURCE_DIR); }
 fs::path PackagedData() { return SourceRoot() / "assets" / "StreamingAssets"; }
 
+GameStart ServicesOnly() {
+    GameStart start;
+    start.returningPlayer = false;
+    start.scene.clear();
+    return start;
+}
+
 void PrepareStart(const GameStart& start) {
     UseHeadlessDrivers();
     if (start.returningPlayer) engine::Preferences::Instance().SetInt("FIRST_PLAY", 1);

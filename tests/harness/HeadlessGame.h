@@ -38,6 +38,9 @@ struct GameStart {
     bool gameStage = false;
 };
 
+// A new player's services and texts, no scene: for a test that builds its own screen.
+GameStart ServicesOnly();
+
 // Before the application is made: drivers, "FIRST_PLAY", packaged folder, the game's types.
 void PrepareStart(const GameStart& start);
 engine::ApplicationOptions HeadlessOptions();

@@ -23,12 +23,9 @@ using namespace Marrowick;
 
 TEST(LanguageLinesTest, EachLanguageDrawsItsLineWithItsOwnFont) {
     engine::ScopedDataRoots roots;
-    harness::GameStart start;
-    start.returningPlayer = false;
-    start.scene.clear();
-    harness::PrepareStart(start);
-    engine::Application app(harness::HeadlessOptions());
-    ASSERT_NO_FATAL_FAILURE(harness::BootApp(app, start));
+    std::unique_ptr<engine::Application> game;
+    ASSERT_NO_FATAL_FAILURE(harness::StartGame(game, harness::ServicesOnly()));
+    engine::Application& app = *game;
     auto* loc = Localization::Instance();
     ASSERT_NE(loc, nullptr);
 

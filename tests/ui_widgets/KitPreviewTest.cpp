@@ -45,12 +45,9 @@ double ShareUnlike(const engine::Bitmap& shot, engine::Rect r, engine::Color32 c
 
 TEST(KitPreviewTest, MenuAndPopupRenderWithEveryPictureAndTheDisplayFont) {
     engine::ScopedDataRoots roots;
-    harness::GameStart start;
-    start.returningPlayer = false;
-    start.scene.clear();
-    harness::PrepareStart(start);
-    engine::Application app(harness::HeadlessOptions());
-    ASSERT_NO_FATAL_FAILURE(harness::BootApp(app, start));
+    std::unique_ptr<engine::Application> game;
+    ASSERT_NO_FATAL_FAILURE(harness::StartGame(game, harness::ServicesOnly()));
+    engine::Application& app = *game;
 
     if (!engine::EventSystem::current()) engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     engine::LogCapture log(true);
@@ -86,7 +83,7 @@ TEST(KitPreviewTest, MenuAndPopupRenderWithEveryPictureAndTheDisplayFont) {
     engine::LogLevel error = engine::LogLevel::Error;
     EXPECT_EQ(log.Count("", &error), 0u) << (log.Texts().empty() ? "" : log.Texts().front());
     for (auto* img : menu->GetComponentsInChildren<engine::UIImage>(true))
-        if (img->gameObject()->name() != "Mask") EXPECT_NE(img->sprite, nullptr) << img->gameObject()->name();
+        if (img->gameObject()->name() != "Mask") { EXPECT_NE(img->sprite, nullptr) << img->gameObject()->name(); }
 
     // The popup's title is set in the display font, the language font behind it.
     auto* title = popup->transform()->Find("Panel/Ribbon/Title")->gameObject()->GetComponent<engine::Text>();
