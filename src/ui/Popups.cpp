@@ -43,11 +43,6 @@ void SetText(const engine::Ref<engine::Text>& t, const std::string& s) {
 void Show(const engine::Ref<engine::GameObject>& go, bool on) {
     if (go && go->activeSelf() != on) go->SetActive(on);
 }
-std::string Format1(std::string pattern, const std::string& arg) {
-    const auto at = pattern.find("{0}");
-    if (at != std::string::npos) pattern.replace(at, 3, arg);
-    return pattern;
-}
 UIManager* UI() { return UIManager::Instance(); }
 // Fills a popup's promotion button (when it has one) with the next promoted game.
 void ShowCrossPromo(const engine::Ref<engine::GameObject>& holder) {

@@ -363,7 +363,7 @@ TEST_F(ShellScenario, EveryLanguageRebuildsTheScreensWithItsTextsAndGlyphs) {
         }
         EXPECT_GT(shown, 10);
         // Only a word such as "OK" may read as in English.
-        if (code != "EN") EXPECT_LE(shown - changed, 1) << previous << " -> " << code << ": " << unchanged;
+        if (code != "EN") { EXPECT_LE(shown - changed, 1) << previous << " -> " << code << ": " << unchanged; }
         Shot("settings_" + code);
     }
     Back();
