@@ -46,8 +46,9 @@ endif()
 # The game against the back end, once more with the back end on PostgreSQL.
 if(TARGET tests_e2e)
   target_link_libraries(tests_e2e PRIVATE marrowick_server_core)
+  # The game processes get the headless drivers from the test (tests/harness/Process.h).
   gtest_discover_tests(tests_e2e TEST_SUFFIX .postgres DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "MW_E2E_STORAGE=postgres;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+                       PROPERTIES LABELS e2e ENVIRONMENT MW_E2E_STORAGE=postgres)
 endif()
 
 # The storage on SQLite and PostgreSQL, several instances behind nginx, a short load run.
