@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "game_bench.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/GfxAssets.h"
 #include "engine/gfx/Graphics.h"
@@ -18,8 +19,7 @@
 namespace {
 
 void BM_DemoFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    harness::UseHeadlessDrivers();
     engine::ScopedDataRoots roots;
     engine::ApplicationOptions o;
     o.headless = true;
@@ -44,8 +44,7 @@ void BM_DemoFrame(benchmark::State& state) {
         state.SetIterationTime(d);
         ms.push_back(d * 1000);
     }
-    std::sort(ms.begin(), ms.end());
-    if (!ms.empty()) state.counters["median_ms"] = ms[ms.size() / 2];
+    if (!ms.empty()) state.counters["median_ms"] = benchgame::Median(ms);
     engine::GfxAssets::Clear();
 }
 BENCHMARK(BM_DemoFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);

@@ -17,6 +17,7 @@
 
 #include "boot/GameRuntime.h"
 #include "engine/app/Application.h"
+#include "game_bench.h"
 #include "engine/core/DataAsset.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Paths.h"
@@ -35,7 +36,6 @@ using namespace Marrowick;
 
 namespace {
 
-fs::path Root() { return fs::path(MW_ASSETS_DIR).parent_path(); }
 
 double RssMB() {
     std::ifstream in("/proc/self/statm");
@@ -50,35 +50,8 @@ double PeakMB() {
     return u.ru_maxrss / 1024.0;
 }
 
-struct Game {
-    std::unique_ptr<engine::ScopedDataRoots> roots = std::make_unique<engine::ScopedDataRoots>();
-    std::unique_ptr<engine::Application> app;
-    std::unique_ptr<GameDriver> driver;
-    bool ok = false;
-
-    Game() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        engine::Paths::SetPackagedDataPath(Root() / "assets" / "StreamingAssets");
-        RegisterGameTypes();
-        engine::ApplicationOptions o;
-        o.headless = true;
-        app = std::make_unique<engine::Application>(o);
-        if (!app->ok()) return;
-        AddContentFolders(*app, Root());
-        CreateGameServices(*app, Root());
-        WaitForTexts(*app);
-        engine::SceneManager::LoadScene("Shell");
-        if (!LoadGameStage()) return;
-        driver = std::make_unique<GameDriver>(*app);
-        ok = driver->WaitFor(20, [this] { return driver->Current() == MenuType::MENU_MAIN && driver->Settled(); });
-    }
-    ~Game() {
-        driver.reset();
-        app.reset();
-        GameSettings::Levels.reset();
-        engine::Preferences::CloseInstance();
-    }
+struct Game : benchgame::Game {
+    bool ok = Start(true);
 };
 
 void BM_LevelLoad(benchmark::State& state) {

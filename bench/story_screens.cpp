@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "boot/GameRuntime.h"
+#include "game_bench.h"
 #include "engine/app/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Paths.h"
@@ -27,36 +27,18 @@ namespace {
 
 using namespace Marrowick;
 
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+using benchgame::Median;
+using benchgame::ThreadCpuMs;
 
-struct Game {
-    engine::ScopedDataRoots roots;
-    std::unique_ptr<engine::Application> app;
+struct Game : benchgame::Game {
     bool Start() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        const std::filesystem::path root = std::filesystem::path(MW_ASSETS_DIR).parent_path();
-        engine::Paths::SetPackagedDataPath(root / "assets" / "StreamingAssets");
+        const std::filesystem::path root = harness::SourceRoot();
         // A 100-level table: 20 placeholder rows, then the story's.
         std::vector<LevelInfoParams> rows(20, LevelInfoParams{"apple", "Level", "", "an"});
         std::ifstream in(root / "content" / "levels" / "LevelsInfo_21_100.json");
         for (const auto& r : nlohmann::json::parse(in)) rows.push_back({r["ItemName"], r["Prefab"], r["Cinematic"], r["Prefix"]});
         GameSettings::Levels = rows;
-        RegisterGameTypes();
-        engine::ApplicationOptions o;
-        o.headless = true;
-        app = std::make_unique<engine::Application>(o);
-        if (!app->ok()) return false;
-        AddContentFolders(*app, root);
-        CreateGameServices(*app, root);
-        WaitForTexts(*app);
-        engine::SceneManager::LoadScene("Shell");
-        for (int i = 0; i < 120; ++i) app->Frame();
-        return UIManager::Instance() && UIManager::Instance()->GetCurrentMenu();
+        return benchgame::Game::Start();
     }
 };
 
@@ -80,8 +62,7 @@ void BM_EpisodeSceneLoad(benchmark::State& state) {
         for (int i = 0; i < 3; ++i) game.app->Frame();
         state.ResumeTiming();
     }
-    std::sort(ms.begin(), ms.end());
-    if (!ms.empty()) state.counters["median_cpu_ms"] = ms[ms.size() / 2];
+    if (!ms.empty()) state.counters["median_cpu_ms"] = Median(ms);
 }
 BENCHMARK(BM_EpisodeSceneLoad)->Arg(2)->Arg(4)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
@@ -118,8 +99,7 @@ void BM_LevelSelectFrameWhileSnapping(benchmark::State& state) {
         state.SetIterationTime(d / 1000);
         ms.push_back(d);
     }
-    std::sort(ms.begin(), ms.end());
-    if (!ms.empty()) state.counters["median_cpu_ms"] = ms[ms.size() / 2];
+    if (!ms.empty()) state.counters["median_cpu_ms"] = Median(ms);
 }
 // Arg 1: a page snaps in every frame; 0: the row stands still (for comparison).
 BENCHMARK(BM_LevelSelectFrameWhileSnapping)->Arg(1)->Arg(0)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "boot/GameRuntime.h"
+#include "game_bench.h"
 #include "engine/app/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Paths.h"
@@ -21,31 +21,14 @@ namespace {
 
 using namespace Marrowick;
 
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+using benchgame::Median;
+using benchgame::ThreadCpuMs;
 
-struct Shell {
-    engine::ScopedDataRoots roots;
-    std::unique_ptr<engine::Application> app;
+struct Shell : benchgame::Game {
     bool Start() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        const std::filesystem::path root = std::filesystem::path(MW_ASSETS_DIR).parent_path();
-        engine::Paths::SetPackagedDataPath(root / "assets" / "StreamingAssets");
-        RegisterGameTypes();
-        engine::ApplicationOptions o;
-        o.headless = true;
-        app = std::make_unique<engine::Application>(o);
-        if (!app->ok()) return false;
-        AddContentFolders(*app, root);
-        CreateGameServices(*app, root);
-        WaitForTexts(*app);
-        engine::SceneManager::LoadScene("Shell");
-        for (int i = 0; i < 120; ++i) app->Frame();  // the main menu is up, caches warm
-        return UIManager::Instance() && UIManager::Instance()->GetCurrentMenu();
+        if (!Game::Start()) return false;
+        for (int i = 0; i < 120; ++i) app->Frame();  // caches warm
+        return true;
     }
 };
 
@@ -63,8 +46,7 @@ void BM_MainMenuFrameCpu(benchmark::State& state) {
         state.SetIterationTime(d / 1000);
         ms.push_back(d);
     }
-    std::sort(ms.begin(), ms.end());
-    if (!ms.empty()) state.counters["median_cpu_ms"] = ms[ms.size() / 2];
+    if (!ms.empty()) state.counters["median_cpu_ms"] = Median(ms);
 }
 BENCHMARK(BM_MainMenuFrameCpu)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
@@ -97,13 +79,9 @@ void BM_PopupOpenToShown(benchmark::State& state) {
         for (int i = 0; i < 600 && !closed; ++i) shell.app->Frame();
         state.ResumeTiming();
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    };
-    state.counters["median_cpu_ms"] = median(cpu);
-    state.counters["frames"] = median(frames);
-    state.counters["virtual_s"] = median(seconds);
+    state.counters["median_cpu_ms"] = Median(cpu);
+    state.counters["frames"] = Median(frames);
+    state.counters["virtual_s"] = Median(seconds);
 }
 BENCHMARK(BM_PopupOpenToShown)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 

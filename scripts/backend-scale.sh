@@ -56,20 +56,9 @@ trap '[ -n "$CMD_PID" ] && kill "$CMD_PID" 2>/dev/null; exit 130' INT TERM
 
 PG_URL="$(bash "$ROOT/scripts/pg-local.sh" start "$RUN/pg" ${MW_PG_FAST:+--fast})"
 
-if [ ! -s "$RUN/data/token" ]; then
-  (umask 077; head -c 24 /dev/urandom | base64 | tr -d '/+=' > "$RUN/data/token")
-fi
-# The episodes the build made, hosted as scripts/with-backend.sh does.
-rm -rf "$RUN/data/bundles"
-for level in "$BUILD"/bundles/episode*.level; do
-  [ -f "$level" ] || continue
-  name="$(basename "$level" .level)"
-  scene="$BUILD/bundles/$name.scene"
-  [ -f "$scene" ] || continue
-  version=$(( $(cat "$level" "$scene" | cksum | cut -d' ' -f1) % 999999999 + 1 ))
-  mkdir -p "$RUN/data/bundles/$name/$version"
-  cp "$level" "$scene" "$RUN/data/bundles/$name/$version/"
-done
+. "$ROOT/scripts/backend-data.sh"
+mw_backend_token "$RUN/data"
+mw_backend_episodes "$BUILD" "$RUN/data"
 if [ ! -s "$RUN/tls/cert.pem" ]; then
   openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -subj "/CN=localhost" \
     -addext "subjectAltName=IP:127.0.0.1,DNS:localhost" \

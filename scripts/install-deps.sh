@@ -20,6 +20,7 @@ PACKAGES=(
   # The browser version and its test (tests/web): its libraries are built from Debian's
   # source packages by scripts/web-deps.sh, which adds the deb-src entry it needs.
   emscripten chromium dpkg-dev tcl
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()

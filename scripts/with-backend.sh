@@ -28,19 +28,9 @@ done
 [ $# -gt 0 ] || { echo "with-backend.sh: no command" >&2; exit 2; }
 
 mkdir -p "$DATA" "$LOGS" "$(dirname "$SETTINGS")"
-if [ ! -s "$DATA/token" ]; then
-  (umask 077; head -c 24 /dev/urandom | base64 | tr -d '/+=' > "$DATA/token")
-fi
-rm -rf "$DATA/bundles"
-for level in "$BUILD"/bundles/episode*.level; do
-  [ -f "$level" ] || continue
-  name="$(basename "$level" .level)"
-  scene="$BUILD/bundles/$name.scene"
-  [ -f "$scene" ] || continue
-  version=$(( $(cat "$level" "$scene" | cksum | cut -d' ' -f1) % 999999999 + 1 ))
-  mkdir -p "$DATA/bundles/$name/$version"
-  cp "$level" "$scene" "$DATA/bundles/$name/$version/"
-done
+. "$ROOT/scripts/backend-data.sh"
+mw_backend_token "$DATA"
+mw_backend_episodes "$BUILD" "$DATA"
 
 rm -f "$SETTINGS"
 # MW_SERVER_ARGS: more server options (scripts/run.sh --web --online: --allow-origin).

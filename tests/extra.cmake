@@ -46,8 +46,9 @@ endif()
 # The game against the back end, once more with the back end on PostgreSQL.
 if(TARGET tests_e2e)
   target_link_libraries(tests_e2e PRIVATE marrowick_server_core)
+  # The game processes get the headless drivers from the test (tests/harness/Process.h).
   gtest_discover_tests(tests_e2e TEST_SUFFIX .postgres DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "MW_E2E_STORAGE=postgres;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+                       PROPERTIES LABELS e2e ENVIRONMENT MW_E2E_STORAGE=postgres)
 endif()
 
 # The storage on SQLite and PostgreSQL, several instances behind nginx, a short load run.
@@ -92,3 +93,9 @@ target_link_libraries(tests_tflite_portable PRIVATE tflite_c_portable GTest::gte
 target_include_directories(tests_tflite_portable PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tflite)
 target_compile_definitions(tests_tflite_portable PRIVATE MW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" MW_ASSETS_DIR="${MW_ASSETS_DIR}")
 gtest_discover_tests(tests_tflite_portable TEST_PREFIX "portable." DISCOVERY_TIMEOUT 60)
+
+# The whole-game benchmarks reach the screens they measure (their figures never fail a run).
+if(MW_BUILD_BENCH)
+  add_test(NAME bench_smoke COMMAND bash ${CMAKE_SOURCE_DIR}/bench/smoke.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(bench_smoke PROPERTIES TIMEOUT 300)
+endif()

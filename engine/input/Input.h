@@ -39,7 +39,7 @@ struct InputEvent {
     float maximumPressure = 1.0f;
     TouchType type = TouchType::Direct;
     KeyCode key = KeyCode::None;
-    std::string text;  // Text: what was typed (UTF-8)
+    std::string text{};  // Text: what was typed (UTF-8)
 };
 
 class Input {

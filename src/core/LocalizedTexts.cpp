@@ -52,8 +52,14 @@ std::string LocalizedTexts::NumberedKey(const std::string& prefix, int number) {
 }
 
 std::string LocalizedTexts::LineBreaks(std::string text) {
-    for (size_t p = text.find("\\n"); p != std::string::npos; p = text.find("\\n", p + 1)) text.replace(p, 2, "\n");
-    return text;
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool escape = text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n';
+        out += escape ? '\n' : text[i];
+        i += escape;
+    }
+    return out;
 }
 
 }  // namespace Marrowick

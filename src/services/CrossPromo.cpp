@@ -360,7 +360,7 @@ engine::Routine CrossPromo::CheckingCrossPromoURL(std::string base, std::string 
     std::error_code ec;
     fs::create_directories(PromoFolder(), ec);
     for (size_t i = 0; i < cpResponses.size(); ++i) {
-        cpData.push_back(CrossPromoData{cpResponses[i]});
+        cpData.push_back(CrossPromoData{cpResponses[i], nullptr});
         const int index = static_cast<int>(i);
         const std::string link = cpResponses[i].imageLink;
         if (link.empty() || !IsAcceptedLink(link)) {

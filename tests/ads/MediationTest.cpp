@@ -134,7 +134,9 @@ TEST_F(MediationTest, ShowsAreJudgedAfterTheirCloseWithAGracePeriod) {
         Frames(2);
         EXPECT_EQ(results, 1);
         EXPECT_EQ(result, c.result);
-        if (!c.result && c.end == Case::Close) EXPECT_NEAR(ads->calls.back().at - closedAt, 3.0, 0.1) << "judged after 3 s";
+        if (!c.result && c.end == Case::Close) {
+            EXPECT_NEAR(ads->calls.back().at - closedAt, 3.0, 0.1) << "judged after 3 s";
+        }
         EXPECT_EQ(loadingRaises, (std::vector<bool>{true, false}));
         EXPECT_EQ(ads->Count("request unit-1"), requests + 1) << "every show ends with a new load";
         EXPECT_EQ(closed, 1);

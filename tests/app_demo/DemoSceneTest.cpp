@@ -14,6 +14,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Widgets.h"
+#include "harness/Game.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -23,8 +24,7 @@ namespace {
 class DemoSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        harness::UseHeadlessDrivers();
         data_ = std::make_unique<ScopedDataRoots>();
         ApplicationOptions o;
         o.headless = true;

@@ -21,6 +21,9 @@
 #include "engine/gfx/GfxAssets.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
+#include "harness/Game.h"
+#include "engine/core/GameObject.h"
+#include "levels/AutoColoringItem.h"
 #include "levels/ContentSource.h"
 #include "core/GameSettings.h"
 #include "levels/LevelContent.h"
@@ -45,15 +48,18 @@ inline std::string ReadText(const fs::path& p) {
     return s.str();
 }
 
+// The item a level's template places (its coloured result), "" when none.
+inline std::string PlacedItem(engine::GameObject* level) {
+    if (!level) return "";
+    for (auto* c : level->GetComponentsInChildren<Marrowick::AutoColoringItem>()) return c->itemName;
+    return "";
+}
+
 class OnlineGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
         unsetenv("MARROWICK_OFFLINE");
         roots = std::make_unique<engine::ScopedDataRoots>();
-        engine::Paths::SetPackagedDataPath(fs::path(MW_ASSETS_DIR) / "StreamingAssets");
-        engine::Preferences::Instance().SetInt("FIRST_PLAY", 1);
         engine::Preferences::Instance().SetString("BUILD_NUMBER", "1");
         Quillfen::SDK::DeviceInfo::Instance().Reset();
         Marrowick::RemoteConfig::Instance().Reset();
@@ -78,17 +84,11 @@ protected:
     void Start() {
         const fs::path settings = roots->Persistent() / "backend.json";
         std::ofstream(settings) << nlohmann::json{{"apiURL", server.Base()}, {"quillfenToken", "t0k3n"}}.dump();
-        Marrowick::RegisterGameTypes();
-        engine::ApplicationOptions o;
-        o.headless = true;
-        app = std::make_unique<engine::Application>(o);
-        ASSERT_TRUE(app->ok()) << app->error();
-        Marrowick::AddContentFolders(*app, MW_SOURCE_DIR);
-        Marrowick::CreateGameInfo(*app, settings);
-        Marrowick::CreateGameServices(*app, MW_SOURCE_DIR);
-        Marrowick::WaitForTexts(*app);
-        engine::SceneManager::LoadScene("Shell");
-        ASSERT_TRUE(Marrowick::LoadGameStage());
+        harness::GameStart start;
+        start.packaged = fs::path(MW_ASSETS_DIR) / "StreamingAssets";
+        start.backendSettings = settings;
+        start.gameStage = true;
+        ASSERT_NO_FATAL_FAILURE(harness::StartGame(app, start));
         driver = std::make_unique<Marrowick::GameDriver>(*app);
         round = app->engine().assets().Get<Marrowick::RoundInfo>("RoundInfo");
         ASSERT_NE(round, nullptr);
@@ -102,17 +102,8 @@ protected:
 
     MenuType Current() const { return driver->Current(); }
     bool Settled() const { return driver->Settled(); }
-    MenuType TopPopup() const {
-        Marrowick::UIManager* ui = Marrowick::UIManager::Instance();
-        Marrowick::MenuItem* p = ui ? ui->GetTopPopup() : nullptr;
-        return p ? p->GetMenuType() : MenuType::MENU_DEFAULT;
-    }
-    // The fade screen is fully clear and no fade runs or waits.
-    static bool FadeClear() {
-        Marrowick::Transition* t = Marrowick::Transition::Instance();
-        if (!t) return true;
-        return !t->IsInTransition() && t->QueuedFades() == 0 && (!t->Screen || t->Screen->color.a == 0);
-    }
+    MenuType TopPopup() const { return harness::TopPopup(); }
+    static bool FadeClear() { return harness::FadeClear(); }
     bool WaitMenu(MenuType type, double seconds = 20) {
         return driver->WaitFor(seconds, [&] { return Current() == type && Settled() && FadeClear(); });
     }

@@ -14,13 +14,6 @@ using namespace Marrowick;
 
 namespace {
 
-// The item the held level's template places (its coloured result), "" when none.
-std::string PlacedItem(engine::GameObject* level) {
-    if (!level) return "";
-    for (auto* c : level->GetComponentsInChildren<AutoColoringItem>()) return c->itemName;
-    return "";
-}
-
 TEST_F(OnlineGame, TheLoadingMenuTriesAgainOnceEachTimeItsErrorPopupIsClosed) {
     // A player in episode 4, whose bundles the back end cannot deliver for now.
     engine::Preferences::Instance().SetString("SAVE_GAME_DATA", R"({"Hearts":5,"LevelsUnlocked":60})");

@@ -21,6 +21,7 @@
 #include "engine/platform/Preferences.h"
 #include "core/GameSettings.h"
 #include "progress/RoundInfo.h"
+#include "harness/Game.h"
 #include "services/DeviceInfo.h"
 #include "services/QuillfenSDK.h"
 #include "ui/UIManager.h"
@@ -34,8 +35,6 @@ namespace {
 class StartupScenario : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("MARROWICK_OFFLINE", "1", 1);
         roots_ = std::make_unique<engine::ScopedDataRoots>();
         // A copy of the packaged folder that a test may damage.
@@ -44,17 +43,13 @@ protected:
         RemoteConfig::Instance().Reset();
         GameSettings::ResetToDefaults();
     }
+    // The packaged copy of `roots_`; "FIRST_PLAY" as the test set it.
     void Start() {
-        engine::ApplicationOptions o;
-        o.headless = true;
-        app_ = std::make_unique<engine::Application>(o);
-        ASSERT_TRUE(app_->ok()) << app_->error();
-        RegisterGameTypes();
-        AddContentFolders(*app_, MW_SOURCE_DIR);
-        CreateGameInfo(*app_, roots_->Persistent() / "no-backend.json");
-        CreateGameServices(*app_, MW_SOURCE_DIR);
-        WaitForTexts(*app_);
-        engine::SceneManager::LoadScene("Shell");
+        harness::GameStart start;
+        start.returningPlayer = false;
+        start.packaged.reset();
+        start.backendSettings = roots_->Persistent() / "no-backend.json";
+        ASSERT_NO_FATAL_FAILURE(harness::StartGame(app_, start));
     }
     void TearDown() override {
         app_.reset();
@@ -67,17 +62,10 @@ protected:
         roots_.reset();
     }
     bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1200) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            app_->Frame();
-        }
-        return done();
+        return harness::FramesUntil(*app_, done, maxFrames);
     }
-    static MenuType Top() {
-        UIManager* ui = UIManager::Instance();
-        MenuItem* m = ui ? ui->GetCurrentMenu() : nullptr;
-        return m ? m->GetMenuType() : MenuType::MENU_DEFAULT;
-    }
+    // The current menu (a popup over it aside).
+    static MenuType Top() { return harness::Current(); }
     static MenuItem* TopPopup() {
         UIManager* ui = UIManager::Instance();
         return ui ? ui->GetTopPopup() : nullptr;

@@ -13,32 +13,23 @@
 #include "engine/platform/Preferences.h"
 #include "sdk/services/os/NativeOS.h"
 #include "services/FireBaseMgr.h"
+#include "harness/Game.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 TEST(OfflineBootTest, TheStoredIdentityReachesPushRegistration) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const fs::path root(MW_SOURCE_DIR);
     engine::ScopedDataRoots roots;
     engine::ScopedTempFolder data("mw-offline-push");
     engine::Paths::SetPersistentDataPath(data.Path());
-    engine::Preferences::Instance().SetInt("FIRST_PLAY", 1);
     engine::Preferences::Instance().SetString("QFUID", "0f0e0d0c0b0a09080706050403020100");
-    engine::Paths::SetPackagedDataPath(root / "assets" / "StreamingAssets");
-    Marrowick::RegisterGameTypes();
     Quillfen::SDK::NativeOS::Set(std::make_unique<Quillfen::SDK::FakeNativeOS>());
     {
-        engine::ApplicationOptions o;
-        o.headless = true;
-        engine::Application app(o);
-        ASSERT_TRUE(app.ok()) << app.error();
-        Marrowick::AddContentFolders(app, root);
-        Marrowick::CreateGameServices(app, root);  // no back-end settings: offline
-        Marrowick::WaitForTexts(app);
-        engine::SceneManager::LoadScene("Shell");
+        const harness::GameStart start;  // no back-end settings: offline
+        harness::PrepareStart(start);
+        engine::Application app(harness::HeadlessOptions());
+        ASSERT_NO_FATAL_FAILURE(harness::BootApp(app, start));
         for (int i = 0; i < 1200 && !Marrowick::Boot::IsReadyToPlay(); ++i) app.Frame();
         ASSERT_TRUE(Marrowick::Boot::IsReadyToPlay());
         Marrowick::FireBaseMgr* push = Marrowick::FireBaseMgr::Instance();

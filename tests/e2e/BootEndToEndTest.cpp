@@ -20,6 +20,7 @@
 #include "engine/platform/Bundle.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
+#include "harness/Process.h"
 #include "server_pg/PgCluster.h"
 
 namespace fs = std::filesystem;
@@ -27,111 +28,25 @@ using Marrowick::GameConfig;
 
 namespace {
 
-const fs::path kGame = fs::path(MW_BINARY_DIR) / "app" / "marrowick";
-const fs::path kServer = fs::path(MW_BINARY_DIR) / "server" / "marrowick-server";
+const fs::path kGame = harness::GameExe();
+const fs::path kServer = harness::ServerExe();
 const fs::path kBundles = fs::path(MW_BINARY_DIR) / "bundles";
+using harness::ReadText;
 
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs argv with env added; output (both streams) to `log`; killed after `seconds`.
-int RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& log,
-               double seconds, pid_t* background = nullptr) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        FILE* out = std::fopen(log.c_str(), "w");
-        if (out) {
-            dup2(fileno(out), 1);
-            dup2(fileno(out), 2);
-        }
-        for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    if (background) {
-        *background = pid;
-        return 0;
-    }
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > end) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-}
-
-class Server {
+// The back end; on PostgreSQL when the storage is asked for (a new database each start).
+class Server : public harness::Backend {
 public:
-    Server(fs::path dir, std::string token) : dir_(std::move(dir)), token_(std::move(token)) {}
-    ~Server() { Stop(); }
-    // On PostgreSQL when the storage is asked for (a new database each start).
+    using Backend::Backend;
     static bool OnPostgres() {
         const char* s = std::getenv("MW_E2E_STORAGE");
         return s && std::string(s) == "postgres";
     }
     bool Start() {
-        fs::create_directories(dir_);
-        std::ofstream(dir_ / "token") << token_ << "\n";
-        fs::remove(Settings());
-        std::vector<std::string> argv = {kServer.string(), "--port", "0", "--data", dir_.string(), "--token-file",
-                                         (dir_ / "token").string(), "--client-settings", Settings().string(),
-                                         "--test-hooks"};
-        if (OnPostgres()) {
-            auto& pg = servertest::PgCluster::Shared();
-            if (!pg.Available()) return false;
-            argv.insert(argv.end(), {"--storage", "postgres", "--pg-url", pg.NewDatabase()});
-        }
-        RunProcess(argv, {}, dir_ / "server.log", 0, &pid_);
-        for (int i = 0; i < 200 && !fs::exists(Settings()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        auto j = nlohmann::json::parse(ReadText(Settings()), nullptr, false);
-        if (!j.is_object()) return false;
-        base_ = j.value("apiURL", "");
-        port_ = std::stoi(base_.substr(base_.rfind(':') + 1));
-        return !base_.empty();
+        if (!OnPostgres()) return Backend::Start();
+        auto& pg = servertest::PgCluster::Shared();
+        if (!pg.Available()) return false;
+        return Backend::Start({"--storage", "postgres", "--pg-url", pg.NewDatabase()});
     }
-    void Stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            pid_ = 0;
-        }
-    }
-    fs::path Settings() const { return dir_ / "backend.json"; }
-    const std::string& Base() const { return base_; }
-    httplib::Result Post(const std::string& path, const std::string& body, bool withToken = true) {
-        httplib::Client c("127.0.0.1", port_);
-        httplib::Headers h;
-        if (withToken) h.emplace("Quillfen-Token", token_);
-        return c.Post("/" + path, h, body, "application/json");
-    }
-    nlohmann::json Stats() {
-        httplib::Client c("127.0.0.1", port_);
-        auto r = c.Get("/test/stats", httplib::Headers{{"Quillfen-Token", token_}});
-        return r && r->status == 200 ? nlohmann::json::parse(r->body, nullptr, false) : nlohmann::json();
-    }
-    void Hooks(const nlohmann::json& hooks) {
-        auto r = Post("test/hooks", hooks.dump());
-        ASSERT_TRUE(r && r->status == 200) << (r ? r->body : "no answer");
-    }
-
-private:
-    fs::path dir_;
-    std::string token_;
-    std::string base_;
-    int port_ = 0;
-    pid_t pid_ = 0;
 };
 
 struct GameRun {
@@ -168,35 +83,19 @@ protected:
             argv.push_back("--exit-when-ready");
             argv.insert(argv.end(), {"--frames", "3000"});
         }
-        env.push_back("SDL_VIDEODRIVER=offscreen");
-        env.push_back("SDL_AUDIODRIVER=dummy");
         GameRun r;
         const fs::path log = data_.Path() / ("run" + std::to_string(++runs_) + ".log");
-        r.code = RunProcess(argv, env, log, 90);
+        r.code = harness::Run(argv, env, log, 90);
         r.log = ReadText(log);
         return r;
     }
 
     // The game's key-value store between runs.
     std::string Pref(const std::string& key, const std::string& fallback = "<absent>") {
-        engine::Paths::SetPersistentDataPath(data_.Path());
-        auto& p = engine::Preferences::Instance();
-        std::string v = p.HasKey(key) ? (p.KindOf(key) == engine::Preferences::Kind::Int ? std::to_string(p.GetInt(key, 0))
-                                                                                          : p.GetString(key, ""))
-                                      : fallback;
-        engine::Preferences::CloseInstance();
-        return v;
+        return harness::PrefIn(data_.Path(), key, fallback);
     }
-    void SetPref(const std::string& key, const std::string& value) {
-        engine::Paths::SetPersistentDataPath(data_.Path());
-        engine::Preferences::Instance().SetString(key, value);
-        engine::Preferences::CloseInstance();
-    }
-    void SetPrefInt(const std::string& key, int value) {
-        engine::Paths::SetPersistentDataPath(data_.Path());
-        engine::Preferences::Instance().SetInt(key, value);
-        engine::Preferences::CloseInstance();
-    }
+    void SetPref(const std::string& key, const std::string& value) { harness::SetPrefIn(data_.Path(), key, value); }
+    void SetPrefInt(const std::string& key, int value) { harness::SetPrefIn(data_.Path(), key, value); }
     GameConfig Cache() { return engine::BinaryArchive::ReadFile<GameConfig>(data_.Path() / "save.bin"); }
     // A returning player at level 61 (episode 4).
     void AtEpisode4() {

@@ -9,6 +9,7 @@
 #include "engine/gfx/Bitmap.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIGraphics.h"
+#include "harness/Game.h"
 
 using namespace engine;
 
@@ -33,8 +34,7 @@ int CountNear(const Bitmap& shot, Rect rect, Color32 want, int tol) {
 }
 
 TEST(TextColourTest, ColourTagsReplaceTheLabelColourAndKeepItsAlpha) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    harness::UseHeadlessDrivers();
     ApplicationOptions o;
     o.headless = true;
     Application app(o);

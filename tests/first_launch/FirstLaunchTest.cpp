@@ -17,6 +17,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Screen.h"
 #include "core/GameSettings.h"
+#include "harness/Game.h"
 #include "levels/LevelContent.h"
 #include "levels/PlayLevels.h"
 #include "ui/ScriptedInput.h"
@@ -41,26 +42,28 @@ MenuLoading* Loading() {
     return nullptr;
 }
 
+// An empty data folder, no back end.
+harness::GameStart NewPlayer(const fs::path& persistent) {
+    harness::GameStart start;
+    start.returningPlayer = false;
+    start.backendSettings = persistent / "no-backend.json";
+    start.gameStage = true;
+    start.beforeScene = [](engine::Application&) {
+        ASSERT_FALSE(Quillfen::Utilities::OfflineData::ContainsKey("FIRST_PLAY")) << "a new player";
+    };
+    return start;
+}
+
 // Before a run of the game on an empty folder: offline, headless, the packaged data and the types.
 void PrepareRun() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("MARROWICK_OFFLINE", "1", 1);
-    engine::Paths::SetPackagedDataPath(fs::path(MW_SOURCE_DIR) / "assets" / "StreamingAssets");
     GameSettings::ResetToDefaults();
-    RegisterGameTypes();
+    harness::PrepareStart(NewPlayer(fs::path()));
 }
 
 // A new player's start through the real boot, up to the shell scene with the game stage.
 void BootNewPlayer(engine::Application& app, const engine::ScopedDataRoots& roots) {
-    ASSERT_TRUE(app.ok()) << app.error();
-    AddContentFolders(app, MW_SOURCE_DIR);
-    CreateGameInfo(app, roots.Persistent() / "no-backend.json");
-    CreateGameServices(app, MW_SOURCE_DIR);
-    WaitForTexts(app);
-    ASSERT_FALSE(Quillfen::Utilities::OfflineData::ContainsKey("FIRST_PLAY")) << "a new player";
-    engine::SceneManager::LoadScene("Shell");
-    ASSERT_TRUE(LoadGameStage());
+    harness::BootApp(app, NewPlayer(roots.Persistent()));
 }
 
 TEST(FirstLaunch, TheIntroShowsAloneAndTheLoadingBarOnlyMovesForward) {

@@ -26,14 +26,14 @@
 #include "progress/RoundInfo.h"
 #include "progress/SaveGameData.h"
 #include "progress/ShopData.h"
+#include "harness/Game.h"
 
 namespace stage {
 
 class StageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        harness::UseHeadlessDrivers();
         roots = std::make_unique<engine::ScopedDataRoots>();
         engine::ApplicationOptions o;
         o.headless = true;

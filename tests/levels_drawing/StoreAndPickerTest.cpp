@@ -138,7 +138,7 @@ TEST_F(PickerTest, SlotsShowThePickerListLockedSlotsDoNothingAndAChoiceSetsThePe
     EXPECT_TRUE(picker->isPickerShowed);
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(picker->items[i]->IsLocked(), i >= 3) << i;
-        if (i >= 3) EXPECT_FALSE(picker->items[i]->NewItem->activeSelf()) << i;
+        if (i >= 3) { EXPECT_FALSE(picker->items[i]->NewItem->activeSelf()) << i; }
     }
     EXPECT_EQ(picker->selectedIndex, 1);
     EXPECT_TRUE(picker->items[1]->SelectedBG->activeSelf());

@@ -19,6 +19,7 @@
 #include "core/GameSettings.h"
 #include "levels/LevelContent.h"
 #include "levels/LevelSpawner.h"
+#include "core/LocalizedTexts.h"
 #include "levels/PlayLevels.h"
 #include "levels/ResultMenu.h"
 #include "progress/RoundInfo.h"
@@ -285,4 +286,18 @@ TEST(CaptureGeometryTest, ScreenRatioAndCameraScale) {
     EXPECT_EQ(LevelSpawner::PlayerLevelIndex(0, 20), 0);
     EXPECT_EQ(LevelSpawner::PlayerLevelIndex(20, 20), 19) << "past the last level: the last one";
     EXPECT_EQ(LevelSpawner::PlayerLevelIndex(-4, 20), 0);
+}
+
+// A text's written "\n" (backslash, n) becomes a line break; any other backslash stays.
+TEST(TextLineBreaks, WrittenBreaksBecomeLineBreaks) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"no break", "no break"},
+        {"one\\ntwo", "one\ntwo"},
+        {"\\n\\nend\\n", "\n\nend\n"},
+        {"back\\slash", "back\\slash"},
+        {"trailing\\", "trailing\\"},
+        {"\\\\n", "\\\n"},
+    };
+    for (const auto& [written, shown] : cases) EXPECT_EQ(Marrowick::LocalizedTexts::LineBreaks(written), shown) << written;
 }

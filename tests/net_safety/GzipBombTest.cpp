@@ -4,11 +4,7 @@
 #include <fstream>
 
 #include "GzipBomb.h"
-#include "RawListener.h"
-#include "boot/AssetBundleMgr.h"
-#include "boot/BootFixture.h"
-#include "boot/RemoteConfig.h"
-#include "engine/core/GameObject.h"
+#include "RawBackEndTest.h"
 #include "engine/platform/Log.h"
 
 using namespace boottest;
@@ -36,34 +32,12 @@ long PeakKb() {
         else in.ignore(1 << 10, '\n');
     return -1;
 }
-std::string PathOf(const std::string& head) {
-    const size_t a = head.find(' '), b = head.find(' ', a + 1);
-    return head.substr(a + 1, b - a - 1);
-}
 }  // namespace
 
-class GzipBombTest : public BootTest {
+class GzipBombTest : public RawBackEndTest {
 protected:
-    void SetUp() override {
-        BootTest::SetUp();
-        RemoteConfig::Instance().Reset();
-        WritePackagedConfig(SmallConfig("packaged"));
-        Marrowick::BuildSettings::SetBaseAddress(info, backEnd.Base());
-        info.quillfenToken = "test-token";
-    }
-    void TearDown() override {
-        RemoteConfig::Instance().Reset();
-        BootTest::TearDown();
-    }
-    bool Run(engine::Routine r) {
-        bool ended = false;
-        auto wrap = [](engine::Routine inner, bool& e) -> engine::Routine {
-            co_await std::move(inner);
-            e = true;
-        };
-        engine_->StartRoutine(wrap(std::move(r), ended));
-        return RunUntil([&] { return ended; }, 60);
-    }
+    RawListener& BackEnd() override { return backEnd; }
+    bool Run(engine::Routine r) { return RunToEnd(std::move(r), 60); }
     int Bombs() {
         int n = 0;
         for (const std::string& h : backEnd.Heads()) n += PathOf(h).rfind(bombed, 0) == 0 || PathOf(h).rfind("/game/proxy", 0) == 0;
@@ -83,17 +57,11 @@ protected:
             RawListener::Send(fd, Answer("404 Not Found", "", ""));
         }
     }};
-    Marrowick::GameInfo info;
 };
 
 TEST_F(GzipBombTest, ACompressedBombIsCutAtItsCapAndThePeakMemoryStaysLow) {
     ASSERT_GT(Bomb().size(), 3u << 20);
-    auto* mgr = engine::GameObject::Create("Bundles")->AddComponent<AssetBundleMgr>();
-    mgr->SetBackEnd(backEnd.Base(), "test-token");
-    Marrowick::AssetBundleConfig bundles;
-    bundles.assetsNames = {"episode4"};
-    bundles.bundleInfos = {{backEnd.Url("b/episode4.level"), backEnd.Url("b/episode4.scene"), "", 1}};
-    mgr->Initialize(bundles);
+    AssetBundleMgr* mgr = EpisodeFourBundles();
 
     struct Case {
         const char* name;

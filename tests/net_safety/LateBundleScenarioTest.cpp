@@ -12,11 +12,6 @@ using namespace onlinegame;
 using namespace Marrowick;
 
 namespace {
-std::string PlacedItem(engine::GameObject* level) {
-    if (!level) return "";
-    for (auto* c : level->GetComponentsInChildren<AutoColoringItem>()) return c->itemName;
-    return "";
-}
 bool HasChild(engine::GameObject* level, const std::string& name) {
     if (!level) return false;
     for (int i = 0; i < level->transform()->childCount(); ++i)

@@ -1,11 +1,7 @@
 // The access token goes to the configured back end only: a back end (or a captive portal in
 // front of it) that answers 302 to another host must not make the game resend the token there.
-#include "RawListener.h"
-#include "boot/AssetBundleMgr.h"
-#include "boot/BootFixture.h"
-#include "boot/RemoteConfig.h"
+#include "RawBackEndTest.h"
 #include "core/OfflineData.h"
-#include "engine/core/GameObject.h"
 
 using namespace boottest;
 using namespace netsafety;
@@ -14,37 +10,13 @@ using Marrowick::GameConfig;
 using Marrowick::RemoteConfig;
 
 namespace {
-// The path of a request head ("GET /a/b HTTP/1.1" -> "/a/b").
-std::string PathOf(const std::string& head) {
-    const size_t a = head.find(' '), b = head.find(' ', a + 1);
-    return a == std::string::npos || b == std::string::npos ? "" : head.substr(a + 1, b - a - 1);
-}
 bool HasToken(const std::string& head) { return head.find("Quillfen-Token:") != std::string::npos; }
 }  // namespace
 
-class RedirectTest : public BootTest {
+class RedirectTest : public RawBackEndTest {
 protected:
-    void SetUp() override {
-        BootTest::SetUp();
-        RemoteConfig::Instance().Reset();
-        WritePackagedConfig(SmallConfig("packaged"));
-        Marrowick::BuildSettings::SetBaseAddress(info, backEnd.Base());
-        info.quillfenToken = "test-token";
-    }
-    void TearDown() override {
-        RemoteConfig::Instance().Reset();
-        BootTest::TearDown();
-    }
-    // Runs a routine to its end.
-    void Run(engine::Routine r) {
-        bool ended = false;
-        auto wrap = [](engine::Routine inner, bool& e) -> engine::Routine {
-            co_await std::move(inner);
-            e = true;
-        };
-        engine_->StartRoutine(wrap(std::move(r), ended));
-        ASSERT_TRUE(RunUntil([&] { return ended; }, 20));
-    }
+    RawListener& BackEnd() override { return backEnd; }
+    void Run(engine::Routine r) { ASSERT_TRUE(RunToEnd(std::move(r), 20)); }
 
     // What a captured request would have been answered with: a fresh QFUID and a configuration.
     RawListener decoy{[](int fd, const std::string& head, const auto&) {
@@ -61,7 +33,6 @@ protected:
             if (path.rfind(prefix, 0) == 0) return void(RawListener::Send(fd, answer));
         RawListener::Send(fd, Answer("302 Found", "Location: " + decoy.Url("stolen" + path) + "\r\n", ""));
     }};
-    Marrowick::GameInfo info;
 };
 
 TEST_F(RedirectTest, NoRequestCarryingTheTokenFollowsARedirectToAnotherHost) {
@@ -71,12 +42,7 @@ TEST_F(RedirectTest, NoRequestCarryingTheTokenFollowsARedirectToAnotherHost) {
     };
     auto& device = Quillfen::SDK::DeviceInfo::Instance();
     device.Init(nullptr);
-    auto* mgr = engine::GameObject::Create("Bundles")->AddComponent<AssetBundleMgr>();
-    mgr->SetBackEnd(backEnd.Base(), "test-token");
-    Marrowick::AssetBundleConfig bundles;
-    bundles.assetsNames = {"episode4"};
-    bundles.bundleInfos = {{backEnd.Url("b/episode4.level"), backEnd.Url("b/episode4.scene"), "", 1}};
-    mgr->Initialize(bundles);
+    AssetBundleMgr* mgr = EpisodeFourBundles();
 
     std::vector<GameConfig> delivered;
     auto collect = [&delivered](GameConfig c) { delivered.push_back(std::move(c)); };

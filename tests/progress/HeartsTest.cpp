@@ -18,6 +18,7 @@
 #include "engine/platform/Culture.h"
 #include "progress/HeartHUD.h"
 #include "progress/SaveGameData.h"
+#include "harness/Game.h"
 
 namespace Marrowick {
 namespace {
@@ -335,8 +336,7 @@ TEST(HeartHUDTest, CountColourDependsOnZeroAndTheCap) {
     ASSERT_TRUE(engine::ReadField(labelColour, label.at("color"), ctx));
     ASSERT_LT(labelColour.r + labelColour.g + labelColour.b, 1.0f) << "a dark label: the case that hid the colours";
 
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    harness::UseHeadlessDrivers();
     engine::ApplicationOptions o;
     o.headless = true;
     engine::Application app(o);

@@ -171,7 +171,7 @@ TEST_F(BoardScenario, TheColourOfAnUndoneStrokeDoesNotWin) {
     PlayToDrawingScreen();
     auto choose = [&](int slot) {
         ASSERT_NE(Picker(), nullptr);
-        if (!Picker()->isPickerShowed) ASSERT_TRUE(driver->TapButton("BottomBar/Picker"));
+        if (!Picker()->isPickerShowed) { ASSERT_TRUE(driver->TapButton("BottomBar/Picker")); }
         Wait(0.5);
         ASSERT_TRUE(driver->TapButton("Picker/PickerPanel/Slot" + std::to_string(slot)));
         Wait(0.2);

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "boot/GameRuntime.h"
+#include "harness/Game.h"
 #include "drawing/Points.h"
 #include "engine/app/Application.h"
 #include "engine/core/DataAsset.h"
@@ -31,7 +32,7 @@
 
 namespace scenario {
 
-inline std::filesystem::path Root() { return std::filesystem::path(MW_SOURCE_DIR); }
+inline std::filesystem::path Root() { return harness::SourceRoot(); }
 
 inline Marrowick::PointsInfo PreparedDrawing(const std::string& key) {
     std::ifstream in(Root() / "content" / "drawings" / "prepared" / (key + ".points"));
@@ -48,29 +49,17 @@ protected:
     virtual void BeforeBoot() {}
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
         roots = std::make_unique<engine::ScopedDataRoots>();
         Boot();
     }
     // The game's start on the data folder of `roots`.
     void Boot() {
-        // A returning player: the first launch shows the intro story instead of the main menu.
-        engine::Preferences::Instance().SetInt("FIRST_PLAY", 1);
-        engine::Paths::SetPackagedDataPath(Root() / "assets" / "StreamingAssets");
-        Marrowick::RegisterGameTypes();
         Marrowick::TrackingManager::SetObserver(
             [this](const std::string& name, const std::string& value, const std::string&) { events.push_back(name + ":" + value); });
-        engine::ApplicationOptions o;
-        o.headless = true;
-        app = std::make_unique<engine::Application>(o);
-        ASSERT_TRUE(app->ok()) << app->error();
-        Marrowick::AddContentFolders(*app, Root());
-        Marrowick::CreateGameServices(*app, Root());
-        Marrowick::WaitForTexts(*app);
-        BeforeBoot();
-        engine::SceneManager::LoadScene("Shell");
-        ASSERT_TRUE(Marrowick::LoadGameStage());
+        harness::GameStart start;
+        start.gameStage = true;
+        start.beforeScene = [this](engine::Application&) { BeforeBoot(); };
+        ASSERT_NO_FATAL_FAILURE(harness::StartGame(app, start));
         driver = std::make_unique<Marrowick::GameDriver>(*app);
         save = app->engine().assets().Get<Marrowick::SaveGameData>("SaveGameData");
         round = app->engine().assets().Get<Marrowick::RoundInfo>("RoundInfo");

@@ -18,6 +18,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/UIGraphics.h"
+#include "harness/Game.h"
 #include "sdk/services/os/NativeOS.h"
 #include "ui/AutoLoadLocalization.h"
 #include "progress/ShopData.h"
@@ -35,27 +36,14 @@ namespace {
 class ShellScenario : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        root = fs::path(MW_SOURCE_DIR);
+        root = harness::SourceRoot();
         // A returning player (the first launch shows the intro instead of the main menu), offline.
         engine::Paths::SetPersistentDataPath(persistent.Path());
-        engine::Preferences::Instance().SetInt("FIRST_PLAY", 1);
-        engine::Paths::SetPackagedDataPath(root / "assets" / "StreamingAssets");
-        RegisterGameTypes();
         auto os = std::make_unique<Quillfen::SDK::FakeNativeOS>();
         fakeOS = os.get();
         Quillfen::SDK::NativeOS::Set(std::move(os));
-        engine::ApplicationOptions o;
-        o.headless = true;
-        app = std::make_unique<engine::Application>(o);
-        ASSERT_TRUE(app->ok()) << app->error();
-        AddContentFolders(*app, root);
-        CreateGameServices(*app, root);
-        WaitForTexts(*app);
-        engine::SceneManager::LoadScene("Shell");
-        shots = fs::path(MW_BINARY_DIR) / "screenshots" / "shell";
-        fs::create_directories(shots);
+        ASSERT_NO_FATAL_FAILURE(harness::StartGame(app));
+        shots = harness::ShotsDir("shell");
     }
     void TearDown() override {
         app.reset();
@@ -65,46 +53,20 @@ protected:
     engine::ScopedTempFolder persistent{"mw-shell"};
 
     UIManager* UI() { return UIManager::Instance(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) app->Frame();
-    }
+    void Frames(int n) { harness::Frames(*app, n); }
     // Frames until no transition runs and `done` holds (at most 10 s).
     void Until(const std::function<bool()>& done) {
-        for (int i = 0; i < 600; ++i) {
-            app->Frame();
-            if (UI() && !UI()->IsMenuInTransition() && done()) return;
-        }
-        FAIL() << "the shell did not settle";
+        if (!harness::UntilSettled(*app, done)) FAIL() << "the shell did not settle";
     }
-    MenuType Top() {
-        if (MenuItem* p = UI()->GetTopPopup()) return p->GetMenuType();
-        if (MenuItem* m = UI()->GetCurrentMenu()) return m->GetMenuType();
-        return MenuType::MENU_DEFAULT;
-    }
+    MenuType Top() { return harness::Top(); }
     void WaitFor(MenuType t) {
         Until([&] { return Top() == t; });
         ASSERT_EQ(Top(), t);
     }
     // Taps the centre of an object of the top popup (or menu) by its path below the item.
-    void Tap(const std::string& path) {
-        MenuItem* top = UI()->GetTopPopup() ? UI()->GetTopPopup() : UI()->GetCurrentMenu();
-        ASSERT_NE(top, nullptr);
-        engine::Transform* t = top->transform()->Find(path);
-        ASSERT_NE(t, nullptr) << path;
-        auto* rect = dynamic_cast<engine::RectTransform*>(t);
-        ASSERT_NE(rect, nullptr) << path;
-        const engine::Rect r = rect->WorldRect();
-        app->script().Tap(app->engine().time().time + 0.02, {r.x + r.width / 2, r.y + r.height / 2});
-        Frames(3);
-    }
-    void Back() {
-        app->script().Key(app->engine().time().time + 0.02, engine::KeyCode::Back);
-        Frames(3);
-    }
-    void Shot(const std::string& name) {
-        Frames(2);
-        EXPECT_TRUE(app->SaveScreenshot((shots / (name + ".png")).string())) << name;
-    }
+    void Tap(const std::string& path) { ASSERT_TRUE(harness::TapOnTop(*app, path)) << path; }
+    void Back() { harness::PressKey(*app, engine::KeyCode::Back, 3); }
+    void Shot(const std::string& name) { EXPECT_TRUE(harness::Shot(*app, shots, name)) << name; }
     // The localised labels on screen: key -> text.
     std::vector<std::pair<std::string, engine::Text*>> Labels() {
         std::vector<std::pair<std::string, engine::Text*>> out;
@@ -401,7 +363,7 @@ TEST_F(ShellScenario, EveryLanguageRebuildsTheScreensWithItsTextsAndGlyphs) {
         }
         EXPECT_GT(shown, 10);
         // Only a word such as "OK" may read as in English.
-        if (code != "EN") EXPECT_LE(shown - changed, 1) << previous << " -> " << code << ": " << unchanged;
+        if (code != "EN") { EXPECT_LE(shown - changed, 1) << previous << " -> " << code << ": " << unchanged; }
         Shot("settings_" + code);
     }
     Back();

@@ -193,7 +193,7 @@ TEST(ServerBehindABalancer, AnswersAndProxyUseThePublicAddress) {
         const auto r = client.Get("/game/proxy?link=" + httplib::detail::encode_query_param(c.link), token);
         ASSERT_TRUE(r) << c.link;
         EXPECT_EQ(r->status, c.status) << c.link;
-        if (c.status == 200) EXPECT_EQ(r->body, "level bytes");
+        if (c.status == 200) { EXPECT_EQ(r->body, "level bytes"); }
     }
     fs::remove_all(dir);
 }

@@ -11,11 +11,14 @@
 #include <sstream>
 #include <string>
 
+#include "harness/Game.h"
+#include "harness/Process.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kExe = fs::path(MW_BINARY_DIR) / "app" / "marrowick";
+const fs::path kExe = harness::GameExe();
 
 struct Ran {
     int status = -1;
@@ -24,7 +27,9 @@ struct Ran {
 
 Ran Game(const std::string& args) {
     Ran r;
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + kExe.string() + " " + args + " 2>/dev/null";
+    std::string cmd;
+    for (const auto& e : harness::HeadlessEnv()) cmd += e + " ";
+    cmd += kExe.string() + " " + args + " 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];

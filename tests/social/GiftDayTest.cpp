@@ -63,7 +63,7 @@ TEST_F(GiftDay, TheDayCheckEmptiesTheListOnlyOnAnotherDay) {
                                                : Utils::ConvertDateTimeToShortDateString(LocalNow() - days{c.daysAgo}));
         tab->CheckDayEnd();
         EXPECT_EQ(OfflineData::GetString(GiftKeys::GIFT_SENT_IDS, "?"), c.emptied ? "" : "f1") << c.daysAgo;
-        if (c.emptied || c.daysAgo == 99) EXPECT_EQ(OfflineData::GetString(GiftKeys::GIFT_TODAY, ""), Today());
+        if (c.emptied || c.daysAgo == 99) { EXPECT_EQ(OfflineData::GetString(GiftKeys::GIFT_TODAY, ""), Today()); }
     }
 }
 

@@ -22,6 +22,7 @@
 #include "engine/ui/UIGraphics.h"
 #include "core/GameSettings.h"
 #include "progress/RoundInfo.h"
+#include "harness/Game.h"
 #include "levels/story/CinematicController.h"
 #include "levels/story/EpisodesScroller.h"
 #include "levels/story/MenuLevel.h"
@@ -55,28 +56,15 @@ std::vector<LevelInfoParams> HundredLevels() {
 class StoryScreens : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        root = fs::path(MW_SOURCE_DIR);
-        engine::Paths::SetPackagedDataPath(root / "assets" / "StreamingAssets");
-        // A returning player: the first launch shows the intro story instead of the main menu.
-        engine::Preferences::Instance().SetInt("FIRST_PLAY", 1);
+        root = harness::SourceRoot();
         GameSettings::ResetToDefaults();
         GameSettings::Levels = HundredLevels();
         StoryHooks::Get() = {};
         StoryHooks::Get().startLevel = [this](int level) { started.push_back(level); };
-        RegisterGameTypes();
         Quillfen::SDK::NativeOS::Set(std::make_unique<Quillfen::SDK::FakeNativeOS>());
-        engine::ApplicationOptions o;
-        o.headless = true;
-        app = std::make_unique<engine::Application>(o);
-        ASSERT_TRUE(app->ok()) << app->error();
-        AddContentFolders(*app, root);
-        CreateGameServices(*app, root);
-        WaitForTexts(*app);
-        engine::SceneManager::LoadScene("Shell");
-        shots = fs::path(MW_BINARY_DIR) / "screenshots" / "story";
-        fs::create_directories(shots);
+        // A returning player: the first launch shows the intro story instead of the main menu.
+        ASSERT_NO_FATAL_FAILURE(harness::StartGame(app));
+        shots = harness::ShotsDir("story");
         save = app->engine().assets().Get<SaveGameData>("SaveGameData");
         round = app->engine().assets().Get<RoundInfo>("RoundInfo");
         shop = app->engine().assets().Get<ShopData>("ShopData");
@@ -89,21 +77,11 @@ protected:
     }
 
     UIManager* UI() { return UIManager::Instance(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) app->Frame();
-    }
+    void Frames(int n) { harness::Frames(*app, n); }
     void Until(const std::function<bool()>& done) {
-        for (int i = 0; i < 600; ++i) {
-            app->Frame();
-            if (UI() && !UI()->IsMenuInTransition() && done()) return;
-        }
-        FAIL() << "the screens did not settle";
+        if (!harness::UntilSettled(*app, done)) FAIL() << "the screens did not settle";
     }
-    MenuType Top() {
-        if (MenuItem* p = UI()->GetTopPopup()) return p->GetMenuType();
-        if (MenuItem* m = UI()->GetCurrentMenu()) return m->GetMenuType();
-        return MenuType::MENU_DEFAULT;
-    }
+    MenuType Top() { return harness::Top(); }
     void WaitFor(MenuType t) {
         Until([&] { return Top() == t; });
         ASSERT_EQ(Top(), t);
@@ -112,10 +90,7 @@ protected:
         auto* rect = dynamic_cast<engine::RectTransform*>(t);
         return rect ? rect->WorldRect() : engine::Rect{};
     }
-    void TapAt(engine::Vector2 p) {
-        app->script().Tap(app->engine().time().time + 0.02, p);
-        Frames(4);
-    }
+    void TapAt(engine::Vector2 p) { harness::TapAt(*app, p, 4); }
     void Tap(engine::Transform* t) {
         ASSERT_NE(t, nullptr);
         const engine::Rect r = RectOf(t);
@@ -127,10 +102,7 @@ protected:
         app->script().Stroke(app->engine().time().time + 0.02, points, 1.0 / 60);
         Frames(30);
     }
-    void Shot(const std::string& name) {
-        Frames(2);
-        EXPECT_TRUE(app->SaveScreenshot((shots / (name + ".png")).string())) << name;
-    }
+    void Shot(const std::string& name) { EXPECT_TRUE(harness::Shot(*app, shots, name)) << name; }
     MenuLevel* LevelSelect() { return dynamic_cast<MenuLevel*>(UI()->GetCurrentMenu()); }
     LevelItem* Button(int level) {
         MenuLevel* menu = LevelSelect();

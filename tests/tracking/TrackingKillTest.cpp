@@ -20,6 +20,7 @@
 #include "core/Utils.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
+#include "harness/Process.h"
 #include "services/TrackingManager.h"
 
 namespace fs = std::filesystem;
@@ -28,68 +29,25 @@ using Marrowick::TrackingEventList;
 
 namespace {
 
-const fs::path kGame = fs::path(MW_BINARY_DIR) / "app" / "marrowick";
-const fs::path kServer = fs::path(MW_BINARY_DIR) / "server" / "marrowick-server";
+const fs::path kGame = harness::GameExe();
+const fs::path kServer = harness::ServerExe();
 constexpr const char* kToken = "kill-test-token-81c2";
-
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-pid_t Spawn(const std::vector<std::string>& argv, const fs::path& log) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (FILE* out = std::fopen(log.c_str(), "a")) {
-            dup2(fileno(out), 1);
-            dup2(fileno(out), 2);
-        }
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-void Stop(pid_t pid, int sig) {
-    kill(pid, sig);
-    waitpid(pid, nullptr, 0);
-}
+using harness::ReadText;
+using harness::Stop;
 
 class KillTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(kGame) && fs::exists(kServer)) << "build the game and the server first";
-        std::ofstream(serverDir_.Path() / "token") << kToken << "\n";
-        server_ = Spawn({kServer.string(), "--port", "0", "--data", serverDir_.Path().string(), "--token-file",
-                         (serverDir_.Path() / "token").string(), "--client-settings", Settings().string(), "--test-hooks"},
-                        serverDir_.Path() / "server.log");
-        for (int i = 0; i < 400 && !fs::exists(Settings()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        const auto j = nlohmann::json::parse(ReadText(Settings()), nullptr, false);
-        ASSERT_TRUE(j.is_object()) << ReadText(serverDir_.Path() / "server.log");
-        const std::string base = j.value("apiURL", "");
-        port_ = std::stoi(base.substr(base.rfind(':') + 1));
+        ASSERT_TRUE(server_.Start()) << ReadText(server_.Log());
     }
     void TearDown() override {
-        if (server_ > 0) Stop(server_, SIGTERM);
+        server_.Stop();
         engine::Preferences::CloseInstance();
     }
-    fs::path Settings() const { return serverDir_.Path() / "backend.json"; }
-    httplib::Client Client() const {
-        httplib::Client c("127.0.0.1", port_);
-        c.set_default_headers({{"Quillfen-Token", kToken}});
-        return c;
-    }
-    void Hooks(const nlohmann::json& body) {
-        auto r = Client().Post("/test/hooks", body.dump(), "application/json");
-        ASSERT_TRUE(r && r->status == 200);
-    }
+    fs::path Settings() const { return server_.Settings(); }
+    httplib::Client Client() const { return server_.Client(); }
+    void Hooks(const nlohmann::json& body) { server_.Hooks(body); }
     // Answers the fault switch still holds for the tracking path (each request takes one).
     int FaultsLeft() {
         auto r = Client().Post("/test/hooks", "{}", "application/json");
@@ -102,9 +60,9 @@ protected:
         return r && r->status == 200 ? nlohmann::json::parse(r->body) : nlohmann::json();
     }
     pid_t StartGame() {
-        return Spawn({kGame.string(), "--headless", "--data", data_.Path().string(), "--backend", Settings().string(),
-                      "--frames", "2000000"},
-                     data_.Path() / "game.log");
+        return harness::Spawn({kGame.string(), "--headless", "--data", data_.Path().string(), "--backend",
+                               Settings().string(), "--frames", "2000000"},
+                              {}, data_.Path() / "game.log", true);
     }
     // The seeded events stored so far, by name, with how often each was kept.
     std::map<std::string, int> Seeded() {
@@ -117,8 +75,7 @@ protected:
 
     engine::ScopedTempFolder serverDir_{"mw-kill-server"};
     engine::ScopedTempFolder data_{"mw-kill-game"};
-    pid_t server_ = 0;
-    int port_ = 0;
+    harness::Backend server_{serverDir_.Path(), kToken};
 };
 
 }  // namespace
@@ -154,8 +111,9 @@ TEST_F(KillTest, KillsWhileBatchesAreInFlightOrTheFileIsWrittenLoseNothingAndKee
         Stop(game, SIGKILL);
         // Whatever moment the kill came, the file is whole (or gone when everything was delivered).
         const fs::path file = data_.Path() / Marrowick::TrackingManager::TRACKING_SAVE;
-        if (fs::exists(file))
+        if (fs::exists(file)) {
             EXPECT_NO_THROW(Quillfen::Utilities::Utils::LoadFileFullPath<TrackingEventList>(file)) << "after kill " << k;
+        }
     }
     const size_t beforeLast = Seeded().size();
     EXPECT_GT(beforeLast, 0u) << ReadText(data_.Path() / "game.log");

@@ -59,16 +59,9 @@ protected:
         for (int i = 0; i < n; ++i) driver->Frame();
     }
 
-    MenuType TopPopup() {
-        MenuItem* p = UI()->GetTopPopup();
-        return p ? p->GetMenuType() : kNone;
-    }
-    MenuType Top() { return TopPopup() != kNone ? TopPopup() : Current(); }
-
-    bool FadeClear() {
-        Transition* f = Transition::Instance();
-        return !f || (!f->IsInTransition() && f->QueuedFades() == 0 && (!f->Screen || f->Screen->color.a <= 0));
-    }
+    MenuType TopPopup() { return harness::TopPopup(); }
+    MenuType Top() { return harness::Top(); }
+    bool FadeClear() { return harness::FadeClear(); }
     // What is on the layers matches the stacks: every stacked popup is shown on the
     // overlay, every item shown there is stacked, every menu shown is stacked.
     std::string StackProblem() {

@@ -16,24 +16,16 @@
 #include "engine/ui/UIGraphics.h"
 #include "recognition/PredictionDialog.h"
 #include "ui/Localization.h"
+#include "harness/Game.h"
 
 namespace fs = std::filesystem;
 using namespace Marrowick;
 
 TEST(LanguageLinesTest, EachLanguageDrawsItsLineWithItsOwnFont) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::ScopedDataRoots roots;
-    const fs::path root = fs::path(MW_SOURCE_DIR);
-    engine::Paths::SetPackagedDataPath(root / "assets" / "StreamingAssets");
-    RegisterGameTypes();
-    engine::ApplicationOptions o;
-    o.headless = true;
-    engine::Application app(o);
-    ASSERT_TRUE(app.ok()) << app.error();
-    AddContentFolders(app, root);
-    CreateGameServices(app, root);
-    WaitForTexts(app);
+    std::unique_ptr<engine::Application> game;
+    ASSERT_NO_FATAL_FAILURE(harness::StartGame(game, harness::ServicesOnly()));
+    engine::Application& app = *game;
     auto* loc = Localization::Instance();
     ASSERT_NE(loc, nullptr);
 

@@ -183,7 +183,7 @@ TEST_F(TextEntryTest, ALabelShrinksToItsBoxButNotBelowTheSmallestSizeAndGrowsBac
     const int fitted = fit->Fit();
     EXPECT_LT(fitted, 80);
     EXPECT_GE(fitted, 48);
-    if (fitted > 48) EXPECT_LE(text->PreferredSize().x, 300.5f);
+    if (fitted > 48) { EXPECT_LE(text->PreferredSize().x, 300.5f); }
 
     text->SetText(std::string(60, 'W'));
     EXPECT_EQ(fit->Fit(), 48) << "never below 24 px on the reference screen";

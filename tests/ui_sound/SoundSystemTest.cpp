@@ -25,6 +25,7 @@
 #include "engine/platform/Preferences.h"
 #include "ui/SoundSystem.h"
 #include "ui/SoundTrigger.h"
+#include "harness/Game.h"
 
 using namespace Marrowick;
 using Quillfen::Utilities::OfflineData;
@@ -387,8 +388,7 @@ TEST_F(SoundSystemTest, SecondSoundSystemIsDestroyedAndDestroyingTheFirstIsRepor
 namespace {
 // Each way of quitting stores the audio settings, as going to the background does.
 TEST(QuitPathTest, EveryWayOfQuittingSavesWhatPauseSaves) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    harness::UseHeadlessDrivers();
     struct Case {
         const char* name;
         std::function<void(engine::Application&)> quit;

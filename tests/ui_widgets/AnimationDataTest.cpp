@@ -149,7 +149,7 @@ TEST_F(AnimationDataTest, AutoTriggerWaitsThenRepeatsAndRestsWhenHidden) {
     auto* anim = go->GetComponent<engine::Animator>();
     std::vector<double> wiggles;
     const double t0 = Now();
-    anim->OnClipEnd.AddListener([&](std::string state) {
+    anim->OnClipEnd.AddListener([&](const std::string& state) {
         if (state == "Wiggle") wiggles.push_back(Now() - t0);
     });
     RunFor(4.9);

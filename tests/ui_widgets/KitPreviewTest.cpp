@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIGraphics.h"
+#include "harness/Game.h"
 
 namespace fs = std::filesystem;
 using namespace Marrowick;
@@ -43,19 +44,10 @@ double ShareUnlike(const engine::Bitmap& shot, engine::Rect r, engine::Color32 c
 }  // namespace
 
 TEST(KitPreviewTest, MenuAndPopupRenderWithEveryPictureAndTheDisplayFont) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::ScopedDataRoots roots;
-    const fs::path root = fs::path(MW_SOURCE_DIR);
-    engine::Paths::SetPackagedDataPath(root / "assets" / "StreamingAssets");
-    RegisterGameTypes();
-    engine::ApplicationOptions o;
-    o.headless = true;
-    engine::Application app(o);
-    ASSERT_TRUE(app.ok()) << app.error();
-    AddContentFolders(app, root);
-    CreateGameServices(app, root);
-    WaitForTexts(app);
+    std::unique_ptr<engine::Application> game;
+    ASSERT_NO_FATAL_FAILURE(harness::StartGame(game, harness::ServicesOnly()));
+    engine::Application& app = *game;
 
     if (!engine::EventSystem::current()) engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     engine::LogCapture log(true);
@@ -91,7 +83,7 @@ TEST(KitPreviewTest, MenuAndPopupRenderWithEveryPictureAndTheDisplayFont) {
     engine::LogLevel error = engine::LogLevel::Error;
     EXPECT_EQ(log.Count("", &error), 0u) << (log.Texts().empty() ? "" : log.Texts().front());
     for (auto* img : menu->GetComponentsInChildren<engine::UIImage>(true))
-        if (img->gameObject()->name() != "Mask") EXPECT_NE(img->sprite, nullptr) << img->gameObject()->name();
+        if (img->gameObject()->name() != "Mask") { EXPECT_NE(img->sprite, nullptr) << img->gameObject()->name(); }
 
     // The popup's title is set in the display font, the language font behind it.
     auto* title = popup->transform()->Find("Panel/Ribbon/Title")->gameObject()->GetComponent<engine::Text>();

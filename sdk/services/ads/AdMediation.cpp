@@ -63,13 +63,15 @@ public:
     }
 };
 
+// Never destroyed: the stand-in itself lives in a static that may go after them at exit, and
+// its destructor still reads both.
 engine::Ref<engine::GameObject>& ClockObject() {
-    static engine::Ref<engine::GameObject> go;
-    return go;
+    static auto* go = new engine::Ref<engine::GameObject>();
+    return *go;
 }
 engine::Ref<engine::GameObject>& ScreenObject() {
-    static engine::Ref<engine::GameObject> go;
-    return go;
+    static auto* go = new engine::Ref<engine::GameObject>();
+    return *go;
 }
 
 nlohmann::json Rect(std::initializer_list<float> anchorMin, std::initializer_list<float> anchorMax,
