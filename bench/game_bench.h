@@ -10,7 +10,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
 #include "harness/HeadlessGame.h"
-#include "levels/GameSettings.h"
+#include "core/GameSettings.h"
 #include "levels/PlayLevels.h"
 
 namespace benchgame {

@@ -80,9 +80,10 @@ if(TARGET tests_e2e_cloud)
 endif()
 
 # The browser version in headless Chromium: main menu, level 1 drawn and won, a reload that
-# keeps the progress (tests/web/run.sh; skipped when emscripten or Chromium is missing).
+# keeps the progress (tests/web/run.sh; skipped when emscripten or Chromium is missing). Alone:
+# its page runs on the browser's real clock.
 add_test(NAME web_browser COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/run.sh ${CMAKE_BINARY_DIR}/web-test)
-set_tests_properties(web_browser PROPERTIES TIMEOUT 1800 SKIP_RETURN_CODE 77
+set_tests_properties(web_browser PROPERTIES TIMEOUT 1800 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE
                      ENVIRONMENT "BUILD_WEB_DIR=${CMAKE_BINARY_DIR}/web")
 
 # The browser build's classifier runtime (portable kernels) through the same runtime tests
