@@ -111,7 +111,9 @@ TEST_F(ScenePlacementTest, PropsAndTheWonItemAreInViewAndNotBehindTheBubble) {
             const Box s = ScreenBox(*cam, w);
             EXPECT_TRUE(w.Inside(view)) << name << " " << w << " outside the view " << view;
             EXPECT_LE(s.Cut(said).Area(), 0.25f * s.Area()) << name << " " << s << " behind the bubble " << said;
-            if (item) EXPECT_TRUE(w.Inside(card)) << "the won item " << w << " outside the result picture " << card;
+            if (item) {
+                EXPECT_TRUE(w.Inside(card)) << "the won item " << w << " outside the result picture " << card;
+            }
         }
         EXPECT_EQ(items, 1) << "one place for the won item";
     }

@@ -77,7 +77,9 @@ TEST(ServerCrossOrigin, OptionTakesAnOriginOnly) {
         std::string error;
         const auto o = mwserver::ParseServerOptions({"--port", "0", "--data", "/tmp/x", "--allow-origin", value}, error);
         EXPECT_EQ(o.has_value(), ok) << error;
-        if (o) EXPECT_EQ(o->backEnd.allowedOrigin, value);
+        if (o) {
+            EXPECT_EQ(o->backEnd.allowedOrigin, value);
+        }
     }
     std::string error;
     const auto none = mwserver::ParseServerOptions({"--port", "0", "--data", "/tmp/x"}, error);
