@@ -30,12 +30,12 @@ struct ScriptOptions {
     unsigned long long seed = 1;
     int script = 0;
     int events = 30;
-    std::filesystem::path record;  // where the played events go (the --input form)
-    std::filesystem::path input;   // replay this script instead of choosing events
-    std::filesystem::path state;   // where the final state goes (JSON)
-    std::filesystem::path expect;  // the previous script's final state on this folder
+    std::filesystem::path record;      // where the played events go (the --input form)
+    std::filesystem::path input;       // replay this script instead of choosing events
+    std::filesystem::path state;       // where the final state goes (JSON)
+    std::filesystem::path expect;      // the previous script's final state on this folder
     std::filesystem::path screenshot;  // where the frozen screen's picture goes
-    double probeSeconds = 10;      // virtual seconds the screen has to answer after the events
+    double probeSeconds = 10;          // virtual seconds the screen has to answer after the events
 };
 
 // Runs one script in this process (the game already loaded); returns an ExitCode. Lines go to

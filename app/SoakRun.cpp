@@ -106,7 +106,8 @@ std::string Report(const std::string& err) {
         if (at == std::string::npos) continue;
         const auto start = err.rfind('\n', at);
         const auto end = err.find('\n', at);
-        return err.substr(start == std::string::npos ? 0 : start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+        return err.substr(start == std::string::npos ? 0 : start + 1,
+                          end == std::string::npos ? std::string::npos : end - start - 1);
     }
     return {};
 }
@@ -170,18 +171,19 @@ int Run(const fs::path& exe, const RunOptions& o, std::ostream& out) {
         }
         if (chains.empty() || chains.back().size() >= 6 || chance(0.45))
             chains.push_back({{s, chance(0.55) ? Start::NEW : Start::RETURNING}});
-        else
-            chains.back().push_back({s, Start::CARRIED});
+        else chains.back().push_back({s, Start::CARRIED});
     }
-    const bool needReturning = std::any_of(chains.begin(), chains.end(), [](auto& c) { return c.front().start == Start::RETURNING; });
+    const bool needReturning = std::any_of(chains.begin(), chains.end(),
+                                           [](auto& c) { return c.front().start == Start::RETURNING; });
 
     // A returning player: the first levels played through the real game, once per run.
     const fs::path returning = o.out / "returning-player";
     if (needReturning && !fs::exists(returning / ".ready")) {
         fs::remove_all(returning, ec);
         fs::create_directories(returning / "data");
-        const int st = Spawn({exe.string(), "--play-levels", "1-5", "--hearts", "8", "--data", (returning / "data").string()},
-                             returning / "play.out", returning / "play.err", 900);
+        const int st = Spawn(
+            {exe.string(), "--play-levels", "1-5", "--hearts", "8", "--data", (returning / "data").string()},
+            returning / "play.out", returning / "play.err", 900);
         if (st < 0 || !WIFEXITED(st) || WEXITSTATUS(st) != 0) {
             out << "soak: the returning player's folder could not be made (see " << (returning / "play.out").string()
                 << ")" << std::endl;
@@ -210,11 +212,19 @@ int Run(const fs::path& exe, const RunOptions& o, std::ostream& out) {
             }
             CopyFolder(data, dir / "data-before");
             if (!expect.empty()) fs::copy_file(expect, dir / "expect.json", fs::copy_options::overwrite_existing, ec);
-            std::vector<std::string> args = {exe.string(), "--soak-script",
+            std::vector<std::string> args = {exe.string(),
+                                             "--soak-script",
                                              std::to_string(o.seed) + ":" + std::to_string(p.script),
-                                             "--events", std::to_string(o.events), "--data", data.string(),
-                                             "--record", (dir / "script.txt").string(), "--state",
-                                             (dir / "state.json").string(), "--screenshot", (dir / "frozen.png").string()};
+                                             "--events",
+                                             std::to_string(o.events),
+                                             "--data",
+                                             data.string(),
+                                             "--record",
+                                             (dir / "script.txt").string(),
+                                             "--state",
+                                             (dir / "state.json").string(),
+                                             "--screenshot",
+                                             (dir / "frozen.png").string()};
             if (!expect.empty()) {
                 args.push_back("--expect");
                 args.push_back((dir / "expect.json").string());
@@ -223,11 +233,13 @@ int Run(const fs::path& exe, const RunOptions& o, std::ostream& out) {
             Outcome r = Classify(st, dir, o.timeout);
             r.script = p.script;
             // A script cut short by the stop is not counted.
-            if (stopping && (st < 0 || (WIFSIGNALED(st) && (WTERMSIG(st) == SIGINT || WTERMSIG(st) == SIGTERM)))) return;
+            if (stopping && (st < 0 || (WIFSIGNALED(st) && (WTERMSIG(st) == SIGINT || WTERMSIG(st) == SIGTERM))))
+                return;
             // The next script on this folder expects what this one left; after a crash or a hang
             // nothing is known of it.
             const fs::path previous = expect.empty() ? fs::path{} : expect.parent_path();
-            expect = r.kind == "crash" || r.kind == "freeze" || !fs::exists(dir / "state.json") ? fs::path{} : dir / "state.json";
+            expect = r.kind == "crash" || r.kind == "freeze" || !fs::exists(dir / "state.json") ? fs::path{}
+                                                                                                : dir / "state.json";
             if (!r.kind.empty()) {
                 const fs::path keep = failed / (std::to_string(o.seed) + "-" + std::to_string(p.script) + "-" + r.kind);
                 fs::create_directories(failed);
@@ -247,7 +259,9 @@ int Run(const fs::path& exe, const RunOptions& o, std::ostream& out) {
             }
             std::lock_guard lock(m);
             out << "script " << p.script << " ("
-                << (p.start == Start::NEW ? "new player" : p.start == Start::RETURNING ? "returning player" : "carried over")
+                << (p.start == Start::NEW         ? "new player"
+                    : p.start == Start::RETURNING ? "returning player"
+                                                  : "carried over")
                 << "): " << (r.kind.empty() ? "ok" : r.kind);
             for (const auto& w : r.what) out << "\n    " << w;
             if (!r.saved.empty()) out << "\n    saved in " << r.saved.string();
@@ -274,8 +288,12 @@ int Run(const fs::path& exe, const RunOptions& o, std::ostream& out) {
     std::map<std::string, int> screens;
     for (const Outcome& r : outcomes) {
         crashes += r.kind == "crash";
-        freezes += r.kind == "freeze" || std::any_of(r.what.begin(), r.what.end(), [&](auto& w) { return r.kind == "loss" && w.rfind("freeze", 0) == 0; });
-        losses += r.kind == "loss" || (r.kind == "freeze" && std::any_of(r.what.begin(), r.what.end(), [](auto& w) { return w.rfind("loss", 0) == 0; }));
+        freezes += r.kind == "freeze" || std::any_of(r.what.begin(), r.what.end(), [&](auto& w) {
+                       return r.kind == "loss" && w.rfind("freeze", 0) == 0;
+                   });
+        losses += r.kind == "loss" || (r.kind == "freeze" && std::any_of(r.what.begin(), r.what.end(), [](auto& w) {
+                                           return w.rfind("loss", 0) == 0;
+                                       }));
         for (const auto& s : r.screens) ++screens[s];
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -293,7 +311,8 @@ int Run(const fs::path& exe, const RunOptions& o, std::ostream& out) {
 int Shrink(const fs::path& exe, const fs::path& failedDir, std::ostream& out) {
     const std::string name = failedDir.filename().string();
     const auto dash = name.find('-');
-    const std::string seedScript = name.substr(0, dash) + ":" + name.substr(dash + 1, name.find('-', dash + 1) - dash - 1);
+    const std::string seedScript = name.substr(0, dash) + ":" +
+                                   name.substr(dash + 1, name.find('-', dash + 1) - dash - 1);
     std::vector<std::string> events, comments;
     {
         std::istringstream in(Read(failedDir / "script.txt"));
@@ -312,8 +331,9 @@ int Shrink(const fs::path& exe, const fs::path& failedDir, std::ostream& out) {
         for (const auto& l : lines) script << l << "\n";
         script.close();
         CopyFolder(failedDir / "data-before", dir / "data");
-        std::vector<std::string> args = {exe.string(), "--soak-script", seedScript, "--input", (dir / "script.txt").string(),
-                                         "--data", (dir / "data").string()};
+        std::vector<std::string> args = {
+            exe.string(), "--soak-script",        seedScript, "--input", (dir / "script.txt").string(),
+            "--data",     (dir / "data").string()};
         if (hasExpect) {
             args.push_back("--expect");
             args.push_back((failedDir / "expect.json").string());
@@ -335,7 +355,8 @@ int Shrink(const fs::path& exe, const fs::path& failedDir, std::ostream& out) {
             if (!line.empty() && line[0] != '#') events.push_back(line);
         std::string prevName = Read(failedDir / "previous" / "script.txt");
         const auto at = prevName.find(" script ");
-        const std::string prevScript = at == std::string::npos ? "0" : std::to_string(std::atoi(prevName.c_str() + at + 8));
+        const std::string prevScript = at == std::string::npos ? "0"
+                                                               : std::to_string(std::atoi(prevName.c_str() + at + 8));
         const std::string seed = seedScript.substr(0, seedScript.find(':'));
         runWith = [&, prevScript, seed](const std::vector<std::string>& lines) {
             const fs::path dir = tries / ("try" + std::to_string(attempt++));
@@ -345,13 +366,13 @@ int Shrink(const fs::path& exe, const fs::path& failedDir, std::ostream& out) {
             script.close();
             std::ofstream(dir / "none.txt") << "# the restart\n";
             CopyFolder(failedDir / "previous" / "data-before", dir / "data");
-            Spawn({exe.string(), "--soak-script", seed + ":" + prevScript, "--input", (dir / "script.txt").string(), "--data",
-                   (dir / "data").string(), "--state", (dir / "state.json").string()},
+            Spawn({exe.string(), "--soak-script", seed + ":" + prevScript, "--input", (dir / "script.txt").string(),
+                   "--data", (dir / "data").string(), "--state", (dir / "state.json").string()},
                   dir / "first.out", dir / "first.err", 240);
             Outcome r;
             if (fs::exists(dir / "state.json"))
-                r = Classify(Spawn({exe.string(), "--soak-script", seedScript, "--input", (dir / "none.txt").string(), "--data",
-                                    (dir / "data").string(), "--expect", (dir / "state.json").string()},
+                r = Classify(Spawn({exe.string(), "--soak-script", seedScript, "--input", (dir / "none.txt").string(),
+                                    "--data", (dir / "data").string(), "--expect", (dir / "state.json").string()},
                                    dir / "stdout.txt", dir / "stderr.txt", 240),
                              dir, 240);
             std::error_code ec;
@@ -372,7 +393,8 @@ int Shrink(const fs::path& exe, const fs::path& failedDir, std::ostream& out) {
     for (size_t chunk = std::max<size_t>(1, events.size() / 2); chunk >= 1; chunk /= 2) {
         for (size_t at = 0; at < events.size();) {
             std::vector<std::string> fewer(events.begin(), events.begin() + static_cast<long>(at));
-            fewer.insert(fewer.end(), events.begin() + static_cast<long>(std::min(events.size(), at + chunk)), events.end());
+            fewer.insert(fewer.end(), events.begin() + static_cast<long>(std::min(events.size(), at + chunk)),
+                         events.end());
             if ((atRestart || !fewer.empty()) && key(runWith(fewer)) == want) {
                 events = fewer;
                 out << "shrink: " << events.size() << " events" << std::endl;

@@ -160,11 +160,11 @@ struct State {
     int levels = 0;
     int hearts = 0;
     std::string countdown;
-    int pendingHearts = 0;  // heart rewards announced and not yet collected
-    std::set<int> unlocked;  // colour IDs that the counters unlock
+    int pendingHearts = 0;                           // heart rewards announced and not yet collected
+    std::set<int> unlocked;                          // colour IDs that the counters unlock
     std::map<std::string, std::string> itemColours;  // ColorStrings
-    std::set<int> findable;  // finished level indexes whose drawing the level select finds
-    std::string clock;       // the local time when taken
+    std::set<int> findable;                          // finished level indexes whose drawing the level select finds
+    std::string clock;                               // the local time when taken
 };
 
 State Take(engine::Application& app) {
@@ -194,9 +194,10 @@ State Take(engine::Application& app) {
 }
 
 json ToJson(const State& s) {
-    return {{"levels", s.levels},         {"hearts", s.hearts},   {"countdown", s.countdown},
-            {"pendingHearts", s.pendingHearts}, {"unlocked", s.unlocked}, {"itemColours", s.itemColours},
-            {"findable", s.findable},     {"clock", s.clock}};
+    return {{"levels", s.levels},       {"hearts", s.hearts},
+            {"countdown", s.countdown}, {"pendingHearts", s.pendingHearts},
+            {"unlocked", s.unlocked},   {"itemColours", s.itemColours},
+            {"findable", s.findable},   {"clock", s.clock}};
 }
 
 State FromJson(const json& j) {
@@ -244,12 +245,14 @@ std::vector<std::string> Losses(const State& before, const State& after) {
     if (!TryParseLongDate(before.clock, killed)) killed = LocalNow();
     if (!TryParseLongDate(after.clock, loaded)) loaded = LocalNow();
     const int reward = std::max(GameSettings::TutorialRewarded, GameSettings::ExtraHeartsRewarded);
-    const int low = Refilled(before.hearts, before.countdown, killed) + before.pendingHearts * std::min(GameSettings::TutorialRewarded, GameSettings::ExtraHeartsRewarded);
+    const int low = Refilled(before.hearts, before.countdown, killed) +
+                    before.pendingHearts * std::min(GameSettings::TutorialRewarded, GameSettings::ExtraHeartsRewarded);
     const int high = Refilled(before.hearts, before.countdown, loaded) + before.pendingHearts * reward;
     const int held = after.hearts + after.pendingHearts * reward;
-    if (after.hearts + after.pendingHearts * std::min(GameSettings::TutorialRewarded, GameSettings::ExtraHeartsRewarded) > high)
-        out.push_back("hearts came back: " + std::to_string(before.hearts) + " shown (countdown \"" +
-                      before.countdown + "\") became " + std::to_string(after.hearts) + " after the restart");
+    if (after.hearts + after.pendingHearts * std::min(GameSettings::TutorialRewarded, GameSettings::ExtraHeartsRewarded) >
+        high)
+        out.push_back("hearts came back: " + std::to_string(before.hearts) + " shown (countdown \"" + before.countdown +
+                      "\") became " + std::to_string(after.hearts) + " after the restart");
     else if (held < low)
         out.push_back("hearts lost: " + std::to_string(before.hearts) + " shown and " +
                       std::to_string(before.pendingHearts) + " heart rewards waiting became " +
@@ -353,8 +356,10 @@ public:
             std::string line = t + " drag " + Fmt("%.2f", pick_.Uniform(0.1, 0.9));
             for (int i = 0; i < n; ++i) {
                 const float span = pick_.Chance(0.8) ? 7.f : 12.f;
-                auto p = BoardPoint({static_cast<float>(pick_.Uniform(-span, span)), static_cast<float>(pick_.Uniform(-span, span))});
-                if (!p) p = engine::Vector2{static_cast<float>(pick_.Uniform(0, W)), static_cast<float>(pick_.Uniform(0, H))};
+                auto p = BoardPoint(
+                    {static_cast<float>(pick_.Uniform(-span, span)), static_cast<float>(pick_.Uniform(-span, span))});
+                if (!p)
+                    p = engine::Vector2{static_cast<float>(pick_.Uniform(0, W)), static_cast<float>(pick_.Uniform(0, H))};
                 line += "  " + Point(*p);
             }
             kind = "stroke";
@@ -380,7 +385,8 @@ public:
         }
         if (r < 0.92) {
             kind = "tap";
-            lines.push_back(t + " tap " + Point({static_cast<float>(pick_.Uniform(0, W)), static_cast<float>(pick_.Uniform(0, H))}));
+            lines.push_back(t + " tap " +
+                            Point({static_cast<float>(pick_.Uniform(0, W)), static_cast<float>(pick_.Uniform(0, H))}));
             return lines;
         }
         std::string line = t + " drag " + Fmt("%.2f", pick_.Uniform(0.1, 0.8));
@@ -422,7 +428,8 @@ public:
 
     // Gap before the next event.
     double Gap(const std::string& kind) {
-        if (kind == "drawing") return drawingEnd_ - lastAt_ + (pick_.Chance(0.7) ? pick_.Uniform(4, 9) : pick_.Uniform(0.1, 2));
+        if (kind == "drawing")
+            return drawingEnd_ - lastAt_ + (pick_.Chance(0.7) ? pick_.Uniform(4, 9) : pick_.Uniform(0.1, 2));
         if (pick_.Chance(0.15)) return pick_.Uniform(2, 5);
         return pick_.Uniform(0.15, 1.4);
     }
@@ -474,8 +481,8 @@ public:
             std::stringstream text;
             text << in.rdbuf();
             std::string error;
-            if (!in || !ScriptedInput::Parse(text.str(), engine::Screen::width(), engine::Screen::height(), app_.script(),
-                                             error, t0)) {
+            if (!in || !ScriptedInput::Parse(text.str(), engine::Screen::width(), engine::Screen::height(),
+                                             app_.script(), error, t0)) {
                 out << "soak\terror\t" << o_.input.string() << ": " << error << std::endl;
                 return 2;
             }
@@ -500,13 +507,15 @@ public:
                 std::string text;
                 for (const auto& l : lines) text += l + "\n";
                 std::string error;
-                if (!ScriptedInput::Parse(text, engine::Screen::width(), engine::Screen::height(), app_.script(), error, t0)) {
+                if (!ScriptedInput::Parse(text, engine::Screen::width(), engine::Screen::height(), app_.script(), error,
+                                          t0)) {
                     out << "soak\terror\tan event the soak made does not parse: " << error << "\n" << text;
                     return 2;
                 }
-                if (record) record << "# " << m.top << (m.fading ? " fading" : "") << (m.moving ? " moving" : "")
-                                   << (m.talking ? " talking" : "") << (m.counting ? " countdown" : "") << "\n"
-                                   << text << std::flush;
+                if (record)
+                    record << "# " << m.top << (m.fading ? " fading" : "") << (m.moving ? " moving" : "")
+                           << (m.talking ? " talking" : "") << (m.counting ? " countdown" : "") << "\n"
+                           << text << std::flush;
                 ++played;
                 next = at + Gap(kind);
             }
@@ -528,9 +537,18 @@ public:
             }
             UIManager* ui = UIManager::Instance();
             MenuItem* top = TopScreen();
-            if (!FadeClear()) { why = "the fade screen is not clear"; continue; }
-            if (ui && ui->IsMenuInTransition()) { why = "the menu manager stays in transition"; continue; }
-            if (!top && !Intro()) { why = "no screen is shown"; continue; }
+            if (!FadeClear()) {
+                why = "the fade screen is not clear";
+                continue;
+            }
+            if (ui && ui->IsMenuInTransition()) {
+                why = "the menu manager stays in transition";
+                continue;
+            }
+            if (!top && !Intro()) {
+                why = "no screen is shown";
+                continue;
+            }
             bool any = false;
             for (const Target& t : ReachableButtons()) any = any || Under(t.object, top) || UnderVideo(t.object);
             if (any) {

@@ -49,24 +49,24 @@ struct Args {
     int frames = 0;
     std::string screenshot;
     std::string data;
-    std::string deviceSalt;  // --device-salt TEXT: this run's device (default: the data folder's own)
-    std::string backend;  // the back-end settings file (default: backend.json beside the executable)
-    bool exitWhenReady = false;  // quit on the first frame after boot has opened its first screen
+    std::string deviceSalt;       // --device-salt TEXT: this run's device (default: the data folder's own)
+    std::string backend;          // the back-end settings file (default: backend.json beside the executable)
+    bool exitWhenReady = false;   // quit on the first frame after boot has opened its first screen
     std::string scene = "Shell";  // the main menu
     std::string input;
     std::vector<std::pair<double, std::string>> shots;  // --screenshot-at, by time
-    std::vector<std::pair<double, bool>> focus;          // --focus-at TIME:lost|gained, as a phone's app switch
+    std::vector<std::pair<double, bool>> focus;         // --focus-at TIME:lost|gained, as a phone's app switch
     std::vector<std::string> classify;
-    std::string playLevels;   // --play-levels A-B
-    std::string drawings;     // --drawings DIR
-    int hearts = -1;          // --hearts N
-    std::string stageShots;   // --stage-shots DIR: with --play-levels, DIR/level_NN_<stage>.png
-    std::string soak;         // --soak SEED: the run of many scripts
-    std::string soakScript;   // --soak-script SEED:K: one script in this process
+    std::string playLevels;  // --play-levels A-B
+    std::string drawings;    // --drawings DIR
+    int hearts = -1;         // --hearts N
+    std::string stageShots;  // --stage-shots DIR: with --play-levels, DIR/level_NN_<stage>.png
+    std::string soak;        // --soak SEED: the run of many scripts
+    std::string soakScript;  // --soak-script SEED:K: one script in this process
     int scripts = 40, events = 30, jobs = 2;
     std::string soakOut = "out/soak", record, state, expect;
-    std::string soakShrink;   // --soak-shrink DIR: a failing script made smaller
-    std::string soakExe;      // --soak-exe PATH: what each script runs (default: this executable)
+    std::string soakShrink;  // --soak-shrink DIR: a failing script made smaller
+    std::string soakExe;     // --soak-exe PATH: what each script runs (default: this executable)
     bool help = false;
     std::string error;
 };
@@ -98,25 +98,21 @@ Args Parse(int argc, char** argv) {
             const double t = colon == std::string::npos ? -1 : std::strtod(v.c_str(), &end);
             if (colon == std::string::npos || end != v.c_str() + colon || !(t >= 0) || colon + 1 >= v.size())
                 a.error = "--screenshot-at needs TIME:PATH (seconds from the start)";
-            else
-                a.shots.emplace_back(t, v.substr(colon + 1));
-        }
-        else if (s == "--focus-at") {
+            else a.shots.emplace_back(t, v.substr(colon + 1));
+        } else if (s == "--focus-at") {
             const std::string v = next("--focus-at");
             const auto colon = v.find(':');
             char* end = nullptr;
             const double t = colon == std::string::npos ? -1 : std::strtod(v.c_str(), &end);
             const std::string what = colon == std::string::npos ? "" : v.substr(colon + 1);
-            if (colon == std::string::npos || end != v.c_str() + colon || !(t >= 0) || (what != "lost" && what != "gained"))
+            if (colon == std::string::npos || end != v.c_str() + colon || !(t >= 0) ||
+                (what != "lost" && what != "gained"))
                 a.error = "--focus-at needs TIME:lost or TIME:gained (seconds from the start)";
-            else
-                a.focus.emplace_back(t, what == "gained");
-        }
-        else if (s == "--classify") {
+            else a.focus.emplace_back(t, what == "gained");
+        } else if (s == "--classify") {
             while (i + 1 < argc) a.classify.push_back(argv[++i]);
             if (a.classify.empty()) a.error = "--classify needs drawing files";
-        }
-        else if (s == "--play-levels") a.playLevels = next("--play-levels");
+        } else if (s == "--play-levels") a.playLevels = next("--play-levels");
         else if (s == "--drawings") a.drawings = next("--drawings");
         else if (s == "--stage-shots") a.stageShots = next("--stage-shots");
         else if (s == "--hearts") {
@@ -125,8 +121,7 @@ Args Parse(int argc, char** argv) {
             const long n = std::strtol(v.c_str(), &end, 10);
             if (v.empty() || *end || n < 0 || n > 1000) a.error = "--hearts needs a number from 0 to 1000";
             else a.hearts = static_cast<int>(n);
-        }
-        else if (s == "--soak") a.soak = next("--soak");
+        } else if (s == "--soak") a.soak = next("--soak");
         else if (s == "--soak-script") a.soakScript = next("--soak-script");
         else if (s == "--scripts") a.scripts = std::atoi(next("--scripts").c_str());
         else if (s == "--events") a.events = std::atoi(next("--events").c_str());
@@ -154,16 +149,18 @@ int main(int argc, char** argv) {
     Args args = Parse(argc, argv);
     if (args.help || !args.error.empty()) {
         if (!args.error.empty()) std::fprintf(stderr, "%s\n", args.error.c_str());
-        std::fprintf(stderr,
-                     "usage: marrowick [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--scene NAME]\n"
-                     "                 [--backend FILE] [--device-salt TEXT] [--exit-when-ready]\n"
-                     "                 [--input FILE] [--screenshot-at TIME:PATH]... [--focus-at TIME:lost|gained]...\n"
-                     "       marrowick --play-levels A-B [--drawings DIR] [--data DIR] [--hearts N] [--stage-shots DIR]\n"
-                     "       marrowick --classify FILE...\n"
-                     "       marrowick --soak SEED [--scripts N] [--events N] [--jobs J] [--out DIR] [--data DIR] [--soak-exe PATH]\n"
-                     "       marrowick --soak-shrink FAILED_DIR\n"
-                     "       marrowick --soak-script SEED:K [--events N] [--input FILE] --data DIR [--record FILE]\n"
-                     "                 [--state FILE] [--expect FILE]\n");
+        std::fprintf(
+            stderr,
+            "usage: marrowick [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--scene NAME]\n"
+            "                 [--backend FILE] [--device-salt TEXT] [--exit-when-ready]\n"
+            "                 [--input FILE] [--screenshot-at TIME:PATH]... [--focus-at TIME:lost|gained]...\n"
+            "       marrowick --play-levels A-B [--drawings DIR] [--data DIR] [--hearts N] [--stage-shots DIR]\n"
+            "       marrowick --classify FILE...\n"
+            "       marrowick --soak SEED [--scripts N] [--events N] [--jobs J] [--out DIR] [--data DIR] [--soak-exe "
+            "PATH]\n"
+            "       marrowick --soak-shrink FAILED_DIR\n"
+            "       marrowick --soak-script SEED:K [--events N] [--input FILE] --data DIR [--record FILE]\n"
+            "                 [--state FILE] [--expect FILE]\n");
         return args.error.empty() ? 0 : 2;
     }
     // The soak's run starts one process of this executable per script.

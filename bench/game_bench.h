@@ -42,7 +42,8 @@ struct Game {
         start.gameStage = gameStage;
         if (!harness::Launch(app, start).empty()) return false;
         driver = std::make_unique<Marrowick::GameDriver>(*app);
-        return driver->WaitFor(30, [this] { return driver->Current() == Marrowick::MenuType::MENU_MAIN && driver->Settled(); });
+        return driver->WaitFor(
+            30, [this] { return driver->Current() == Marrowick::MenuType::MENU_MAIN && driver->Settled(); });
     }
     ~Game() {
         driver.reset();

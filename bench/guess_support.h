@@ -27,15 +27,16 @@ inline std::vector<uint8_t> DoodleShapedModel(int classes) {
     int cur = x, side = 64, ch = 1;
     for (int outC : {16, 32, 64, 128}) {
         int conv = m.Tensor({1, side, side, outC});
-        m.Conv(cur, conv, 3, 3, rnd(static_cast<size_t>(outC) * 9 * ch), rnd(static_cast<size_t>(outC)), 1, Padding::SAME,
-               ActivationFunctionType::RELU);
+        m.Conv(cur, conv, 3, 3, rnd(static_cast<size_t>(outC) * 9 * ch), rnd(static_cast<size_t>(outC)), 1,
+               Padding::SAME, ActivationFunctionType::RELU);
         side /= 2;
         int pool = m.Tensor({1, side, side, outC});
         m.MaxPool(conv, pool, 2);
         cur = pool;
         ch = outC;
     }
-    int flat = m.Tensor({1, 2048}), hidden = m.Tensor({1, 256}), logits = m.Tensor({1, classes}), y = m.Tensor({1, classes});
+    int flat = m.Tensor({1, 2048}), hidden = m.Tensor({1, 256}), logits = m.Tensor({1, classes}),
+        y = m.Tensor({1, classes});
     m.Flatten(cur, flat, 2048);
     m.Dense(flat, hidden, rnd(2048 * 256), rnd(256), ActivationFunctionType::RELU);
     m.Dense(hidden, logits, rnd(static_cast<size_t>(256) * classes), rnd(static_cast<size_t>(classes)),
@@ -44,7 +45,9 @@ inline std::vector<uint8_t> DoodleShapedModel(int classes) {
     return m.Finish({x}, {y});
 }
 
-inline std::filesystem::path BuiltInModel() { return std::filesystem::path(MW_ASSETS_DIR) / "Resources/models/model_middle.tflite"; }
+inline std::filesystem::path BuiltInModel() {
+    return std::filesystem::path(MW_ASSETS_DIR) / "Resources/models/model_middle.tflite";
+}
 
 // The model file to measure and whether it is the shipped one.
 inline std::filesystem::path ModelFile(int classes, bool& builtIn) {
@@ -53,7 +56,8 @@ inline std::filesystem::path ModelFile(int classes, bool& builtIn) {
     static engine::ScopedTempFolder dir("bench-guess");
     auto path = dir / "doodle_shaped.tflite";
     auto bytes = DoodleShapedModel(classes);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 

@@ -36,7 +36,6 @@ using namespace Marrowick;
 
 namespace {
 
-
 double RssMB() {
     std::ifstream in("/proc/self/statm");
     long pages = 0, resident = 0;

@@ -36,7 +36,8 @@ struct Game : benchgame::Game {
         // A 100-level table: 20 placeholder rows, then the story's.
         std::vector<LevelInfoParams> rows(20, LevelInfoParams{"apple", "Level", "", "an"});
         std::ifstream in(root / "content" / "levels" / "LevelsInfo_21_100.json");
-        for (const auto& r : nlohmann::json::parse(in)) rows.push_back({r["ItemName"], r["Prefab"], r["Cinematic"], r["Prefix"]});
+        for (const auto& r : nlohmann::json::parse(in))
+            rows.push_back({r["ItemName"], r["Prefab"], r["Cinematic"], r["Prefix"]});
         GameSettings::Levels = rows;
         return benchgame::Game::Start();
     }

@@ -25,15 +25,17 @@ void RaiseDescriptorLimit(size_t wanted) {
 
 int main(int argc, char** argv) {
     std::string error;
-    const std::optional<mwserver::ServerOptions> options =
-        mwserver::ParseServerOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    const std::optional<mwserver::ServerOptions> options = mwserver::ParseServerOptions(
+        std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        std::fprintf(stderr,
-                     "marrowick-server: %s\nusage: marrowick-server --port P --data DIR [--token-file F] [--config FILE]"
-                     " [--bundles DIR] [--build-number N] [--client-settings FILE] [--threads N] [--max-body BYTES]"
-                     " [--max-connections N] [--request-deadline-ms MS] [--idle-timeout-ms MS] [--requests-per-minute N]"
-                     " [--stored-bytes BYTES] [--tracking-retention-days D] [--allow-origin ORIGIN] [--test-hooks] [--log-requests]\n",
-                     error.c_str());
+        std::fprintf(
+            stderr,
+            "marrowick-server: %s\nusage: marrowick-server --port P --data DIR [--token-file F] [--config FILE]"
+            " [--bundles DIR] [--build-number N] [--client-settings FILE] [--threads N] [--max-body BYTES]"
+            " [--max-connections N] [--request-deadline-ms MS] [--idle-timeout-ms MS] [--requests-per-minute N]"
+            " [--stored-bytes BYTES] [--tracking-retention-days D] [--allow-origin ORIGIN] [--test-hooks] "
+            "[--log-requests]\n",
+            error.c_str());
         return 2;
     }
     // SIGINT and SIGTERM stop the server from a thread of their own.
@@ -46,7 +48,8 @@ int main(int argc, char** argv) {
 
     try {
         std::filesystem::create_directories(options->backEnd.dataDir);
-        const std::unique_ptr<mwserver::Storage> opened = mwserver::OpenStorage(options->storage, options->backEnd.dataDir);
+        const std::unique_ptr<mwserver::Storage> opened = mwserver::OpenStorage(options->storage,
+                                                                                options->backEnd.dataDir);
         mwserver::Storage& storage = *opened;
         mwserver::BackEnd backEnd(options->backEnd, storage);
         RaiseDescriptorLimit(options->backEnd.http.maxConnections + 64);

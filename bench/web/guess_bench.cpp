@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     float* in = static_cast<float*>(TFL_TensorData(TFL_InterpreterGetInputTensor(interp, 0)));
-    for (int i = 0; i < 64 * 64; ++i) in[i] = (i % 64 > 20 && i % 64 < 24) || (i / 64 > 30 && i / 64 < 34) ? 0.0f : -1.0f;
+    for (int i = 0; i < 64 * 64; ++i)
+        in[i] = (i % 64 > 20 && i % 64 < 24) || (i / 64 > 30 && i / 64 < 34) ? 0.0f : -1.0f;
     std::vector<double> ms;
     for (int i = 0; i < 220; ++i) {
         const double t = emscripten_get_now();
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
         if (i >= 20) ms.push_back(emscripten_get_now() - t);  // after the warm-up
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("budget guess_ms median %.3f p95 %.3f (%zu runs)\n", ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.size());
+    std::printf("budget guess_ms median %.3f p95 %.3f (%zu runs)\n", ms[ms.size() / 2], ms[ms.size() * 95 / 100],
+                ms.size());
     return 0;
 }

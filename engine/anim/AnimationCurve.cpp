@@ -4,8 +4,7 @@
 
 namespace engine {
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys, Interpolation mode)
-    : keys_(std::move(keys)), mode_(mode) {
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys, Interpolation mode) : keys_(std::move(keys)), mode_(mode) {
     std::stable_sort(keys_.begin(), keys_.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
@@ -16,8 +15,7 @@ AnimationCurve AnimationCurve::Line(float t0, float v0, float t1, float v1) {
 AnimationCurve AnimationCurve::Constant(float value) { return AnimationCurve({{0, value}}); }
 
 void AnimationCurve::AddKey(Keyframe k) {
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), k.time,
-                               [](float t, const Keyframe& e) { return t < e.time; });
+    auto it = std::upper_bound(keys_.begin(), keys_.end(), k.time, [](float t, const Keyframe& e) { return t < e.time; });
     keys_.insert(it, k);
 }
 
@@ -32,10 +30,8 @@ float AnimationCurve::Evaluate(float t) const {
     if (span <= 0) return b.value;
     float u = (t - a.time) / span;
     switch (mode_) {
-        case Interpolation::Constant:
-            return a.value;
-        case Interpolation::Linear:
-            return a.value + (b.value - a.value) * u;
+        case Interpolation::Constant: return a.value;
+        case Interpolation::Linear: return a.value + (b.value - a.value) * u;
         case Interpolation::Smooth: {
             float u2 = u * u, u3 = u2 * u;
             float h00 = 2 * u3 - 3 * u2 + 1, h10 = u3 - 2 * u2 + u, h01 = -2 * u3 + 3 * u2, h11 = u3 - u2;

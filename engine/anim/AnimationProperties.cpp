@@ -67,8 +67,7 @@ void AnimationProperties::RegisterObject(const std::string& type, const std::str
     T().objects[{type, property}] = std::move(set);
 }
 
-const AnimationProperties::FloatSetter* AnimationProperties::FindFloat(std::string_view type,
-                                                                       std::string_view property) {
+const AnimationProperties::FloatSetter* AnimationProperties::FindFloat(std::string_view type, std::string_view property) {
     auto& m = T().floats;
     auto it = m.find(Key{std::string(type), std::string(property)});
     return it == m.end() ? nullptr : &it->second;

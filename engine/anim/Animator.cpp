@@ -109,7 +109,8 @@ void Animator::Advance(float dt) {
     EnsureController();
     if (!controller_ || state_.empty()) return;
     // A chain of instant transitions is bounded so a cycle cannot hang the frame.
-    for (int guard = 0; guard < 8 && TryTransitions(false); ++guard) {}
+    for (int guard = 0; guard < 8 && TryTransitions(false); ++guard) {
+    }
 
     const AnimatorState* s = controller_->FindState(state_);
     const AnimationClip* clip = s ? controller_->FindClip(s->clip) : nullptr;
@@ -179,7 +180,9 @@ void Animator::CallEvent(const AnimationEvent& e) {
         std::any arg;
         switch (m->kind) {
             case ArgKind::None: m->call(*c, nullptr); continue;
-            case ArgKind::Bool: arg = e.arg.is_boolean() ? e.arg.get<bool>() : (e.arg.is_number() && e.arg.get<double>() != 0); break;
+            case ArgKind::Bool:
+                arg = e.arg.is_boolean() ? e.arg.get<bool>() : (e.arg.is_number() && e.arg.get<double>() != 0);
+                break;
             case ArgKind::Int: arg = JsonToInt(e.arg).value_or(0); break;
             case ArgKind::Float: arg = e.arg.is_number() ? e.arg.get<float>() : 0.0f; break;
             case ArgKind::String: arg = e.arg.is_string() ? e.arg.get<std::string>() : std::string(); break;

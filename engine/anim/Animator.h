@@ -59,7 +59,7 @@ private:
     std::shared_ptr<AnimatorController> controller_;
     std::string state_;
     float time_ = 0;
-    bool entered_ = false;     // events at time 0 of the new state are still due
+    bool entered_ = false;  // events at time 0 of the new state are still due
     bool endNotified_ = false;
     std::set<std::string> triggers_;
     std::map<std::string, bool> bools_;

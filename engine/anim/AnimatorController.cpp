@@ -13,8 +13,7 @@ const std::string* ObjectCurveBinding::Evaluate(float t) const {
     return v;
 }
 
-bool AnimationClip::FromJson(const std::string& name, const nlohmann::json& j, AnimationClip& out,
-                             std::string& error) {
+bool AnimationClip::FromJson(const std::string& name, const nlohmann::json& j, AnimationClip& out, std::string& error) {
     if (!j.is_object()) {
         error = "clip " + name + " is not an object";
         return false;
@@ -93,10 +92,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             AnimatorParameter p;
             p.name = pj.value("name", "");
             std::string t = pj.value("type", "trigger");
-            p.kind = t == "bool" ? AnimatorParameter::Kind::Bool
+            p.kind = t == "bool"    ? AnimatorParameter::Kind::Bool
                      : t == "float" ? AnimatorParameter::Kind::Float
-                     : t == "int" ? AnimatorParameter::Kind::Int
-                                  : AnimatorParameter::Kind::Trigger;
+                     : t == "int"   ? AnimatorParameter::Kind::Int
+                                    : AnimatorParameter::Kind::Trigger;
             c->parameters_.push_back(p);
         }
         for (const auto& sj : j.value("states", nlohmann::json::array())) {

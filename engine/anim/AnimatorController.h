@@ -74,10 +74,10 @@ struct AnimatorState {
 struct AnimatorTransition {
     std::string from;  // "*" for any state
     std::string to;
-    std::string trigger;                // empty: no trigger needed
-    std::string boolName;               // empty: no bool condition
+    std::string trigger;   // empty: no trigger needed
+    std::string boolName;  // empty: no bool condition
     bool boolValue = true;
-    std::optional<float> exitTime;      // normalised time of the source state
+    std::optional<float> exitTime;  // normalised time of the source state
 };
 
 struct AnimatorParameter {

@@ -101,7 +101,8 @@ void ParticleEmitter::Simulate(float dt) {
 }
 
 void ParticleEmitter::Awake() {
-    std::sort(bursts.begin(), bursts.end(), [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
+    std::sort(bursts.begin(), bursts.end(),
+              [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
     if (playOnAwake) Play();
 }
 

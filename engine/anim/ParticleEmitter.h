@@ -40,19 +40,19 @@ public:
     int maxParticles = 200;
     float rateOverTime = 0;  // particles per second while playing
     std::vector<ParticleBurst> bursts;
-    Vector2 lifetime{1, 1};   // min, max seconds
-    Vector2 speed{1, 2};      // min, max units per second
-    Vector2 size{0.2f, 0.2f}; // min, max
+    Vector2 lifetime{1, 1};    // min, max seconds
+    Vector2 speed{1, 2};       // min, max units per second
+    Vector2 size{0.2f, 0.2f};  // min, max
     Vector2 angularSpeed{0, 0};
-    float coneAngle = 360;    // degrees around `direction`
-    float direction = 90;     // degrees, 90 = up
-    float shapeRadius = 0;    // particles start inside this circle
+    float coneAngle = 360;  // degrees around `direction`
+    float direction = 90;   // degrees, 90 = up
+    float shapeRadius = 0;  // particles start inside this circle
     Vector3 gravity{0, 0, 0};
     Color startColor = Color::White();
     Color endColor = Color::White();  // colour at the end of life (lerped)
     float endSizeScale = 1;           // size at the end of life, as a factor
     int seed = 1;
-    std::string sprite;               // texture name for the renderer
+    std::string sprite;  // texture name for the renderer
 
     void Play();
     void Stop(bool clear = false);

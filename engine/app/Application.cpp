@@ -63,8 +63,12 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     }
     GraphicsDevice* dev = device_.get();
     sdlInput_ = std::make_unique<SdlInput>(
-        [dev](float x, float y) { return dev->WindowToScreen({x, y}); },
-        [dev](float nx, float ny) { return dev->NormalisedWindowToScreen({nx, ny}); });
+        [dev](float x, float y) {
+            return dev->WindowToScreen({x, y});
+        },
+        [dev](float nx, float ny) {
+            return dev->NormalisedWindowToScreen({nx, ny});
+        });
 
     engine_->hooks.platformEvents.Add([this] { PlatformEvents(); });
     engine_->hooks.input.Add([this] {

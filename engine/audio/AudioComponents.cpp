@@ -81,9 +81,7 @@ bool ReadField(std::shared_ptr<AudioClip>& out, const nlohmann::json& j, LoadCon
     return out != nullptr;
 }
 
-AudioSourceComponent::~AudioSourceComponent() {
-    State().live.erase(this);
-}
+AudioSourceComponent::~AudioSourceComponent() { State().live.erase(this); }
 
 AudioSource* AudioSourceComponent::Source() {
     AudioSystem* system = State().active;
@@ -161,8 +159,9 @@ void RegisterAudioComponents() {
         .Setter("volume", std::function<void(AudioSourceComponent&, float)>(
                               [](AudioSourceComponent& c, float v) { c.SetVolume(v); }))
         .Field("playOnAwake", &AudioSourceComponent::playOnAwake)
-        .Setter("outputAudioMixerGroup", std::function<void(AudioSourceComponent&, std::string)>(
-                                             [](AudioSourceComponent& c, std::string g) { c.SetOutputGroup(std::move(g)); }))
+        .Setter("outputAudioMixerGroup",
+                std::function<void(AudioSourceComponent&, std::string)>(
+                    [](AudioSourceComponent& c, std::string g) { c.SetOutputGroup(std::move(g)); }))
         .Method("Play", &AudioSourceComponent::Play)
         .Method("Stop", &AudioSourceComponent::Stop)
         .Method("Pause", &AudioSourceComponent::Pause)

@@ -47,8 +47,7 @@ int AudioMixer::Find(const std::string& name) const {
 bool AudioMixer::AddGroup(const std::string& name, const std::string& parent) {
     const int p = Find(parent);
     if (name.empty() || Find(name) >= 0 || p < 0) {
-        Log::Error(LogFormat("[Audio] Cannot add mixer group '%s' under '%s'", name.c_str(),
-                     parent.c_str()));
+        Log::Error(LogFormat("[Audio] Cannot add mixer group '%s' under '%s'", name.c_str(), parent.c_str()));
         return false;
     }
     index_[name] = static_cast<int>(groups_.size());
@@ -119,7 +118,9 @@ bool AudioMixer::LoadJson(const nlohmann::json& description, std::string* error)
         if (loaded.Find(name) >= 0) return fail("group '" + name + "' listed twice");
         int parent = -1;
         if (!loaded.groups_.empty()) {
-            const std::string parentName = g.contains("parent") && g["parent"].is_string() ? g["parent"].get<std::string>() : "";
+            const std::string parentName = g.contains("parent") && g["parent"].is_string()
+                                               ? g["parent"].get<std::string>()
+                                               : "";
             parent = loaded.Find(parentName);
             if (parent < 0) return fail("group '" + name + "' has no parent listed before it");
         }

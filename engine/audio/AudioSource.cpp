@@ -71,9 +71,7 @@ void AudioSource::UnPause() {
     if (!system_->pausedAll_) Mix_Resume(channel_);
 }
 
-bool AudioSource::IsPlaying() const {
-    return system_ && channel_ >= 0 && !paused_ && Mix_Playing(channel_) != 0;
-}
+bool AudioSource::IsPlaying() const { return system_ && channel_ >= 0 && !paused_ && Mix_Playing(channel_) != 0; }
 
 void AudioSource::SetVolume(float volume) {
     volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
@@ -85,7 +83,7 @@ void AudioSource::SetOutputGroup(std::string group) {
     if (system_) {
         if (!system_->mixer_.HasGroup(group_))
             Log::Warning(LogFormat("[Audio] Unknown mixer group '%s'; using '%s'", group_.c_str(),
-                        system_->mixer_.RootName().c_str()));
+                                   system_->mixer_.RootName().c_str()));
         system_->ApplyVolume(*this);
     }
 }

@@ -23,8 +23,8 @@ bool AudioSystem::TryOpen(const char* driver) {
     const int initResult = SDL_InitSubSystem(SDL_INIT_AUDIO);
     if (driver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (initResult != 0) {
-        Log::Warning(LogFormat("[Audio] Audio driver %s not available: %s",
-                    driver ? driver : "(default)", SDL_GetError()));
+        Log::Warning(
+            LogFormat("[Audio] Audio driver %s not available: %s", driver ? driver : "(default)", SDL_GetError()));
         return false;
     }
     // Audio may already have been started by someone else on another driver.
@@ -39,7 +39,7 @@ bool AudioSystem::TryOpen(const char* driver) {
     }
     if (Mix_OpenAudio(config_.frequency, AUDIO_S16SYS, config_.outputChannels, config_.chunkSize) != 0) {
         Log::Warning(LogFormat("[Audio] Cannot open audio device on %s: %s",
-                    SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "(none)", Mix_GetError()));
+                               SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "(none)", Mix_GetError()));
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -64,8 +64,7 @@ AudioSystem::AudioSystem(AudioConfig config) : config_(std::move(config)) {
             const char* name = SDL_GetCurrentAudioDriver();
             driver_ = name ? name : "";
             const int decoders = Mix_Init(MIX_INIT_OGG);
-            if ((decoders & MIX_INIT_OGG) == 0)
-                Log::Warning(LogFormat("[Audio] No OGG decoder: %s", Mix_GetError()));
+            if ((decoders & MIX_INIT_OGG) == 0) Log::Warning(LogFormat("[Audio] No OGG decoder: %s", Mix_GetError()));
             const int channels = std::max(1, config_.initialChannels);
             owners_.assign(static_cast<size_t>(Mix_AllocateChannels(channels)), nullptr);
         } else {

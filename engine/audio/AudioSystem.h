@@ -15,10 +15,10 @@ class AudioSource;
 
 struct AudioConfig {
     int frequency = 48000;
-    int outputChannels = 2;     // stereo
-    int chunkSize = 1024;       // sample frames per device buffer
-    int initialChannels = 16;   // mixing channels; more are made as needed
-    std::string driver;         // SDL audio driver to try first; empty: SDL's choice
+    int outputChannels = 2;            // stereo
+    int chunkSize = 1024;              // sample frames per device buffer
+    int initialChannels = 16;          // mixing channels; more are made as needed
+    std::string driver;                // SDL audio driver to try first; empty: SDL's choice
     std::string musicGroup = "Music";  // output group of Music() (the root if absent)
 };
 

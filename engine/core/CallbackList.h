@@ -28,9 +28,9 @@ struct PersistentCall {
     Ref<Object> target;
     const MethodDesc* method = nullptr;
     bool hasFixedArg = false;
-    std::any fixedArg;             // read with the method's argument type
-    Ref<GameObject> fixedObject;   // for object arguments (converted when invoked)
-    bool passesInvokedArg = false; // the method takes the invoked value
+    std::any fixedArg;              // read with the method's argument type
+    Ref<GameObject> fixedObject;    // for object arguments (converted when invoked)
+    bool passesInvokedArg = false;  // the method takes the invoked value
 };
 
 namespace detail {

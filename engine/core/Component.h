@@ -28,10 +28,14 @@ public:
     Transform* transform() const;
 
     // Component shortcuts to its object.
-    template <class T> T* GetComponent() const;
-    template <class T> std::vector<T*> GetComponents() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
 
     // Behaviours report their flag; other components are always enabled.
     virtual bool IsEnabled() const { return true; }

@@ -17,7 +17,9 @@ void CoreLog(CoreLogLevel level, std::string_view message) {
         s(level, message);
         return;
     }
-    const char* prefix = level == CoreLogLevel::Error ? "[engine] error: " : level == CoreLogLevel::Warning ? "[engine] warning: " : "[engine] ";
+    const char* prefix = level == CoreLogLevel::Error     ? "[engine] error: "
+                         : level == CoreLogLevel::Warning ? "[engine] warning: "
+                                                          : "[engine] ";
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
 }
 

@@ -33,7 +33,8 @@ int AssetDatabase::AddFolder(const std::string& folder) {
     }
     int count = 0;
     std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
         if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
     std::sort(files.begin(), files.end());
     for (const auto& p : files) {

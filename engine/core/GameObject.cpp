@@ -18,18 +18,16 @@ void Behaviour::SetEnabled(bool value) {
     enabled_ = value;
     Engine* e = Engine::Current();
     if (!e || !IsAlive() || !gameObject() || gameObject()->constructing()) return;
-    if (value)
-        e->EnableComponent(this);
-    else
-        e->DisableComponent(this);
+    if (value) e->EnableComponent(this);
+    else e->DisableComponent(this);
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine r) {
     Engine* e = Engine::Current();
     if (!e || e->tearingDown()) return {};
     if (!IsAlive() || !gameObject() || !gameObject()->activeInHierarchy()) {
-        CoreError("Routine couldn't be started because the game object '" + (gameObject() ? gameObject()->name() : std::string()) +
-                  "' is inactive");
+        CoreError("Routine couldn't be started because the game object '" +
+                  (gameObject() ? gameObject()->name() : std::string()) + "' is inactive");
         return {};
     }
     return e->routines().Start(std::move(r), this);
@@ -75,10 +73,8 @@ void GameObject::SetActive(bool value) {
     if (constructing_) return;
     Engine* e = Engine::Current();
     if (!e) return;
-    if (!was && now)
-        e->ActivateTree(this);
-    else if (was && !now)
-        e->DeactivateTree(this);
+    if (!was && now) e->ActivateTree(this);
+    else if (was && !now) e->DeactivateTree(this);
 }
 
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
@@ -116,8 +112,7 @@ Component* GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
     nt->children_ = std::move(old->children_);
     old->children_.clear();
     old->parent_ = nullptr;
-    if (nt->parent_)
-        std::replace(nt->parent_->children_.begin(), nt->parent_->children_.end(), old, nt);
+    if (nt->parent_) std::replace(nt->parent_->children_.begin(), nt->parent_->children_.end(), old, nt);
     for (Transform* ch : nt->children_) ch->parent_ = nt;
     nt->gameObject_ = this;
     transform_ = nt;
@@ -204,7 +199,9 @@ Matrix4x4 Transform::localToWorldMatrix() const {
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void Transform::SetPosition(Vector3 world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
+void Transform::SetPosition(Vector3 world) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
+}
 
 float Transform::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
 
@@ -327,10 +324,8 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     const bool nowActive = go->activeInHierarchy();
     Engine* e = Engine::Current();
     if (!e) return;
-    if (!wasActive && nowActive)
-        e->ActivateTree(go);
-    else if (wasActive && !nowActive)
-        e->DeactivateTree(go);
+    if (!wasActive && nowActive) e->ActivateTree(go);
+    else if (wasActive && !nowActive) e->DeactivateTree(go);
 }
 
 }  // namespace engine

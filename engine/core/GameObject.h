@@ -41,10 +41,8 @@ public:
     template <class T>
     T* AddComponent() {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
-        if constexpr (std::is_base_of_v<Transform, T>)
-            return static_cast<T*>(ReplaceTransform(std::make_unique<T>()));
-        else
-            return static_cast<T*>(Attach(std::make_unique<T>()));
+        if constexpr (std::is_base_of_v<Transform, T>) return static_cast<T*>(ReplaceTransform(std::make_unique<T>()));
+        else return static_cast<T*>(Attach(std::make_unique<T>()));
     }
     // Adds an already constructed component (used by the registry factories).
     Component* AddComponent(std::unique_ptr<Component> c);
@@ -120,10 +118,22 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <class T> std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool inc) const { return gameObject_->GetComponentInChildren<T>(inc); }
-template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+    return gameObject_->GetComponents<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool inc) const {
+    return gameObject_->GetComponentInChildren<T>(inc);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return gameObject_->GetComponentInParent<T>();
+}
 
 // Every live component of the engine, in creation order.
 std::vector<Component*> AllComponents();

@@ -14,8 +14,16 @@ struct Vector2 {
     constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
     constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
-    Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-    Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
+    Vector2& operator+=(Vector2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vector2& operator-=(Vector2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Vector2&) const = default;
     float Magnitude() const { return std::sqrt(x * x + y * y); }
     static float Distance(Vector2 a, Vector2 b) { return (a - b).Magnitude(); }
@@ -34,7 +42,12 @@ struct Vector3 {
     constexpr Vector3 operator-(Vector3 o) const { return {x - o.x, y - o.y, z - o.z}; }
     constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+    Vector3& operator+=(Vector3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
     constexpr bool operator==(const Vector3&) const = default;
     float Magnitude() const { return std::sqrt(x * x + y * y + z * z); }
     static float Distance(Vector3 a, Vector3 b) { return (a - b).Magnitude(); }
@@ -97,9 +110,14 @@ struct Matrix4x4 {
         const float a = angleDeg * 3.14159265358979323846f / 180.0f;
         const float c = std::cos(a), sn = std::sin(a);
         Matrix4x4 r;
-        r.At(0, 0) = c * s.x;  r.At(0, 1) = -sn * s.y; r.At(0, 3) = t.x;
-        r.At(1, 0) = sn * s.x; r.At(1, 1) = c * s.y;   r.At(1, 3) = t.y;
-        r.At(2, 2) = s.z;      r.At(2, 3) = t.z;
+        r.At(0, 0) = c * s.x;
+        r.At(0, 1) = -sn * s.y;
+        r.At(0, 3) = t.x;
+        r.At(1, 0) = sn * s.x;
+        r.At(1, 1) = c * s.y;
+        r.At(1, 3) = t.y;
+        r.At(2, 2) = s.z;
+        r.At(2, 3) = t.z;
         return r;
     }
     static Matrix4x4 Ortho(float left, float right, float bottom, float top, float nearZ, float farZ) {
@@ -128,8 +146,7 @@ struct Matrix4x4 {
                 At(2, 0) * p.x + At(2, 1) * p.y + At(2, 2) * p.z + At(2, 3)};
     }
     Vector3 MultiplyVector(Vector3 v) const {
-        return {At(0, 0) * v.x + At(0, 1) * v.y + At(0, 2) * v.z,
-                At(1, 0) * v.x + At(1, 1) * v.y + At(1, 2) * v.z,
+        return {At(0, 0) * v.x + At(0, 1) * v.y + At(0, 2) * v.z, At(1, 0) * v.x + At(1, 1) * v.y + At(1, 2) * v.z,
                 At(2, 0) * v.x + At(2, 1) * v.y + At(2, 2) * v.z};
     }
     // Inverse of an affine matrix (last row 0 0 0 1); identity when singular.
@@ -141,12 +158,20 @@ struct Matrix4x4 {
         if (std::fabs(det) < 1e-12f) return {};
         const float k = 1.0f / det;
         Matrix4x4 r;
-        r.At(0, 0) = (e * i - f * h) * k; r.At(0, 1) = (c * h - b * i) * k; r.At(0, 2) = (b * f - c * e) * k;
-        r.At(1, 0) = (f * g - d * i) * k; r.At(1, 1) = (a * i - c * g) * k; r.At(1, 2) = (c * d - a * f) * k;
-        r.At(2, 0) = (d * h - e * g) * k; r.At(2, 1) = (b * g - a * h) * k; r.At(2, 2) = (a * e - b * d) * k;
+        r.At(0, 0) = (e * i - f * h) * k;
+        r.At(0, 1) = (c * h - b * i) * k;
+        r.At(0, 2) = (b * f - c * e) * k;
+        r.At(1, 0) = (f * g - d * i) * k;
+        r.At(1, 1) = (a * i - c * g) * k;
+        r.At(1, 2) = (c * d - a * f) * k;
+        r.At(2, 0) = (d * h - e * g) * k;
+        r.At(2, 1) = (b * g - a * h) * k;
+        r.At(2, 2) = (a * e - b * d) * k;
         const Vector3 t{At(0, 3), At(1, 3), At(2, 3)};
         const Vector3 it = r.MultiplyVector(t);
-        r.At(0, 3) = -it.x; r.At(1, 3) = -it.y; r.At(2, 3) = -it.z;
+        r.At(0, 3) = -it.x;
+        r.At(1, 3) = -it.y;
+        r.At(2, 3) = -it.z;
         return r;
     }
 };

@@ -31,7 +31,8 @@ void Object::DontDestroyOnLoad(Object* obj) {
         if (auto* c = dynamic_cast<Component*>(obj)) go = c->gameObject();
     if (!go) return;  // assets live for the whole run anyway
     GameObject* root = go->transform()->root()->gameObject();
-    if (root != go) CoreWarning("DontDestroyOnLoad works on root objects; keeping the whole tree of '" + root->name() + "'");
+    if (root != go)
+        CoreWarning("DontDestroyOnLoad works on root objects; keeping the whole tree of '" + root->name() + "'");
     root->SetSceneRecursive(e->scenes().persistentScene());
 }
 

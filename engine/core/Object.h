@@ -72,8 +72,13 @@ public:
     bool operator==(const T* p) const { return Get() == p; }
     bool operator==(T* p) const { return Get() == p; }
     template <class U>
-    bool operator==(const Ref<U>& o) const { return Get() == o.Get(); }
-    void Reset() { ptr_ = nullptr; token_.reset(); }
+    bool operator==(const Ref<U>& o) const {
+        return Get() == o.Get();
+    }
+    void Reset() {
+        ptr_ = nullptr;
+        token_.reset();
+    }
 
     T* ptrUnchecked() const { return ptr_; }
     const std::shared_ptr<detail::LifeToken>& tokenUnchecked() const { return token_; }

@@ -122,7 +122,8 @@ bool ReadField(json& out, const json& j, LoadContext&) {
 }
 
 namespace {
-bool ReadFloats(const json& j, float* out, int minN, int maxN, const char* const* keys, LoadContext& ctx, const char* what) {
+bool ReadFloats(const json& j, float* out, int minN, int maxN, const char* const* keys, LoadContext& ctx,
+                const char* what) {
     if (j.is_array()) {
         const int n = static_cast<int>(j.size());
         if (n < minN || n > maxN) {
@@ -248,7 +249,8 @@ GameObject* ResolveObjectRef(const json& j, LoadContext& ctx) {
 
 DataAsset* ResolveAssetRef(const json& j, LoadContext& ctx) {
     if (j.is_null()) return nullptr;
-    if (j.is_object() && j.contains("asset") && j["asset"].is_string()) return ctx.ResolveAsset(j["asset"].get<std::string>());
+    if (j.is_object() && j.contains("asset") && j["asset"].is_string())
+        return ctx.ResolveAsset(j["asset"].get<std::string>());
     if (!j.is_string()) {
         ctx.Error("expected an asset name, got " + j.dump());
         return nullptr;

@@ -113,7 +113,8 @@ bool ReadPointer(T*& out, const json& j, LoadContext& ctx) {
 }  // namespace detail
 
 template <class T>
-concept ReferenceTarget = std::is_base_of_v<DataAsset, T> || std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>;
+concept ReferenceTarget = std::is_base_of_v<DataAsset, T> || std::is_same_v<T, GameObject> ||
+    std::is_base_of_v<Component, T>;
 
 // Assets by name, objects ("#id", "A/B") for GameObjects and components.
 template <ReferenceTarget T>
@@ -137,10 +138,8 @@ bool ReadField(std::vector<T>& out, const json& j, LoadContext& ctx) {
     bool ok = true;
     for (const auto& e : j) {
         T v{};
-        if (ReadField(v, e, ctx))
-            out.push_back(std::move(v));
-        else
-            ok = false;
+        if (ReadField(v, e, ctx)) out.push_back(std::move(v));
+        else ok = false;
     }
     return ok;
 }
@@ -189,7 +188,7 @@ constexpr ArgKind KindOf() {
     else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
     else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
     else if constexpr (std::is_pointer_v<D> && (std::is_same_v<std::remove_cv_t<std::remove_pointer_t<D>>, GameObject> ||
-                                                 std::is_base_of_v<Component, std::remove_pointer_t<D>>))
+                                                std::is_base_of_v<Component, std::remove_pointer_t<D>>))
         return ArgKind::Object;
     else return ArgKind::Other;
 }
@@ -214,8 +213,8 @@ std::function<std::any(GameObject*)> ObjectConverter() {
 template <class F>
 struct IsRawObjectPointer : std::false_type {};
 template <class T>
-struct IsRawObjectPointer<T*>
-    : std::bool_constant<std::is_base_of_v<Object, std::remove_cv_t<T>> && !std::is_base_of_v<DataAsset, std::remove_cv_t<T>>> {};
+struct IsRawObjectPointer<T*> : std::bool_constant<std::is_base_of_v<Object, std::remove_cv_t<T>> &&
+                                                   !std::is_base_of_v<DataAsset, std::remove_cv_t<T>>> {};
 template <class T>
 struct IsRawObjectPointer<std::vector<T>> : IsRawObjectPointer<T> {};
 template <class F>
@@ -238,7 +237,8 @@ public:
     // A field set through a function (for values that need work when set).
     template <class F>
     TypeBuilder& Setter(std::string name, std::function<void(C&, F)> set) {
-        static_assert(!kIsRawObjectPointer<std::decay_t<F>>, "a field keeps an object across frames: make it an engine::Ref<T>");
+        static_assert(!kIsRawObjectPointer<std::decay_t<F>>,
+                      "a field keeps an object across frames: make it an engine::Ref<T>");
         d_.fields.push_back({std::move(name), [set](Object& o, const json& j, LoadContext& ctx) {
                                  std::decay_t<F> v{};
                                  if (!ReadField(v, j, ctx)) return false;
@@ -272,7 +272,7 @@ public:
         m.kind = detail::KindOf<A>();
         m.argType = typeid(D);
         m.fromObject = detail::ObjectConverter<A>();
-        if constexpr (requires(D& v, const json& j, LoadContext& c) { ReadField(v, j, c); }) {
+        if constexpr (requires(D & v, const json& j, LoadContext& c) { ReadField(v, j, c); }) {
             m.parseArg = [](const json& j, LoadContext& ctx, std::any& out) {
                 D v{};
                 if (!ReadField(v, j, ctx)) return false;

@@ -210,7 +210,8 @@ bool RoutineScheduler::IsRunning(RoutineHandle h) const {
 }
 
 size_t RoutineScheduler::RunningCount() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return !e->stopped && !e->finished; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return !e->stopped && !e->finished; }));
 }
 
 bool RoutineScheduler::Satisfied(const RoutineWait& w, bool endOfFrame) const {
@@ -222,7 +223,8 @@ bool RoutineScheduler::Satisfied(const RoutineWait& w, bool endOfFrame) const {
         case WaitKind::NextFrame: return t.frameCount > w.frame;
         case WaitKind::EndOfFrame: return false;
         case WaitKind::Seconds: return t.frameCount > w.frame && t.time + kTimeEpsilon >= w.until;
-        case WaitKind::SecondsRealtime: return t.frameCount > w.frame && t.realtimeSinceStartup + kTimeEpsilon >= w.until;
+        case WaitKind::SecondsRealtime:
+            return t.frameCount > w.frame && t.realtimeSinceStartup + kTimeEpsilon >= w.until;
         case WaitKind::Predicate: return !w.resumeWhen || w.resumeWhen();
         case WaitKind::Async: return !w.op || w.op->isDone();
         case WaitKind::Handle: return !IsRunning(w.handle);

@@ -148,7 +148,7 @@ struct RoutineEntry {
     RoutineScheduler* scheduler = nullptr;
     Ref<Behaviour> owner;  // weak: a routine whose owner is gone never resumes
     bool owned = false;
-    std::vector<Routine::Handle> stack;     // bottom = started routine, top = innermost
+    std::vector<Routine::Handle> stack;  // bottom = started routine, top = innermost
     bool running = false;
     bool stopped = false;
     bool finished = false;

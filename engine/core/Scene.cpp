@@ -50,7 +50,8 @@ void SceneSystem::RegisterTemplate(const std::string& name, nlohmann::json desc)
 void SceneSystem::AddTemplateFolder(const std::string& folder) { templateFolders_.push_back(folder); }
 void SceneSystem::AddTemplateProvider(SceneProvider provider) { templateProviders_.push_back(std::move(provider)); }
 
-std::optional<nlohmann::json> SceneSystem::Lookup(const std::string& name, const std::map<std::string, nlohmann::json>& registered,
+std::optional<nlohmann::json> SceneSystem::Lookup(const std::string& name,
+                                                  const std::map<std::string, nlohmann::json>& registered,
                                                   const std::vector<std::string>& folders,
                                                   const std::vector<SceneProvider>& providers, const char* kind) const {
     if (auto it = registered.find(name); it != registered.end()) return it->second;
@@ -130,7 +131,8 @@ Scene* SceneSystem::LoadSceneNow(const std::string& name, const nlohmann::json& 
             if (s->loaded_) UnloadNow(s.get());
     Scene* scene = NewScene(name);
     if (mode == LoadSceneMode::Single || !active_) active_ = scene;
-    if (!Template::BuildScene(desc, scene, "scene '" + name + "'")) CoreError("scene '" + name + "' was loaded with errors");
+    if (!Template::BuildScene(desc, scene, "scene '" + name + "'"))
+        CoreError("scene '" + name + "' was loaded with errors");
     sceneLoaded.Invoke(scene, mode);
     return scene;
 }
@@ -185,10 +187,8 @@ void SceneSystem::ProcessOperations() {
     std::erase_if(pendingSync_, [this](auto& p) { return p.frame < engine_.time().frameCount; });
     for (auto& p : due) {
         auto desc = FindSceneDescription(p.name);
-        if (!desc)
-            CoreError("Scene '" + p.name + "' couldn't be loaded: no scene of that name");
-        else
-            LoadSceneNow(p.name, *desc, p.mode);
+        if (!desc) CoreError("Scene '" + p.name + "' couldn't be loaded: no scene of that name");
+        else LoadSceneNow(p.name, *desc, p.mode);
     }
     // Loads advance one stage per frame: read, then integrate when allowed.
     for (size_t i = 0; i < loads_.size(); ++i) {
@@ -241,7 +241,9 @@ void SceneSystem::TearDown() {
 
 // ---- SceneManager ----
 
-void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) { Engine::Get().scenes().LoadScene(name, mode); }
+void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    Engine::Get().scenes().LoadScene(name, mode);
+}
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
     return Engine::Get().scenes().LoadSceneAsync(name, mode);
 }

@@ -101,17 +101,16 @@ GameObject* TemplateBuilder::Resolve(const json& ref, LoadContext& ctx) {
     return nullptr;
 }
 
-GameObject* TemplateBuilder::Build(const json& d, Transform* parent, Scene* scene, const std::string& parentPath, int depth) {
+GameObject* TemplateBuilder::Build(const json& d, Transform* parent, Scene* scene, const std::string& parentPath,
+                                   int depth) {
     if (!d.is_object()) {
         Fail("an object description must be a JSON object, got " + d.dump().substr(0, 80));
         return nullptr;
     }
     std::string name = "GameObject";
     if (auto it = d.find("name"); it != d.end()) {
-        if (it->is_string())
-            name = it->get<std::string>();
-        else
-            Fail("\"name\" must be a string");
+        if (it->is_string()) name = it->get<std::string>();
+        else Fail("\"name\" must be a string");
     }
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     Engine& e = Engine::Get();
@@ -123,16 +122,12 @@ GameObject* TemplateBuilder::Build(const json& d, Transform* parent, Scene* scen
         if (!ids_.emplace(it->get<std::string>(), go).second) Fail("duplicate id '" + it->get<std::string>() + "'");
     }
     if (auto it = d.find("active"); it != d.end()) {
-        if (it->is_boolean())
-            go->activeSelf_ = it->get<bool>();
-        else
-            Fail("\"active\" of '" + path + "' must be true or false");
+        if (it->is_boolean()) go->activeSelf_ = it->get<bool>();
+        else Fail("\"active\" of '" + path + "' must be true or false");
     }
     if (auto it = d.find("layer"); it != d.end()) {
-        if (it->is_number_integer())
-            go->layer_ = it->get<int>();
-        else
-            Fail("\"layer\" of '" + path + "' must be an integer");
+        if (it->is_number_integer()) go->layer_ = it->get<int>();
+        else Fail("\"layer\" of '" + path + "' must be an integer");
     }
     if (auto it = d.find("tag"); it != d.end() && it->is_string()) go->tag_ = it->get<std::string>();
 
@@ -182,7 +177,8 @@ GameObject* TemplateBuilder::Build(const json& d, Transform* parent, Scene* scen
         if (!it->is_array()) {
             Fail("\"children\" of '" + path + "' must be an array");
         } else if (depth >= kMaxDepth && !it->empty()) {
-            Fail("children of '" + path.substr(0, 200) + "' are nested deeper than " + std::to_string(kMaxDepth) + " levels");
+            Fail("children of '" + path.substr(0, 200) + "' are nested deeper than " + std::to_string(kMaxDepth) +
+                 " levels");
         } else {
             for (const json& ch : *it) Build(ch, go->transform(), scene, path, depth + 1);
         }
@@ -211,7 +207,8 @@ GameObject* Template::Instantiate(const json& desc, Transform* parent) {
         return nullptr;
     }
     const auto name = desc.is_object() ? desc.find("name") : desc.end();
-    TemplateBuilder b("template '" + (name != desc.end() && name->is_string() ? name->get<std::string>() : std::string()) + "'", false);
+    TemplateBuilder b(
+        "template '" + (name != desc.end() && name->is_string() ? name->get<std::string>() : std::string()) + "'", false);
     if (!desc.is_object()) {
         CoreError("Template::Instantiate needs an object description");
         return nullptr;
@@ -246,10 +243,8 @@ bool Template::BuildScene(const json& desc, Scene* scene, const std::string& sou
         return false;
     }
     const json* objects = nullptr;
-    if (desc.is_array())
-        objects = &desc;
-    else if (desc.is_object() && desc.contains("objects") && desc["objects"].is_array())
-        objects = &desc["objects"];
+    if (desc.is_array()) objects = &desc;
+    else if (desc.is_object() && desc.contains("objects") && desc["objects"].is_array()) objects = &desc["objects"];
     if (!objects) {
         CoreError(sourceName + ": a scene needs an \"objects\" array");
         return false;

@@ -10,22 +10,43 @@ const TimeState* State() {
 }
 }  // namespace
 
-float Time::deltaTime() { auto* s = State(); return s ? s->deltaTime : 0; }
-float Time::unscaledDeltaTime() { auto* s = State(); return s ? s->unscaledDeltaTime : 0; }
-float Time::time() { auto* s = State(); return s ? static_cast<float>(s->time) : 0; }
-double Time::timeAsDouble() { auto* s = State(); return s ? s->time : 0; }
-float Time::unscaledTime() { auto* s = State(); return s ? static_cast<float>(s->unscaledTime) : 0; }
+float Time::deltaTime() {
+    auto* s = State();
+    return s ? s->deltaTime : 0;
+}
+float Time::unscaledDeltaTime() {
+    auto* s = State();
+    return s ? s->unscaledDeltaTime : 0;
+}
+float Time::time() {
+    auto* s = State();
+    return s ? static_cast<float>(s->time) : 0;
+}
+double Time::timeAsDouble() {
+    auto* s = State();
+    return s ? s->time : 0;
+}
+float Time::unscaledTime() {
+    auto* s = State();
+    return s ? static_cast<float>(s->unscaledTime) : 0;
+}
 float Time::realtimeSinceStartup() { return static_cast<float>(realtimeSinceStartupAsDouble()); }
 double Time::realtimeSinceStartupAsDouble() {
     Engine* e = Engine::Current();
     if (!e) return 0;
     return e->clockKind() == ClockKind::Real ? e->ClockNow() : e->time().realtimeSinceStartup;
 }
-float Time::timeScale() { auto* s = State(); return s ? s->timeScale : 1; }
+float Time::timeScale() {
+    auto* s = State();
+    return s ? s->timeScale : 1;
+}
 void Time::SetTimeScale(float scale) {
     if (Engine* e = Engine::Current()) e->time().timeScale = scale < 0 ? 0 : scale;
 }
-uint64_t Time::frameCount() { auto* s = State(); return s ? s->frameCount : 0; }
+uint64_t Time::frameCount() {
+    auto* s = State();
+    return s ? s->frameCount : 0;
+}
 
 // ---- WallClock ----
 namespace {
@@ -51,10 +72,8 @@ void WallClock::Set(TimePoint t) {
 }
 void WallClock::Advance(Duration d) {
     auto& w = Wall();
-    if (w.pinned)
-        w.pinnedAt += d;
-    else
-        w.offset += d;
+    if (w.pinned) w.pinnedAt += d;
+    else w.offset += d;
 }
 void WallClock::SetOffset(Duration d) {
     auto& w = Wall();

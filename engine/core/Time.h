@@ -6,12 +6,12 @@
 namespace engine {
 
 struct TimeState {
-    uint64_t frameCount = 0;            // frames started so far; 1 during the first frame
-    double time = 0;                    // scaled seconds at the start of this frame
-    double unscaledTime = 0;            // unscaled seconds at the start of this frame
-    double realtimeSinceStartup = 0;    // clock seconds since the engine started (frame start)
-    float deltaTime = 0;                // scaled length of this frame
-    float unscaledDeltaTime = 0;        // unscaled length of this frame
+    uint64_t frameCount = 0;          // frames started so far; 1 during the first frame
+    double time = 0;                  // scaled seconds at the start of this frame
+    double unscaledTime = 0;          // unscaled seconds at the start of this frame
+    double realtimeSinceStartup = 0;  // clock seconds since the engine started (frame start)
+    float deltaTime = 0;              // scaled length of this frame
+    float unscaledDeltaTime = 0;      // unscaled length of this frame
     float timeScale = 1;
     float maximumDeltaTime = 1.0f / 3;  // clamp of measured frames (real clock only)
 };

@@ -12,11 +12,20 @@ namespace engine {
 class Transform : public Component {
 public:
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; Changed(); }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Changed();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; Changed(); }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Changed();
+    }
     float localRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; Changed(); }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        Changed();
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 world);
@@ -60,7 +69,10 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
-    void Changed() { ++revision_; OnChanged(); }
+    void Changed() {
+        ++revision_;
+        OnChanged();
+    }
     Vector3 localPosition_{};
     Vector3 localScale_{1, 1, 1};
     float localRotation_ = 0;

@@ -35,7 +35,9 @@ int ChannelCount(TextureFormat format) {
 }
 
 Bitmap::Bitmap(int width, int height, TextureFormat format)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), format_(format),
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      format_(format),
       data_(static_cast<size_t>(width_) * height_ * ChannelCount(format), 0) {}
 
 Color32 Bitmap::GetPixel(int x, int y) const {
@@ -116,8 +118,8 @@ std::vector<uint8_t> EncodeToPNG(const Bitmap& image) {
     Bitmap top = image;
     top.FlipVertically();
     const int stride = image.Width() * image.Channels();
-    if (!stbi_write_png_to_func(AppendBytes, &out, image.Width(), image.Height(), image.Channels(),
-                                top.Data().data(), stride)) {
+    if (!stbi_write_png_to_func(AppendBytes, &out, image.Width(), image.Height(), image.Channels(), top.Data().data(),
+                                stride)) {
         gl::LogError("PNG encoding failed");
         out.clear();
     }
@@ -129,8 +131,8 @@ std::vector<uint8_t> EncodeToJPG(const Bitmap& image, int quality) {
     if (image.Empty()) return out;
     Bitmap top = image.Format() == TextureFormat::RGBA32 ? image.ConvertTo(TextureFormat::RGB24) : image;
     top.FlipVertically();
-    if (!stbi_write_jpg_to_func(AppendBytes, &out, top.Width(), top.Height(), top.Channels(),
-                                top.Data().data(), std::clamp(quality, 1, 100))) {
+    if (!stbi_write_jpg_to_func(AppendBytes, &out, top.Width(), top.Height(), top.Channels(), top.Data().data(),
+                                std::clamp(quality, 1, 100))) {
         gl::LogError("JPEG encoding failed");
         out.clear();
     }

@@ -16,10 +16,10 @@ enum class CameraClearFlags {
 
 class CameraView {
 public:
-    float orthographicSize = 5;          // half-height of the view in world units
+    float orthographicSize = 5;  // half-height of the view in world units
     Vector3 position{0, 0, -10};
-    float depth = 0;                     // lower depths render first
-    uint32_t cullingMask = 0xFFFFFFFFu;  // bit n: draw items on layer n
+    float depth = 0;                               // lower depths render first
+    uint32_t cullingMask = 0xFFFFFFFFu;            // bit n: draw items on layer n
     std::shared_ptr<RenderTexture> targetTexture;  // null: the screen
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color backgroundColor{0, 0, 0, 1};

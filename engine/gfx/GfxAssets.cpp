@@ -145,10 +145,10 @@ std::shared_ptr<Material> GfxAssets::MaterialFromJson(const nlohmann::json& j, s
     for (const auto& [name, v] : props->items()) {
         const ShaderProperty* p = shader->FindProperty(name);
         float f[4] = {0, 0, 0, 1};
-        const ShaderPropertyType type = p ? p->type
-                                          : v.is_string() ? ShaderPropertyType::Texture
-                                          : v.is_number() ? ShaderPropertyType::Float
-                                                          : ShaderPropertyType::Vector;
+        const ShaderPropertyType type = p               ? p->type
+                                        : v.is_string() ? ShaderPropertyType::Texture
+                                        : v.is_number() ? ShaderPropertyType::Float
+                                                        : ShaderPropertyType::Vector;
         switch (type) {
             case ShaderPropertyType::Texture: {
                 auto t = v.is_string() ? FindTexture(v.get<std::string>()) : nullptr;

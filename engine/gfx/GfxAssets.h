@@ -34,7 +34,8 @@ public:
 
     // The shared image of that name, created at the given size on first request (so a camera's
     // target and the material that shows it can name the same image).
-    static std::shared_ptr<RenderTexture> GetRenderTexture(const std::string& name, int width, int height, int depthBits = 24);
+    static std::shared_ptr<RenderTexture> GetRenderTexture(const std::string& name, int width, int height,
+                                                           int depthBits = 24);
     static std::shared_ptr<RenderTexture> FindRenderTexture(std::string_view name);
 
     static void AddMaterial(const std::string& name, std::shared_ptr<Material> material);

@@ -22,8 +22,8 @@ bool Graphics::Blit(Texture& src, RenderTexture& dst, Material* material) {
     } else {
         glDisable(GL_BLEND);
     }
-    dev->GetRenderSystem().DrawNow(dev->FullScreenQuad(), material ? *material : dev->BlitMaterial(), Matrix4x4::Identity(),
-                               Matrix4x4::Identity(), Color::White(), &src);
+    dev->GetRenderSystem().DrawNow(dev->FullScreenQuad(), material ? *material : dev->BlitMaterial(),
+                                   Matrix4x4::Identity(), Matrix4x4::Identity(), Color::White(), &src);
     return gl::CheckErrors("Blit");
 }
 
@@ -50,4 +50,3 @@ std::shared_ptr<Texture2D> Graphics::ScaleNearest(const Texture2D& src, int widt
 }
 
 }  // namespace engine
-

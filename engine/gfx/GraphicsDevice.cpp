@@ -149,7 +149,8 @@ void GraphicsDevice::Present() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     const Rect c = ContentRect();
-    glViewport(static_cast<GLint>(c.x), static_cast<GLint>(c.y), static_cast<GLsizei>(c.width), static_cast<GLsizei>(c.height));
+    glViewport(static_cast<GLint>(c.x), static_cast<GLint>(c.y), static_cast<GLsizei>(c.width),
+               static_cast<GLsizei>(c.height));
     glDisable(GL_BLEND);
     renderer_.DrawNow(*fullQuad_, *blit_, Matrix4x4::Identity(), Matrix4x4::Identity(), Color::White(), screen_.get());
     SDL_GL_SwapWindow(window_);

@@ -12,14 +12,26 @@ class Mesh {
 public:
     Mesh() = default;
     ~Mesh();
-    Mesh(const Mesh& other);             // copies the data, not the GPU buffers
+    Mesh(const Mesh& other);  // copies the data, not the GPU buffers
     Mesh& operator=(const Mesh& other);
 
     // Setters mark the mesh changed. Missing uvs read as (0, 0), missing colours as white.
-    void SetVertices(std::vector<Vector3> v) { vertices_ = std::move(v); dirty_ = true; }
-    void SetUVs(std::vector<Vector2> uv) { uvs_ = std::move(uv); dirty_ = true; }
-    void SetColors(std::vector<Color32> c) { colors_ = std::move(c); dirty_ = true; }
-    void SetIndices(std::vector<uint32_t> i) { indices_ = std::move(i); dirty_ = true; }
+    void SetVertices(std::vector<Vector3> v) {
+        vertices_ = std::move(v);
+        dirty_ = true;
+    }
+    void SetUVs(std::vector<Vector2> uv) {
+        uvs_ = std::move(uv);
+        dirty_ = true;
+    }
+    void SetColors(std::vector<Color32> c) {
+        colors_ = std::move(c);
+        dirty_ = true;
+    }
+    void SetIndices(std::vector<uint32_t> i) {
+        indices_ = std::move(i);
+        dirty_ = true;
+    }
     void Clear();
 
     const std::vector<Vector3>& Vertices() const { return vertices_; }

@@ -12,7 +12,7 @@ namespace engine {
 RenderSystem::RenderSystem() : defaultMaterial_(Material::Create(ShaderNames::Sprite)) {}
 
 void RenderSystem::DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4x4& world, std::shared_ptr<Material> material,
-                        int layer, int sortingLayer, int sortingOrder) {
+                            int layer, int sortingLayer, int sortingOrder) {
     DrawItem item;
     item.mesh = std::move(mesh);
     item.material = std::move(material);
@@ -26,14 +26,18 @@ void RenderSystem::DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4x4& world, 
 void RenderSystem::AddSource(DrawSource* s) {
     if (s && std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
 }
-void RenderSystem::RemoveSource(DrawSource* s) { sources_.erase(std::remove(sources_.begin(), sources_.end(), s), sources_.end()); }
+void RenderSystem::RemoveSource(DrawSource* s) {
+    sources_.erase(std::remove(sources_.begin(), sources_.end(), s), sources_.end());
+}
 void RenderSystem::AddCamera(CameraView* c) {
     if (c && std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
 }
-void RenderSystem::RemoveCamera(CameraView* c) { cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end()); }
+void RenderSystem::RemoveCamera(CameraView* c) {
+    cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end());
+}
 
 void RenderSystem::DrawNow(Mesh& mesh, Material& material, const Matrix4x4& mvp, const Matrix4x4& world, Color tint,
-                       Texture* mainTexture) {
+                           Texture* mainTexture) {
     GraphicsDevice* dev = GraphicsDevice::Current();
     if (!dev) return;
     Shader* shader = material.GetShader().get();
@@ -107,8 +111,9 @@ void RenderSystem::RenderOverlay() {
     if (!dev || overlaySources_.empty()) return;
     std::vector<DrawItem> items;
     for (DrawSource* s : overlaySources_) s->CollectDrawItems(items);
-    RenderItems(CameraView::ScreenOverlay({static_cast<float>(dev->ScreenWidth()), static_cast<float>(dev->ScreenHeight())}),
-                items);
+    RenderItems(
+        CameraView::ScreenOverlay({static_cast<float>(dev->ScreenWidth()), static_cast<float>(dev->ScreenHeight())}),
+        items);
 }
 
 void RenderSystem::AddOverlaySource(DrawSource* s) {
@@ -153,7 +158,8 @@ void RenderSystem::RenderItems(const CameraView& cam, const std::vector<DrawItem
     for (size_t i = 0; i < items.size(); ++i) {
         const DrawItem& it = items[i];
         if (!it.mesh || it.layer < 0 || it.layer > 31 || !(cam.cullingMask & (1u << it.layer))) continue;
-        visible.push_back({&it, SortingLayer::GetLayerValueFromID(it.sortingLayer), it.world.At(2, 3) - cam.position.z, i});
+        visible.push_back(
+            {&it, SortingLayer::GetLayerValueFromID(it.sortingLayer), it.world.At(2, 3) - cam.position.z, i});
     }
     // Sorting layer, then order in layer, then farther first, then submission order.
     std::sort(visible.begin(), visible.end(), [](const Entry& a, const Entry& b) {
@@ -192,7 +198,8 @@ void RenderSystem::RenderItems(const CameraView& cam, const std::vector<DrawItem
 
 void RenderSystem::RenderCameras(std::vector<CameraView*> cams) {
     cams.erase(std::remove_if(cams.begin(), cams.end(), [](CameraView* c) { return !c; }), cams.end());
-    std::stable_sort(cams.begin(), cams.end(), [](const CameraView* a, const CameraView* b) { return a->depth < b->depth; });
+    std::stable_sort(cams.begin(), cams.end(),
+                     [](const CameraView* a, const CameraView* b) { return a->depth < b->depth; });
     for (CameraView* c : cams) RenderCamera(*c);
 }
 

@@ -20,7 +20,7 @@ struct DrawItem {
     int layer = 0;         // 0..31, tested against the camera's culling mask
     int sortingLayer = 0;  // SortingLayer id
     int sortingOrder = 0;
-    Color tint = Color::White();          // multiplies the vertex colours
+    Color tint = Color::White();           // multiplies the vertex colours
     std::shared_ptr<Texture> mainTexture;  // overrides the material's "_MainTex" when set
     // Pixels of the target (bottom-left origin) outside this rectangle are left alone (UI masks).
     std::optional<Rect> clipRect;
@@ -44,8 +44,8 @@ public:
 
     // Draw once: drawn by every camera rendering until EndFrame().
     void Submit(DrawItem item) { frameItems_.push_back(std::move(item)); }
-    void DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4x4& world, std::shared_ptr<Material> material,
-                  int layer = 0, int sortingLayer = 0, int sortingOrder = 0);
+    void DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4x4& world, std::shared_ptr<Material> material, int layer = 0,
+                  int sortingLayer = 0, int sortingOrder = 0);
 
     void AddSource(DrawSource* s);
     void RemoveSource(DrawSource* s);

@@ -80,19 +80,40 @@ public:
     void SetStartWidth(float w);
     void SetEndWidth(float w);
     const WidthCurve& widthCurve() const { return line_.widthCurve; }
-    void SetWidthCurve(WidthCurve c) { line_.widthCurve = std::move(c); dirty_ = true; }
+    void SetWidthCurve(WidthCurve c) {
+        line_.widthCurve = std::move(c);
+        dirty_ = true;
+    }
     float widthMultiplier() const { return line_.widthMultiplier; }
-    void SetWidthMultiplier(float m) { line_.widthMultiplier = m; dirty_ = true; }
+    void SetWidthMultiplier(float m) {
+        line_.widthMultiplier = m;
+        dirty_ = true;
+    }
     Color startColor() const { return line_.startColor; }
     Color endColor() const { return line_.endColor; }
-    void SetStartColor(Color c) { line_.startColor = c; dirty_ = true; }
-    void SetEndColor(Color c) { line_.endColor = c; dirty_ = true; }
+    void SetStartColor(Color c) {
+        line_.startColor = c;
+        dirty_ = true;
+    }
+    void SetEndColor(Color c) {
+        line_.endColor = c;
+        dirty_ = true;
+    }
     int numCornerVertices() const { return line_.numCornerVertices; }
-    void SetNumCornerVertices(int n) { line_.numCornerVertices = n; dirty_ = true; }
+    void SetNumCornerVertices(int n) {
+        line_.numCornerVertices = n;
+        dirty_ = true;
+    }
     int numCapVertices() const { return line_.numCapVertices; }
-    void SetNumCapVertices(int n) { line_.numCapVertices = n; dirty_ = true; }
+    void SetNumCapVertices(int n) {
+        line_.numCapVertices = n;
+        dirty_ = true;
+    }
     LineTextureMode textureMode() const { return line_.textureMode; }
-    void SetTextureMode(LineTextureMode m) { line_.textureMode = m; dirty_ = true; }
+    void SetTextureMode(LineTextureMode m) {
+        line_.textureMode = m;
+        dirty_ = true;
+    }
 
     const Polyline& polyline() const { return line_; }
     // The built geometry (rebuilt when something changed).

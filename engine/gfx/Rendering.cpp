@@ -29,8 +29,7 @@ template <class C>
 void RendererFields(TypeBuilder<C> b) {
     b.Field("material", &Renderer::sharedMaterial)
         .Field("sortingOrder", &Renderer::sortingOrder)
-        .template Setter<std::string>("sortingLayerName",
-                                      [](C& r, std::string n) { r.SetSortingLayerName(n); })
+        .template Setter<std::string>("sortingLayerName", [](C& r, std::string n) { r.SetSortingLayerName(n); })
         .template Base<Behaviour>();
 }
 
@@ -76,7 +75,8 @@ void RegisterRenderingComponents() {
 
     auto line = reg.Register<LineRenderer>("LineRenderer");
     line.Field("useWorldSpace", &LineRenderer::useWorldSpace)
-        .Setter<std::vector<Vector3>>("positions", [](LineRenderer& l, std::vector<Vector3> p) { l.SetPositions(std::move(p)); })
+        .Setter<std::vector<Vector3>>("positions",
+                                      [](LineRenderer& l, std::vector<Vector3> p) { l.SetPositions(std::move(p)); })
         .Setter<float>("startWidth", [](LineRenderer& l, float w) { l.SetStartWidth(w); })
         .Setter<float>("endWidth", [](LineRenderer& l, float w) { l.SetEndWidth(w); })
         .Setter<float>("widthMultiplier", [](LineRenderer& l, float m) { l.SetWidthMultiplier(m); })

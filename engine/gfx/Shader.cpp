@@ -1,6 +1,5 @@
 #include "engine/gfx/Shader.h"
 
-
 #include "engine/gfx/GL.h"
 #include "engine/gfx/Texture.h"
 
@@ -164,8 +163,11 @@ GLuint Compile(GLenum stage, const std::string& src, const std::string& name) {
 
 Shader::Shader(std::string name, std::string vertexSource, std::string fragmentSource,
                std::vector<ShaderProperty> properties, std::vector<std::string> keywords)
-    : name_(std::move(name)), vs_(std::move(vertexSource)), fs_(std::move(fragmentSource)),
-      properties_(std::move(properties)), keywords_(std::move(keywords)) {}
+    : name_(std::move(name)),
+      vs_(std::move(vertexSource)),
+      fs_(std::move(fragmentSource)),
+      properties_(std::move(properties)),
+      keywords_(std::move(keywords)) {}
 
 Shader::~Shader() {
     if (gen_ == gfx_detail::ContextGeneration() && gfx_detail::HaveContext())

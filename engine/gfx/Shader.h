@@ -23,13 +23,13 @@ struct ShaderProperty {
 
 // Built-in shader names.
 namespace ShaderNames {
-inline constexpr const char* Sprite = "Sprites/Default";       // _MainTex x _Color x vertex colour
-inline constexpr const char* Brush = "Drawing/Brush";           // _Color; HAS_MASK: shaped by _MainTex alpha
+inline constexpr const char* Sprite = "Sprites/Default";               // _MainTex x _Color x vertex colour
+inline constexpr const char* Brush = "Drawing/Brush";                  // _Color; HAS_MASK: shaped by _MainTex alpha
 inline constexpr const char* CanvasDisplay = "Drawing/CanvasDisplay";  // _MainTex, mask colour shows _BrushTex
-inline constexpr const char* GreyScale = "UI/GreyScale";        // _GreyScaleValue 0..1 mixes to grey
-inline constexpr const char* Flipbook = "UI/Flipbook";          // _Texture_ST = scale xy, offset zw
-inline constexpr const char* MixTexture = "Sprites/MixTexture";  // _MainTex tinted by _MixTex, _MixValue
-inline constexpr const char* Blit = "Hidden/Blit";              // plain copy of _MainTex
+inline constexpr const char* GreyScale = "UI/GreyScale";               // _GreyScaleValue 0..1 mixes to grey
+inline constexpr const char* Flipbook = "UI/Flipbook";                 // _Texture_ST = scale xy, offset zw
+inline constexpr const char* MixTexture = "Sprites/MixTexture";        // _MainTex tinted by _MixTex, _MixValue
+inline constexpr const char* Blit = "Hidden/Blit";                     // plain copy of _MainTex
 }  // namespace ShaderNames
 
 class Shader {

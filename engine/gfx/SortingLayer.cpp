@@ -28,7 +28,8 @@ int SortingLayer::Add(std::string_view name) {
 void SortingLayer::SetLayers(const std::vector<std::string>& namesInOrder) {
     Registry& r = Reg();
     r.ordered.clear();
-    if (std::find(namesInOrder.begin(), namesInOrder.end(), "Default") == namesInOrder.end()) r.ordered.push_back("Default");
+    if (std::find(namesInOrder.begin(), namesInOrder.end(), "Default") == namesInOrder.end())
+        r.ordered.push_back("Default");
     for (const auto& n : namesInOrder)
         if (std::find(r.ordered.begin(), r.ordered.end(), n) == r.ordered.end()) r.ordered.push_back(n);
     for (const auto& n : r.ordered)

@@ -6,7 +6,8 @@ Sprite::Sprite(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot, float
     : texture_(std::move(texture)), rect_(rect), pivot_(pivot), ppu_(pixelsPerUnit > 0 ? pixelsPerUnit : 100) {}
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, float pixelsPerUnit) {
-    const Rect r{0, 0, texture ? static_cast<float>(texture->Width()) : 0, texture ? static_cast<float>(texture->Height()) : 0};
+    const Rect r{0, 0, texture ? static_cast<float>(texture->Width()) : 0,
+                 texture ? static_cast<float>(texture->Height()) : 0};
     return std::make_shared<Sprite>(std::move(texture), r, Vector2{0.5f, 0.5f}, pixelsPerUnit);
 }
 

@@ -115,7 +115,7 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
 void Texture2D::Apply() {
     if (!gfx_detail::HaveContext()) return;
     if (released_ && (gen_ != gfx_detail::ContextGeneration() || dirty_)) EnsurePixels();  // a new context
-    if (released_ || image_.Empty()) return;  // already on the GPU, or nothing to upload
+    if (released_ || image_.Empty()) return;                        // already on the GPU, or nothing to upload
     if (tex_ && gen_ != gfx_detail::ContextGeneration()) tex_ = 0;  // from an earlier context
     if (!tex_) {
         glGenTextures(1, &tex_);
@@ -185,13 +185,29 @@ bool Texture2D::ReadPixels(Rect rect, int destX, int destY) {
     int w = static_cast<int>(rect.width);
     int h = static_cast<int>(rect.height);
     // Clip against the source, shifting the destination with it.
-    if (x0 < 0) { destX -= x0; w += x0; x0 = 0; }
-    if (y0 < 0) { destY -= y0; h += y0; y0 = 0; }
+    if (x0 < 0) {
+        destX -= x0;
+        w += x0;
+        x0 = 0;
+    }
+    if (y0 < 0) {
+        destY -= y0;
+        h += y0;
+        y0 = 0;
+    }
     w = std::min(w, src->Width() - x0);
     h = std::min(h, src->Height() - y0);
     // Clip against this picture.
-    if (destX < 0) { x0 -= destX; w += destX; destX = 0; }
-    if (destY < 0) { y0 -= destY; h += destY; destY = 0; }
+    if (destX < 0) {
+        x0 -= destX;
+        w += destX;
+        destX = 0;
+    }
+    if (destY < 0) {
+        y0 -= destY;
+        h += destY;
+        destY = 0;
+    }
     w = std::min(w, Width() - destX);
     h = std::min(h, Height() - destY);
     if (w <= 0 || h <= 0) {
@@ -252,7 +268,8 @@ bool RenderTexture::Create() {
     if (depthBits_ > 0) {
         glGenRenderbuffers(1, &depth_);
         glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-        glRenderbufferStorage(GL_RENDERBUFFER, depthBits_ > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16, width_, height_);
+        glRenderbufferStorage(GL_RENDERBUFFER, depthBits_ > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16, width_,
+                              height_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     }
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
@@ -266,7 +283,8 @@ bool RenderTexture::Create() {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        if (!failed_) gl::LogError("render texture " + std::to_string(width_) + "x" + std::to_string(height_) + " incomplete");
+        if (!failed_)
+            gl::LogError("render texture " + std::to_string(width_) + "x" + std::to_string(height_) + " incomplete");
         failed_ = true;
         Release();
         return false;

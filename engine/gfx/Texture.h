@@ -60,11 +60,25 @@ public:
     int Height() const override { return released_ ? texH_ : image_.Height(); }
     TextureFormat Format() const { return released_ ? texFormat_ : image_.Format(); }
 
-    const Bitmap& GetBitmap() const { EnsurePixels(); return image_; }
-    Bitmap& EditBitmap() { Own(); dirty_ = true; return image_; }  // marks the pixels changed
+    const Bitmap& GetBitmap() const {
+        EnsurePixels();
+        return image_;
+    }
+    Bitmap& EditBitmap() {
+        Own();
+        dirty_ = true;
+        return image_;
+    }  // marks the pixels changed
     void SetBitmap(Bitmap image);
-    Color32 GetPixel(int x, int y) const { EnsurePixels(); return image_.GetPixel(x, y); }
-    void SetPixel(int x, int y, Color32 c) { Own(); image_.SetPixel(x, y, c); dirty_ = true; }
+    Color32 GetPixel(int x, int y) const {
+        EnsurePixels();
+        return image_.GetPixel(x, y);
+    }
+    void SetPixel(int x, int y, Color32 c) {
+        Own();
+        image_.SetPixel(x, y, c);
+        dirty_ = true;
+    }
 
     // `reload` decodes the same pixels again (from the picture's file). Until the pixels are
     // changed through this object, they are dropped after every upload.
@@ -123,7 +137,10 @@ public:
     bool Bind(int unit) override;
     // Makes it the draw framebuffer; false when it cannot be created.
     bool BindFramebuffer();
-    uint32_t Framebuffer() { Create(); return fbo_; }
+    uint32_t Framebuffer() {
+        Create();
+        return fbo_;
+    }
 
     // Whole image to a CPU picture (RGBA32, bottom row first).
     Bitmap ReadBitmap();
@@ -144,6 +161,6 @@ uint32_t ContextGeneration();
 bool HaveContext();
 // Reads an RGBA rectangle (already clipped to the source) from a framebuffer (0 = current screen target).
 bool ReadRGBA(uint32_t fbo, int x, int y, int w, int h, uint8_t* out);
-}
+}  // namespace gfx_detail
 
 }  // namespace engine

@@ -32,9 +32,8 @@ void Input::Push(const InputEvent& e) { S().queue.push_back(e); }
 void Input::BeginFrame() {
     State& s = S();
     // Touches that ended last frame are gone; the rest are stationary until moved.
-    std::erase_if(s.touches, [](const Touch& t) {
-        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-    });
+    std::erase_if(s.touches,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : s.touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
@@ -79,7 +78,8 @@ void Input::BeginFrame() {
                 n.type = e.type;
                 n.pressure = e.pressure;
                 n.maximumPossiblePressure = e.maximumPressure;
-                if (t) *t = n; else s.touches.push_back(n);
+                if (t) *t = n;
+                else s.touches.push_back(n);
                 break;
             }
             case K::TouchMove:
@@ -96,8 +96,7 @@ void Input::BeginFrame() {
                 t->position = e.position;
                 t->phase = e.kind == K::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 }

@@ -19,8 +19,7 @@ void InputScript::Tap(double time, Vector2 screen, int fingerId) {
     Add(time + 1e-6, e);
 }
 
-double InputScript::Stroke(double start, const std::vector<Vector2>& points, double step, int fingerId,
-                           TouchType type) {
+double InputScript::Stroke(double start, const std::vector<Vector2>& points, double step, int fingerId, TouchType type) {
     if (points.empty()) return start;
     InputEvent e;
     e.fingerId = fingerId;

@@ -28,7 +28,10 @@ public:
     void Pump(double now);
     bool Finished() const { return next_ >= events_.size(); }
     double EndTime() const;
-    void Clear() { events_.clear(); next_ = 0; }
+    void Clear() {
+        events_.clear();
+        next_ = 0;
+    }
 
 private:
     void SortPending();

@@ -49,7 +49,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
-            out.kind = e.type == SDL_FINGERDOWN   ? InputEvent::Kind::TouchDown
+            out.kind = e.type == SDL_FINGERDOWN ? InputEvent::Kind::TouchDown
                        : e.type == SDL_FINGERUP ? InputEvent::Kind::TouchUp
                                                 : InputEvent::Kind::TouchMove;
             // Finger ids are large; keep them small and away from the mouse's 0.
@@ -72,8 +72,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
             out.kind = InputEvent::Kind::Text;
             out.text = e.text.text;
             break;
-        default:
-            return false;
+        default: return false;
     }
     Input::Push(out);
     return true;

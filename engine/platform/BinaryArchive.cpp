@@ -71,7 +71,8 @@ uint64_t BinaryArchive::GetU64() {
 // make the reader allocate more than the input could hold.
 uint32_t BinaryArchive::GetCount(size_t minElementSize) {
     const uint32_t n = GetU32();
-    if (static_cast<uint64_t>(n) * minElementSize > in_.size() - pos_) Fail("truncated content (length " + std::to_string(n) + ")");
+    if (static_cast<uint64_t>(n) * minElementSize > in_.size() - pos_)
+        Fail("truncated content (length " + std::to_string(n) + ")");
     return n;
 }
 
@@ -106,9 +107,14 @@ void BinaryArchive::SkipValue(int depth) {
     switch (TakeTag()) {
         case Tag::Null: return;
         case Tag::Bool: GetU8(); return;
-        case Tag::Int32: case Tag::UInt32: case Tag::Float: GetU32(); return;
-        case Tag::Int64: case Tag::UInt64: case Tag::Double: GetU64(); return;
-        case Tag::String: case Tag::Bytes: {
+        case Tag::Int32:
+        case Tag::UInt32:
+        case Tag::Float: GetU32(); return;
+        case Tag::Int64:
+        case Tag::UInt64:
+        case Tag::Double: GetU64(); return;
+        case Tag::String:
+        case Tag::Bytes: {
             const uint32_t n = GetCount(1);
             pos_ += n;
             return;

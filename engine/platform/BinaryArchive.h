@@ -49,43 +49,67 @@ class BinaryArchive;
 
 namespace serial {
 enum class Tag : uint8_t {
-    Null = 0, Bool = 1, Int32 = 2, Int64 = 3, UInt32 = 4, UInt64 = 5, Float = 6, Double = 7,
-    String = 8, Bytes = 9, List = 10, Map = 11, Object = 12, End = 13,
+    Null = 0,
+    Bool = 1,
+    Int32 = 2,
+    Int64 = 3,
+    UInt32 = 4,
+    UInt64 = 5,
+    Float = 6,
+    Double = 7,
+    String = 8,
+    Bytes = 9,
+    List = 10,
+    Map = 11,
+    Object = 12,
+    End = 13,
 };
 const char* TagName(Tag tag);
 
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T> struct IsMap : std::false_type {};
-template <class K, class V, class C, class A> struct IsMap<std::map<K, V, C, A>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsMap : std::false_type {};
+template <class K, class V, class C, class A>
+struct IsMap<std::map<K, V, C, A>> : std::true_type {};
 template <class K, class V, class H, class E, class A>
 struct IsMap<std::unordered_map<K, V, H, E, A>> : std::true_type {};
-template <class T> struct IsNullable : std::false_type {};
-template <class T> struct IsNullable<std::optional<T>> : std::true_type {};
-template <class T> struct IsNullable<std::unique_ptr<T>> : std::true_type {};
-template <class T> struct IsNullable<std::shared_ptr<T>> : std::true_type {};
+template <class T>
+struct IsNullable : std::false_type {};
+template <class T>
+struct IsNullable<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsNullable<std::unique_ptr<T>> : std::true_type {};
+template <class T>
+struct IsNullable<std::shared_ptr<T>> : std::true_type {};
 
 template <class T>
 concept Named = requires {
     { T::SerialTypeName } -> std::convertible_to<std::string_view>;
 };
 template <class T>
-concept MemberSerialize = requires(T& t, BinaryArchive& ar) { t.Serialize(ar); };
+concept MemberSerialize = requires(T& t, BinaryArchive& ar) {
+    t.Serialize(ar);
+};
 template <class T>
-concept FreeSerialize = requires(T& t, BinaryArchive& ar) { Serialize(ar, t); };
+concept FreeSerialize = requires(T& t, BinaryArchive& ar) {
+    Serialize(ar, t);
+};
 template <class T>
-concept SerialObject = Named<T> && (MemberSerialize<T> || FreeSerialize<T>);
+concept SerialObject = Named<T> &&(MemberSerialize<T> || FreeSerialize<T>);
 
-template <class T> constexpr uint32_t VersionOf() {
-    if constexpr (requires { T::SerialVersion; })
-        return static_cast<uint32_t>(T::SerialVersion);
-    else
-        return 1;
+template <class T>
+constexpr uint32_t VersionOf() {
+    if constexpr (requires { T::SerialVersion; }) return static_cast<uint32_t>(T::SerialVersion);
+    else return 1;
 }
 }  // namespace serial
 
 // Type name recorded in the header and checked on reading.
-template <class T> std::string SerialTypeNameOf() {
+template <class T>
+std::string SerialTypeNameOf() {
     using namespace serial;
     if constexpr (std::is_same_v<T, bool>) return "bool";
     else if constexpr (std::is_enum_v<T>) return SerialTypeNameOf<std::underlying_type_t<T>>();
@@ -97,8 +121,10 @@ template <class T> std::string SerialTypeNameOf() {
     else if constexpr (std::is_same_v<T, std::vector<uint8_t>>) return "bytes";
     else if constexpr (IsVector<T>::value) return "list<" + SerialTypeNameOf<typename T::value_type>() + ">";
     else if constexpr (IsMap<T>::value)
-        return "map<" + SerialTypeNameOf<typename T::key_type>() + "," + SerialTypeNameOf<typename T::mapped_type>() + ">";
-    else if constexpr (IsNullable<T>::value) return SerialTypeNameOf<std::remove_cvref_t<decltype(*std::declval<T&>())>>();
+        return "map<" + SerialTypeNameOf<typename T::key_type>() + "," + SerialTypeNameOf<typename T::mapped_type>() +
+               ">";
+    else if constexpr (IsNullable<T>::value)
+        return SerialTypeNameOf<std::remove_cvref_t<decltype(*std::declval<T&>())>>();
     else if constexpr (SerialObject<T>) return std::string(std::string_view(T::SerialTypeName));
     else static_assert(sizeof(T) == 0, "type cannot be serialised: give it SerialTypeName and Serialize");
 }
@@ -113,22 +139,26 @@ public:
     // Version of the object whose Serialize is running (the stored one when reading).
     uint32_t Version() const { return versions_.empty() ? 1 : versions_.back(); }
 
-    template <class... Ts> BinaryArchive& operator()(Ts&... values) {
+    template <class... Ts>
+    BinaryArchive& operator()(Ts&... values) {
         (Field(values), ...);
         return *this;
     }
 
-    template <class T> void Field(T& v);
+    template <class T>
+    void Field(T& v);
 
     // Whole objects.
-    template <class T> static std::vector<uint8_t> ToBytes(const T& root) {
+    template <class T>
+    static std::vector<uint8_t> ToBytes(const T& root) {
         BinaryArchive ar(true, {});
         ar.WriteHeader(SerialTypeNameOf<T>());
         ar.Field(const_cast<T&>(root));
         return std::move(ar.out_);
     }
     // `consumed` receives the number of bytes the object took (trailing bytes are not read).
-    template <class T> static T FromBytes(std::span<const uint8_t> data, size_t* consumed = nullptr) {
+    template <class T>
+    static T FromBytes(std::span<const uint8_t> data, size_t* consumed = nullptr) {
         BinaryArchive ar(false, data);
         ar.ReadHeader(SerialTypeNameOf<T>());
         T value{};
@@ -136,10 +166,12 @@ public:
         if (consumed) *consumed = ar.pos_;
         return value;
     }
-    template <class T> static void WriteFile(const std::filesystem::path& path, const T& root, bool truncate = true) {
+    template <class T>
+    static void WriteFile(const std::filesystem::path& path, const T& root, bool truncate = true) {
         WriteBytes(path, ToBytes(root), truncate);
     }
-    template <class T> static T ReadFile(const std::filesystem::path& path) {
+    template <class T>
+    static T ReadFile(const std::filesystem::path& path) {
         const std::vector<uint8_t> data = ReadBytes(path);
         return FromBytes<T>(data);
     }
@@ -171,9 +203,12 @@ private:
     void SkipValue(int depth = 0);
     [[noreturn]] void Fail(const std::string& what) const;
 
-    template <class T> void Integer(T& v);
-    template <class T> void FloatingPoint(T& v);
-    template <class T> void ObjectValue(T& v);
+    template <class T>
+    void Integer(T& v);
+    template <class T>
+    void FloatingPoint(T& v);
+    template <class T>
+    void ObjectValue(T& v);
 
     bool writing_;
     std::vector<uint8_t> out_;
@@ -185,7 +220,8 @@ private:
 
 // ----- implementation -----
 
-template <class T> void BinaryArchive::Integer(T& v) {
+template <class T>
+void BinaryArchive::Integer(T& v) {
     using namespace serial;
     constexpr bool wide = sizeof(T) > 4;
     constexpr Tag tag = std::is_signed_v<T> ? (wide ? Tag::Int64 : Tag::Int32) : (wide ? Tag::UInt64 : Tag::UInt32);
@@ -207,7 +243,8 @@ template <class T> void BinaryArchive::Integer(T& v) {
     }
 }
 
-template <class T> void BinaryArchive::FloatingPoint(T& v) {
+template <class T>
+void BinaryArchive::FloatingPoint(T& v) {
     using namespace serial;
     constexpr Tag tag = sizeof(T) == 4 ? Tag::Float : Tag::Double;
     using Bits = std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>;
@@ -215,16 +252,19 @@ template <class T> void BinaryArchive::FloatingPoint(T& v) {
         PutTag(tag);
         Bits b;
         std::memcpy(&b, &v, sizeof b);
-        if constexpr (sizeof(T) == 4) PutU32(b); else PutU64(b);
+        if constexpr (sizeof(T) == 4) PutU32(b);
+        else PutU64(b);
         return;
     }
     Expect(tag, TagName(tag));
     Bits b;
-    if constexpr (sizeof(T) == 4) b = GetU32(); else b = GetU64();
+    if constexpr (sizeof(T) == 4) b = GetU32();
+    else b = GetU64();
     std::memcpy(&v, &b, sizeof b);
 }
 
-template <class T> void BinaryArchive::ObjectValue(T& v) {
+template <class T>
+void BinaryArchive::ObjectValue(T& v) {
     using namespace serial;
     const std::string name = SerialTypeNameOf<T>();
     if (++depth_ > 64) Fail("objects nested too deep");
@@ -256,10 +296,15 @@ template <class T> void BinaryArchive::ObjectValue(T& v) {
     --depth_;
 }
 
-template <class T> void BinaryArchive::Field(T& v) {
+template <class T>
+void BinaryArchive::Field(T& v) {
     using namespace serial;
     if constexpr (std::is_same_v<T, bool>) {
-        if (writing_) { PutTag(Tag::Bool); out_.push_back(v ? 1 : 0); return; }
+        if (writing_) {
+            PutTag(Tag::Bool);
+            out_.push_back(v ? 1 : 0);
+            return;
+        }
         Expect(Tag::Bool, "bool");
         const uint8_t b = GetU8();
         if (b > 1) Fail("bad bool value");
@@ -273,7 +318,11 @@ template <class T> void BinaryArchive::Field(T& v) {
     } else if constexpr (std::is_floating_point_v<T>) {
         FloatingPoint(v);
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (writing_) { PutTag(Tag::String); PutString(v); return; }
+        if (writing_) {
+            PutTag(Tag::String);
+            PutString(v);
+            return;
+        }
         Expect(Tag::String, "string");
         v = GetString();
     } else if constexpr (std::is_same_v<T, std::vector<uint8_t>>) {
@@ -327,10 +376,8 @@ template <class T> void BinaryArchive::Field(T& v) {
     } else if constexpr (IsNullable<T>::value) {
         using Inner = std::remove_cvref_t<decltype(*v)>;
         if (writing_) {
-            if (Inner* p = v ? &*v : nullptr)
-                Field(*p);
-            else
-                PutTag(Tag::Null);
+            if (Inner* p = v ? &*v : nullptr) Field(*p);
+            else PutTag(Tag::Null);
             return;
         }
         if (PeekTag() == Tag::Null) {

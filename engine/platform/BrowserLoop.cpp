@@ -17,7 +17,12 @@ void Step() {
     const double start = emscripten_get_now();
     const bool more = Frame()();
     // A page that measures frames (the browser test) sets marrowickWeb.frames to a list.
-    EM_ASM({ const w = window.marrowickWeb; if (w && w.frames) w.frames.push($0); }, emscripten_get_now() - start);
+    EM_ASM(
+        {
+            const w = window.marrowickWeb;
+            if (w && w.frames) w.frames.push($0);
+        },
+        emscripten_get_now() - start);
     if (more) return;
     Log::Info("[Platform] the game quit: frame loop stopped");
     Frame() = nullptr;

@@ -93,7 +93,8 @@ private:
 
 class BundleAssetRequest : public AsyncOperation {
 public:
-    BundleAssetRequest(std::weak_ptr<Bundle> bundle, std::string name) : bundle_(std::move(bundle)), name_(std::move(name)) {}
+    BundleAssetRequest(std::weak_ptr<Bundle> bundle, std::string name)
+        : bundle_(std::move(bundle)), name_(std::move(name)) {}
     // Loads now (if not done yet) and completes.
     void Poll();
     // Null until done, and when the load failed (see Error()).

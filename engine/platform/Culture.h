@@ -5,7 +5,7 @@
 namespace engine {
 
 struct CultureInfo {
-    std::string name;                // "" = invariant
+    std::string name;  // "" = invariant
     std::string dateSeparator = "/";
     std::string timeSeparator = ":";
 

@@ -9,7 +9,8 @@ namespace engine {
 namespace {
 int BigEndian16(const uint8_t* p) { return p[0] << 8 | p[1]; }
 uint32_t BigEndian32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
+           p[3];
 }
 
 // Walks the markers as libjpeg does (bytes between segments are skipped) up to the

@@ -50,10 +50,8 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::lock_guard lock(SinkMutex());
         sink = CurrentSink();
     }
-    if (sink)
-        sink(level, text);
-    else
-        StderrSink(level, text);
+    if (sink) sink(level, text);
+    else StderrSink(level, text);
 }
 
 Log::Sink Log::SetSink(Sink sink) {
@@ -70,10 +68,8 @@ LogCapture::LogCapture(bool forward) : forward_(forward) {
             lines_.push_back({level, std::string(text)});
         }
         if (forward_) {
-            if (previous_)
-                previous_(level, text);
-            else
-                Log::StderrSink(level, text);
+            if (previous_) previous_(level, text);
+            else Log::StderrSink(level, text);
         }
     });
 }

@@ -33,8 +33,7 @@ Preferences::Preferences(const fs::path& file, Journal journal) : file_(file) {
     for (const char* suffix : {"-wal", "-shm", "-journal"}) fs::remove(file_.string() + suffix, ec);
     fs::rename(file_, file_.string() + ".damaged", ec);
     if (Open(file_.string(), journal)) return;
-    Log::Error("Preferences: cannot create " + file_.string() + ": " + Describe(db_) +
-               "; values will not be kept");
+    Log::Error("Preferences: cannot create " + file_.string() + ": " + Describe(db_) + "; values will not be kept");
     Close();
     persistent_ = false;
     if (!Open(":memory:", journal)) Log::Error("Preferences: no store available: " + Describe(db_));
@@ -98,9 +97,7 @@ bool Preferences::Put(std::string_view key, Kind kind, const void* value, int si
     switch (kind) {
         case Kind::Int: sqlite3_bind_int(put_, 3, *static_cast<const int32_t*>(value)); break;
         case Kind::Float: sqlite3_bind_double(put_, 3, *static_cast<const float*>(value)); break;
-        case Kind::String:
-            sqlite3_bind_text(put_, 3, static_cast<const char*>(value), size, SQLITE_TRANSIENT);
-            break;
+        case Kind::String: sqlite3_bind_text(put_, 3, static_cast<const char*>(value), size, SQLITE_TRANSIENT); break;
     }
     const int rc = sqlite3_step(put_);
     sqlite3_reset(put_);

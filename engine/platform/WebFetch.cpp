@@ -176,10 +176,8 @@ void WebRequest::FinishCurl(int) {
         return;
     }
     handler_->CompleteContent();
-    if (handler_->Failed())
-        Finish(WebRequestResult::DataProcessingError, handler_->Error());
-    else
-        Finish(WebRequestResult::Success, {});
+    if (handler_->Failed()) Finish(WebRequestResult::DataProcessingError, handler_->Error());
+    else Finish(WebRequestResult::Success, {});
 }
 
 WebRequestManager::WebRequestManager() = default;
@@ -194,10 +192,8 @@ void WebRequestManager::Poll(int) {
     const auto snapshot = active_;
     for (const auto& r : snapshot) {
         if (r->isDone()) continue;
-        if (r->curl_)
-            r->FinishCurl(0);
-        else
-            r->StepLocal();
+        if (r->curl_) r->FinishCurl(0);
+        else r->StepLocal();
         if (!r->isDone()) r->SetProgress(r->DownloadProgress());
     }
     std::erase_if(active_, [](const auto& r) { return r->isDone(); });

@@ -72,7 +72,8 @@ DownloadHandlerFile::DownloadHandlerFile(fs::path path, bool removeFileOnAbandon
 DownloadHandlerFile::~DownloadHandlerFile() { Close(); }
 
 void DownloadHandlerFile::Close() {
-    if (file_ && std::fclose(file_) != 0 && !Failed()) Fail("cannot write " + path_.string() + ": " + std::strerror(errno));
+    if (file_ && std::fclose(file_) != 0 && !Failed())
+        Fail("cannot write " + path_.string() + ": " + std::strerror(errno));
     file_ = nullptr;
 }
 
@@ -166,7 +167,9 @@ WebRequest::~WebRequest() {
     if (local_) std::fclose(local_);
 }
 
-std::shared_ptr<WebRequest> WebRequest::Get(std::string url) { return std::make_shared<WebRequest>(std::move(url), "GET"); }
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
+    return std::make_shared<WebRequest>(std::move(url), "GET");
+}
 
 std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, std::string contentType) {
     auto r = std::make_shared<WebRequest>(std::move(url), "POST");
@@ -188,7 +191,8 @@ std::shared_ptr<WebRequest> WebRequest::GetTexture(std::string url) {
 
 std::shared_ptr<WebRequest> WebRequest::GetAssetBundle(std::string url, uint32_t version, BundleCache* cache) {
     auto r = Get(url);
-    r->SetDownloadHandler(std::make_unique<DownloadHandlerBundle>(std::move(url), version, cache ? cache : &BundleCache::Shared()));
+    r->SetDownloadHandler(
+        std::make_unique<DownloadHandlerBundle>(std::move(url), version, cache ? cache : &BundleCache::Shared()));
     return r;
 }
 
@@ -204,7 +208,8 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
 void WebRequest::SetUploadData(std::vector<uint8_t> body, std::string contentType) {
     body_ = std::move(body);
     if (!contentType.empty()) {
-        const bool set = std::any_of(headers_.begin(), headers_.end(), [](const auto& h) { return IEquals(h.first, "Content-Type"); });
+        const bool set = std::any_of(headers_.begin(), headers_.end(),
+                                     [](const auto& h) { return IEquals(h.first, "Content-Type"); });
         if (!set) headers_.emplace_back("Content-Type", std::move(contentType));
     }
 }
@@ -236,10 +241,10 @@ void WebRequest::SendWebRequest() {
     if (sent_) return;
     sent_ = true;
     if (!handler_) handler_ = std::make_unique<DownloadHandlerBuffer>();
-    if (auto* b = dynamic_cast<DownloadHandlerBundle*>(handler_.get()); b && b->cache_ && b->cache_->IsCached(b->url_, b->version_))
+    if (auto* b = dynamic_cast<DownloadHandlerBundle*>(handler_.get());
+        b && b->cache_ && b->cache_->IsCached(b->url_, b->version_))
         fromCache_ = true;
-    else if (!IsLocal(url_))
-        StartCurl();
+    else if (!IsLocal(url_)) StartCurl();
     if (isDone()) return;  // failed to start
     WebRequestManager::Instance().Add(shared_from_this());
 }
@@ -275,10 +280,8 @@ void WebRequest::StartCurl() {
     } else if (method_ == "HEAD") {
         curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
     } else {
-        if (method_ == "POST")
-            curl_easy_setopt(e, CURLOPT_POST, 1L);
-        else
-            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method_.c_str());
+        if (method_ == "POST") curl_easy_setopt(e, CURLOPT_POST, 1L);
+        else curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method_.c_str());
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, body_.empty() ? "" : reinterpret_cast<const char*>(body_.data()));
     }
@@ -290,9 +293,7 @@ namespace {
 bool IsRedirect(long code) { return code >= 300 && code < 400; }
 }  // namespace
 
-std::string WebRequest::LimitError() const {
-    return "answer larger than " + std::to_string(maxBytes_) + " bytes";
-}
+std::string WebRequest::LimitError() const { return "answer larger than " + std::to_string(maxBytes_) + " bytes"; }
 
 bool WebRequest::WithinLimit(int64_t announced, size_t more) {
     if (maxBytes_ <= 0) return true;
@@ -375,10 +376,8 @@ void WebRequest::FinishCurl(int curlCode) {
             return;
         }
         handler_->CompleteContent();
-        if (handler_->Failed())
-            Finish(WebRequestResult::DataProcessingError, handler_->Error());
-        else
-            Finish(WebRequestResult::Success, {});
+        if (handler_->Failed()) Finish(WebRequestResult::DataProcessingError, handler_->Error());
+        else Finish(WebRequestResult::Success, {});
         return;
     }
     handler_->Abandon();
@@ -455,10 +454,8 @@ void WebRequest::StepLocal() {
     if (n < chunk.size() || std::feof(local_)) {
         code_ = 200;
         handler_->CompleteContent();
-        if (handler_->Failed())
-            Finish(WebRequestResult::DataProcessingError, handler_->Error());
-        else
-            Finish(WebRequestResult::Success, {});
+        if (handler_->Failed()) Finish(WebRequestResult::DataProcessingError, handler_->Error());
+        else Finish(WebRequestResult::Success, {});
     }
 }
 

@@ -129,8 +129,10 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
 public:
     // Default handler: a buffer.
     static std::shared_ptr<WebRequest> Get(std::string url);
-    static std::shared_ptr<WebRequest> Post(std::string url, std::string body, std::string contentType = "application/json");
-    static std::shared_ptr<WebRequest> Put(std::string url, std::string body, std::string contentType = "application/json");
+    static std::shared_ptr<WebRequest> Post(std::string url, std::string body,
+                                            std::string contentType = "application/json");
+    static std::shared_ptr<WebRequest> Put(std::string url, std::string body,
+                                           std::string contentType = "application/json");
     // Image download, decoded on completion (DownloadHandlerTexture).
     static std::shared_ptr<WebRequest> GetTexture(std::string url);
     // Bundle download through a versioned cache (default: BundleCache::Shared()); a bundle
@@ -183,7 +185,10 @@ public:
     const std::vector<std::pair<std::string, std::string>>& ResponseHeaders() const { return responseHeaders_; }
 
     DownloadHandler* GetDownloadHandler() const { return handler_.get(); }
-    template <class H> H* Handler() const { return dynamic_cast<H*>(handler_.get()); }
+    template <class H>
+    H* Handler() const {
+        return dynamic_cast<H*>(handler_.get());
+    }
     // Shortcuts over the download handler.
     std::string Text() const { return handler_ ? handler_->Text() : std::string(); }
     std::span<const uint8_t> Data() const { return handler_ ? handler_->Data() : std::span<const uint8_t>(); }

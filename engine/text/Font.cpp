@@ -62,8 +62,7 @@ std::shared_ptr<FontFace> FontFace::FromMemory(std::vector<uint8_t> bytes, std::
     std::shared_ptr<FontFace> face(new FontFace(std::move(data), std::move(name), faceIndex));
     // Open one instance now so a damaged file is refused here, not at draw time.
     if (!face->At(kProbeSize)) {
-        Log::Error(LogFormat("[Text] Font %s cannot be read: %s", face->name_.c_str(),
-                     TTF_GetError()));
+        Log::Error(LogFormat("[Text] Font %s cannot be read: %s", face->name_.c_str(), TTF_GetError()));
         return nullptr;
     }
     return face;
@@ -191,39 +190,38 @@ std::string Find(const std::vector<std::string>& candidates, const std::string& 
 }
 
 std::string LatinRegular() {
-    return Find({"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
-                 "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
-                "Noto Sans:style=Regular");
+    return Find(
+        {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+        "Noto Sans:style=Regular");
 }
 
 std::string LatinBold() {
-    return Find({"/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf",
-                 "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
-                "Noto Sans:style=Bold");
+    return Find(
+        {"/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+        "Noto Sans:style=Bold");
 }
 
 std::string Cjk() {
-    return Find({"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
-                 "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc"},
+    return Find({"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc"},
                 "WenQuanYi Micro Hei");
 }
 
 }  // namespace FontLocator
 
 bool IsCjkCodePoint(char32_t c) {
-    return (c >= 0x1100 && c <= 0x11FF) ||    // Hangul Jamo
-           (c >= 0x2E80 && c <= 0x2FDF) ||    // radicals
-           (c >= 0x3000 && c <= 0x303F) ||    // CJK symbols and punctuation
-           (c >= 0x3040 && c <= 0x30FF) ||    // hiragana, katakana
-           (c >= 0x3100 && c <= 0x31FF) ||    // bopomofo, compatibility jamo, katakana ext.
-           (c >= 0x3200 && c <= 0x4DBF) ||    // enclosed, compatibility, ext. A
-           (c >= 0x4E00 && c <= 0x9FFF) ||    // unified ideographs
-           (c >= 0xA960 && c <= 0xA97F) ||    // Hangul Jamo ext. A
-           (c >= 0xAC00 && c <= 0xD7FF) ||    // Hangul syllables, Jamo ext. B
-           (c >= 0xF900 && c <= 0xFAFF) ||    // compatibility ideographs
-           (c >= 0xFE30 && c <= 0xFE4F) ||    // compatibility forms
-           (c >= 0xFF00 && c <= 0xFFEF) ||    // half-width and full-width forms
-           (c >= 0x20000 && c <= 0x3FFFF);    // supplementary ideographs
+    return (c >= 0x1100 && c <= 0x11FF) ||  // Hangul Jamo
+           (c >= 0x2E80 && c <= 0x2FDF) ||  // radicals
+           (c >= 0x3000 && c <= 0x303F) ||  // CJK symbols and punctuation
+           (c >= 0x3040 && c <= 0x30FF) ||  // hiragana, katakana
+           (c >= 0x3100 && c <= 0x31FF) ||  // bopomofo, compatibility jamo, katakana ext.
+           (c >= 0x3200 && c <= 0x4DBF) ||  // enclosed, compatibility, ext. A
+           (c >= 0x4E00 && c <= 0x9FFF) ||  // unified ideographs
+           (c >= 0xA960 && c <= 0xA97F) ||  // Hangul Jamo ext. A
+           (c >= 0xAC00 && c <= 0xD7FF) ||  // Hangul syllables, Jamo ext. B
+           (c >= 0xF900 && c <= 0xFAFF) ||  // compatibility ideographs
+           (c >= 0xFE30 && c <= 0xFE4F) ||  // compatibility forms
+           (c >= 0xFF00 && c <= 0xFFEF) ||  // half-width and full-width forms
+           (c >= 0x20000 && c <= 0x3FFFF);  // supplementary ideographs
 }
 
 bool IsCombiningMark(char32_t c) {

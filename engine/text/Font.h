@@ -96,8 +96,8 @@ std::string Cjk();
 }  // namespace FontLocator
 
 // Character classes used by face choice and line breaking.
-bool IsCjkCodePoint(char32_t cp);      // Han, kana, Hangul, CJK symbols, full-width forms
-bool IsCombiningMark(char32_t cp);     // attaches to the previous character
-bool IsScriptNeutral(char32_t cp);     // space, digit, ASCII punctuation, combining mark
+bool IsCjkCodePoint(char32_t cp);   // Han, kana, Hangul, CJK symbols, full-width forms
+bool IsCombiningMark(char32_t cp);  // attaches to the previous character
+bool IsScriptNeutral(char32_t cp);  // space, digit, ASCII punctuation, combining mark
 
 }  // namespace engine

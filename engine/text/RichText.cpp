@@ -64,7 +64,10 @@ struct Parser {
 
     // Applies the tag `body` (text between < and >); false when it is not one of ours.
     bool Apply(std::u32string_view body) {
-        if (body == U"b") { ++boldDepth; return true; }
+        if (body == U"b") {
+            ++boldDepth;
+            return true;
+        }
         if (body == U"/b") {
             if (boldDepth == 0) return false;
             --boldDepth;
@@ -109,11 +112,17 @@ std::vector<TextSpan> ParseRichText(std::string_view utf8, Color32 color, int si
     size_t start = 0;  // first character not yet emitted
     size_t i = 0;
     while (i < text.size()) {
-        if (text[i] != U'<') { ++i; continue; }
+        if (text[i] != U'<') {
+            ++i;
+            continue;
+        }
         const size_t close = text.find(U'>', i + 1);
         if (close == std::u32string::npos) break;
         const std::u32string_view body(text.data() + i + 1, close - i - 1);
-        if (body.find(U'<') != std::u32string_view::npos) { ++i; continue; }
+        if (body.find(U'<') != std::u32string_view::npos) {
+            ++i;
+            continue;
+        }
         // The text before a tag keeps the style in force before it; when the
         // tag is not ours it stays literal (Emit merges it with what follows).
         p.Emit(std::u32string_view(text.data() + start, i - start));

@@ -40,9 +40,7 @@ bool NoBreakAfter(char32_t c) {
     return kChars.find(c) != std::u32string_view::npos;
 }
 
-bool IsAttaching(char32_t c) {
-    return IsCombiningMark(c) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0x200D;
-}
+bool IsAttaching(char32_t c) { return IsCombiningMark(c) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0x200D; }
 
 struct Measurer {
     const Font& font;

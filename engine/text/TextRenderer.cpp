@@ -62,8 +62,10 @@ TextImage TextRenderer::RenderLayout(const TextLayout& layout, const Font& font)
             if (!f) continue;
             if (layout.outline > 0) {
                 // SDL2_ttf's outline surface is `outline` pixels larger on each side.
-                TTF_Font* o = font.Face(run.face, run.bold).At(run.size, font.SyntheticBold(run.face, run.bold), layout.outline);
-                if (SDL_Surface* s = o ? TTF_RenderUTF8_Blended(o, run.utf8.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr) {
+                TTF_Font* o =
+                    font.Face(run.face, run.bold).At(run.size, font.SyntheticBold(run.face, run.bold), layout.outline);
+                if (SDL_Surface* s = o ? TTF_RenderUTF8_Blended(o, run.utf8.c_str(), SDL_Color{255, 255, 255, 255})
+                                       : nullptr) {
                     Composite(image, s, run.x - layout.outline, run.top - layout.outline, layout.outlineColor);
                     SDL_FreeSurface(s);
                 }
@@ -105,8 +107,8 @@ std::shared_ptr<const TextImage> TextRenderer::Render(std::string_view text, con
         ++stats_.hits;
         return it->second->image;
     }
-    auto image = std::make_shared<const TextImage>(
-        style.font ? RenderLayout(LayoutText(text, style), *style.font) : TextImage{});
+    auto image = std::make_shared<const TextImage>(style.font ? RenderLayout(LayoutText(text, style), *style.font)
+                                                              : TextImage{});
     ++stats_.renders;
     Entry e{key, image, image->pixels.size() + key.size()};
     stats_.bytes += e.bytes;

@@ -87,7 +87,8 @@ bool Graphic::Raycast(Vector2 p) const {
     RectTransform* rt = rectTransform();
     if (!rt || !rt->ContainsWorldPoint(p)) return false;
     Rect clip;
-    if (ui::ClipRect(gameObject(), clip) && !(p.x >= clip.xMin() && p.x <= clip.xMax() && p.y >= clip.yMin() && p.y <= clip.yMax()))
+    if (ui::ClipRect(gameObject(), clip) &&
+        !(p.x >= clip.xMin() && p.x <= clip.xMax() && p.y >= clip.yMin() && p.y <= clip.yMax()))
         return false;
     return true;
 }
@@ -164,9 +165,8 @@ void RegisterCanvasComponents() {
         .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups)
         .Base<Behaviour>();
     reg.Register<Mask>("Mask").Field("showMaskGraphic", &Mask::showMaskGraphic).Base<Behaviour>();
-    AnimationProperties::RegisterFloat("CanvasGroup", "alpha", [](Component& c, float v) {
-        static_cast<CanvasGroup&>(c).alpha = v;
-    });
+    AnimationProperties::RegisterFloat("CanvasGroup", "alpha",
+                                       [](Component& c, float v) { static_cast<CanvasGroup&>(c).alpha = v; });
     const char* ch[] = {"color.r", "color.g", "color.b", "color.a"};
     for (int i = 0; i < 4; ++i) {
         // Registered for the base; derived graphics register the same under their names.

@@ -69,7 +69,8 @@ GameObject* ExecuteHierarchy(GameObject* go, PointerEventData& data, void (Handl
     if (target) Execute<Handler>(target, data, fn);
     return target;
 }
-template GameObject* ExecuteHierarchy<IPointerDownHandler>(GameObject*, PointerEventData&, void (IPointerDownHandler::*)(PointerEventData&));
+template GameObject* ExecuteHierarchy<IPointerDownHandler>(GameObject*, PointerEventData&,
+                                                           void (IPointerDownHandler::*)(PointerEventData&));
 
 GameObject* GetEventHandlerDown(GameObject* go) { return FirstHandler<IPointerDownHandler>(go); }
 GameObject* GetEventHandlerClick(GameObject* go) { return FirstHandler<IPointerClickHandler>(go); }
@@ -189,14 +190,16 @@ void EventSystem::ProcessPress(PointerEventData& p, const Touch& t) {
     p.pressure = t.pressure;
     GameObject* hit = p.pointerCurrentRaycast.gameObject.Get();
     HandleEnterExit(p, hit);
-    GameObject* press = hit ? ExecuteHierarchy<IPointerDownHandler>(hit, p, &IPointerDownHandler::OnPointerDown) : nullptr;
+    GameObject* press = hit ? ExecuteHierarchy<IPointerDownHandler>(hit, p, &IPointerDownHandler::OnPointerDown)
+                            : nullptr;
     if (!press && hit) press = GetEventHandlerClick(hit);
     p.pointerPress = press;
     p.rawPointerPress = hit;
     p.clickCount = 1;
     p.pointerDrag = hit ? GetEventHandlerDrag(hit) : nullptr;
     if (p.pointerDrag)
-        Execute<IInitializePotentialDragHandler>(p.pointerDrag, p, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
+        Execute<IInitializePotentialDragHandler>(p.pointerDrag, p,
+                                                 &IInitializePotentialDragHandler::OnInitializePotentialDrag);
 }
 
 void EventSystem::ProcessMove(PointerEventData& p) {
@@ -251,9 +254,7 @@ void EventSystem::Process() {
         auto hits = RaycastAll(t.position);
         p.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
         switch (t.phase) {
-            case TouchPhase::Began:
-                ProcessPress(p, t);
-                break;
+            case TouchPhase::Began: ProcessPress(p, t); break;
             case TouchPhase::Moved:
             case TouchPhase::Stationary:
                 HandleEnterExit(p, p.pointerCurrentRaycast.gameObject.Get());

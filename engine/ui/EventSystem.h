@@ -21,7 +21,7 @@ class GameObject;
 // null once its object is destroyed.
 struct RaycastResult {
     Ref<GameObject> gameObject;
-    Vector3 worldPosition;   // canvas space for UI hits, world space for colliders
+    Vector3 worldPosition;  // canvas space for UI hits, world space for colliders
     Vector2 screenPosition;
     bool isUI = false;
     bool isValid() const { return gameObject != nullptr; }
@@ -56,15 +56,42 @@ public:
     std::vector<Ref<GameObject>> hovered;
 };
 
-struct IPointerDownHandler { virtual ~IPointerDownHandler() = default; virtual void OnPointerDown(PointerEventData&) = 0; };
-struct IPointerUpHandler { virtual ~IPointerUpHandler() = default; virtual void OnPointerUp(PointerEventData&) = 0; };
-struct IPointerClickHandler { virtual ~IPointerClickHandler() = default; virtual void OnPointerClick(PointerEventData&) = 0; };
-struct IPointerEnterHandler { virtual ~IPointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData&) = 0; };
-struct IPointerExitHandler { virtual ~IPointerExitHandler() = default; virtual void OnPointerExit(PointerEventData&) = 0; };
-struct IInitializePotentialDragHandler { virtual ~IInitializePotentialDragHandler() = default; virtual void OnInitializePotentialDrag(PointerEventData&) = 0; };
-struct IBeginDragHandler { virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData&) = 0; };
-struct IDragHandler { virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData&) = 0; };
-struct IEndDragHandler { virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData&) = 0; };
+struct IPointerDownHandler {
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown(PointerEventData&) = 0;
+};
+struct IPointerUpHandler {
+    virtual ~IPointerUpHandler() = default;
+    virtual void OnPointerUp(PointerEventData&) = 0;
+};
+struct IPointerClickHandler {
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick(PointerEventData&) = 0;
+};
+struct IPointerEnterHandler {
+    virtual ~IPointerEnterHandler() = default;
+    virtual void OnPointerEnter(PointerEventData&) = 0;
+};
+struct IPointerExitHandler {
+    virtual ~IPointerExitHandler() = default;
+    virtual void OnPointerExit(PointerEventData&) = 0;
+};
+struct IInitializePotentialDragHandler {
+    virtual ~IInitializePotentialDragHandler() = default;
+    virtual void OnInitializePotentialDrag(PointerEventData&) = 0;
+};
+struct IBeginDragHandler {
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(PointerEventData&) = 0;
+};
+struct IDragHandler {
+    virtual ~IDragHandler() = default;
+    virtual void OnDrag(PointerEventData&) = 0;
+};
+struct IEndDragHandler {
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(PointerEventData&) = 0;
+};
 
 // 2D colliders: what world raycasts hit.
 class Collider2D : public Behaviour {

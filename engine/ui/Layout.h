@@ -15,8 +15,17 @@ struct Padding {
     float left = 0, right = 0, top = 0, bottom = 0;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                        LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // Sizes an element asks of a layout (negative: no opinion).
 class LayoutElement : public Behaviour {

@@ -91,12 +91,13 @@ void RegisterRectTransform() {
         .Setter<Vector2>("size", [](RectTransform& t, Vector2 v) { t.SetSizeDelta(v); })
         .Setter<Vector2>("anchoredPosition", [](RectTransform& t, Vector2 v) { t.SetAnchoredPosition(v); })
         // Stretch to the parent: "stretch": true sets anchors 0..1 and a zero size delta.
-        .Setter<bool>("stretch", [](RectTransform& t, bool v) {
-            if (v) {
-                t.SetAnchors({0, 0}, {1, 1});
-                t.SetSizeDelta({0, 0});
-            }
-        })
+        .Setter<bool>("stretch",
+                      [](RectTransform& t, bool v) {
+                          if (v) {
+                              t.SetAnchors({0, 0}, {1, 1});
+                              t.SetSizeDelta({0, 0});
+                          }
+                      })
         .Base<Transform>();
     auto ap = [](int axis) {
         return [axis](Component& c, float v) {

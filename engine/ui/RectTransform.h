@@ -14,12 +14,31 @@ public:
     Vector2 pivot() const { return pivot_; }
     Vector2 sizeDelta() const { return sizeDelta_; }
     Vector2 anchoredPosition() const { return anchoredPosition_; }
-    void SetAnchorMin(Vector2 v) { anchorMin_ = v; Dirty(); }
-    void SetAnchorMax(Vector2 v) { anchorMax_ = v; Dirty(); }
-    void SetAnchors(Vector2 min, Vector2 max) { anchorMin_ = min; anchorMax_ = max; Dirty(); }
-    void SetPivot(Vector2 v) { pivot_ = v; Dirty(); }
-    void SetSizeDelta(Vector2 v) { sizeDelta_ = v; Dirty(); }
-    void SetAnchoredPosition(Vector2 v) { anchoredPosition_ = v; Dirty(); }
+    void SetAnchorMin(Vector2 v) {
+        anchorMin_ = v;
+        Dirty();
+    }
+    void SetAnchorMax(Vector2 v) {
+        anchorMax_ = v;
+        Dirty();
+    }
+    void SetAnchors(Vector2 min, Vector2 max) {
+        anchorMin_ = min;
+        anchorMax_ = max;
+        Dirty();
+    }
+    void SetPivot(Vector2 v) {
+        pivot_ = v;
+        Dirty();
+    }
+    void SetSizeDelta(Vector2 v) {
+        sizeDelta_ = v;
+        Dirty();
+    }
+    void SetAnchoredPosition(Vector2 v) {
+        anchoredPosition_ = v;
+        Dirty();
+    }
     // Size along an axis with the anchors kept (0 = x, 1 = y).
     void SetSizeWithCurrentAnchors(int axis, float size);
 
@@ -37,7 +56,10 @@ public:
     // Recomputes the local position (and of every RectTransform child below).
     void UpdateLayout();
     // For a root: the size its rect has (the canvas sets it).
-    void SetRootSize(Vector2 s) { rootSize_ = s; Dirty(); }
+    void SetRootSize(Vector2 s) {
+        rootSize_ = s;
+        Dirty();
+    }
 
 private:
     void Dirty();

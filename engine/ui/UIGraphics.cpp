@@ -66,8 +66,6 @@ std::shared_ptr<Font> Text::EffectiveFont() const {
     return held;
 }
 
-
-
 Vector2 Text::PreferredSize() const {
     int box = 0;
     if (wrap)
@@ -150,8 +148,9 @@ namespace {
 // A quad from the rect's local corners, uvs given; in canvas world space (screen pixels).
 std::shared_ptr<Mesh> QuadMesh(const RectTransform& rt, Rect local, Rect uv) {
     Matrix4x4 m = rt.localToWorldMatrix();
-    std::vector<Vector3> v = {m.MultiplyPoint({local.xMin(), local.yMin(), 0}), m.MultiplyPoint({local.xMax(), local.yMin(), 0}),
-                              m.MultiplyPoint({local.xMax(), local.yMax(), 0}), m.MultiplyPoint({local.xMin(), local.yMax(), 0})};
+    std::vector<Vector3> v = {
+        m.MultiplyPoint({local.xMin(), local.yMin(), 0}), m.MultiplyPoint({local.xMax(), local.yMin(), 0}),
+        m.MultiplyPoint({local.xMax(), local.yMax(), 0}), m.MultiplyPoint({local.xMin(), local.yMax(), 0})};
     for (auto& p : v) p.z = 0;
     auto mesh = std::make_shared<Mesh>();
     mesh->SetVertices(std::move(v));
@@ -182,7 +181,8 @@ std::shared_ptr<Mesh> RadialMesh(const RectTransform& rt, Rect local, Rect uv, f
         at(0.5f + cx * k, 0.5f + cy * k);
     }
     std::vector<uint32_t> idx;
-    for (int i = 1; i <= steps; ++i) idx.insert(idx.end(), {0u, static_cast<uint32_t>(i), static_cast<uint32_t>(i + 1)});
+    for (int i = 1; i <= steps; ++i)
+        idx.insert(idx.end(), {0u, static_cast<uint32_t>(i), static_cast<uint32_t>(i + 1)});
     auto mesh = std::make_shared<Mesh>();
     size_t n = v.size();
     mesh->SetVertices(std::move(v));
@@ -228,8 +228,10 @@ void CollectUIDrawItems(Canvas& canvas, int layer, int& order, std::vector<DrawI
                 if (img->preserveAspect && img->sprite->rect().height > 0) {
                     float aspect = img->sprite->rect().width / img->sprite->rect().height;
                     float w = local.width, h = local.height;
-                    if (w / h > aspect) w = h * aspect; else h = w / aspect;
-                    local = {local.x + (local.width - w) * rt->pivot().x, local.y + (local.height - h) * rt->pivot().y, w, h};
+                    if (w / h > aspect) w = h * aspect;
+                    else h = w / aspect;
+                    local = {local.x + (local.width - w) * rt->pivot().x, local.y + (local.height - h) * rt->pivot().y,
+                             w, h};
                 }
             }
             item.material = img->material;
@@ -348,9 +350,8 @@ void RegisterUIGraphics() {
                 Color& col = static_cast<Graphic&>(c).color;
                 (i == 0 ? col.r : i == 1 ? col.g : i == 2 ? col.b : col.a) = v;
             });
-    AnimationProperties::RegisterFloat("Image", "fillAmount", [](Component& c, float v) {
-        static_cast<UIImage&>(c).fillAmount = v;
-    });
+    AnimationProperties::RegisterFloat("Image", "fillAmount",
+                                       [](Component& c, float v) { static_cast<UIImage&>(c).fillAmount = v; });
     AnimationProperties::RegisterObject("Image", "sprite", [](Component& c, const std::string& name) {
         if (auto tex = GfxAssets::FindTexture(name)) static_cast<UIImage&>(c).sprite = Sprite::Create(tex);
     });

@@ -21,8 +21,8 @@ public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-    std::shared_ptr<Sprite> sprite;        // null: a plain coloured rectangle
-    std::shared_ptr<Material> material;    // null: the default sprite material
+    std::shared_ptr<Sprite> sprite;      // null: a plain coloured rectangle
+    std::shared_ptr<Material> material;  // null: the default sprite material
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1;
@@ -50,11 +50,11 @@ struct TextMaterial {
 class Text : public Graphic {
 public:
     std::string text;
-    std::shared_ptr<Font> font;     // null: the system default (Latin + CJK faces)
+    std::shared_ptr<Font> font;  // null: the system default (Latin + CJK faces)
     int fontSize = 40;
     bool bold = false;
     bool richText = true;
-    bool wrap = true;               // wrap at the rect's width
+    bool wrap = true;  // wrap at the rect's width
     TextAnchor alignment = TextAnchor::MiddleCenter;
     float lineSpacing = 1;
     TextMaterial textMaterial;

@@ -27,7 +27,10 @@ public:
 
     bool IsInteractable() const;
     bool isPressed() const { return pressed_; }
-    void SetInteractable(bool v) { interactable = v; ApplyLook(); }
+    void SetInteractable(bool v) {
+        interactable = v;
+        ApplyLook();
+    }
     // Presses the button as a tap would.
     void Press();
 

@@ -56,8 +56,8 @@ public:
 
     // Up to four requests of one connection.
     std::string Run(std::span<const uint8_t> data) {
-        const std::string out =
-            server_->Exchange(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), 4);
+        const std::string out = server_->Exchange(
+            std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), 4);
         if (!out.empty() && !out.starts_with("HTTP/1.1 ")) return "answer does not start with a status line";
         if (out.find("HTTP/1.1 500") != std::string::npos) return "a request made the server fail (500)";
         if (out.find(kToken) != std::string::npos) return "the token appears in an answer";

@@ -23,9 +23,7 @@ constexpr uintmax_t kMaxBannerBytes = 4u << 20;
 std::string Dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 // Equal length and bytes, in time that does not depend on where they differ.
@@ -84,7 +82,10 @@ void CheckTrackingEvent(const Json& event) {
 std::string Printable(std::string_view id) {
     std::string out;
     for (const char c : id.substr(0, 48))
-        out.push_back((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ':' || c == '-' || c == '_' ? c : '?');
+        out.push_back((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ':' ||
+                              c == '-' || c == '_'
+                          ? c
+                          : '?');
     return out;
 }
 
@@ -133,10 +134,9 @@ BackEnd::BackEnd(BackEndOptions options, Storage& storage)
     : options_(std::move(options)),
       storage_(storage),
       shelf_(options_.bundlesDir.empty() ? options_.dataDir / "bundles" : options_.bundlesDir),
-      config_(options_.configFile.empty()
-                  ? std::vector<fs::path>{options_.dataDir / "GameConfig.json",
-                                          fs::path(MW_CONTENT_DIR) / "config" / "GameConfig.json"}
-                  : std::vector<fs::path>{options_.configFile},
+      config_(options_.configFile.empty() ? std::vector<fs::path>{options_.dataDir / "GameConfig.json",
+                                                                  fs::path(MW_CONTENT_DIR) / "config" / "GameConfig.json"}
+                                          : std::vector<fs::path>{options_.configFile},
               shelf_, ""),
       social_(options_.socialAccounts.empty() ? options_.dataDir / "social_accounts.json" : options_.socialAccounts) {
     if (options_.token.empty()) throw std::invalid_argument("the access token is empty");
@@ -204,8 +204,7 @@ HttpAnswer BackEnd::Resource(const HttpRequest& req) {
         res.status = r.status;
         res.contentType = r.contentType;
         res.body = r.body;
-    }
-    else if (req.path.size() < 2 || !ServeGet(req.path.substr(1), false, res)) res = Refuse(404, "not found");
+    } else if (req.path.size() < 2 || !ServeGet(req.path.substr(1), false, res)) res = Refuse(404, "not found");
     return res;
 }
 
@@ -272,8 +271,7 @@ void BackEnd::Post(HttpServer& server, const char* path, Handler handler) {
             const Json body = ParseObject(req.body);
             if (std::optional<Reply> refused = path == "/test/hooks" ? std::nullopt : TakeRequest(body, path))
                 reply = std::move(*refused);
-            else
-                reply = (this->*handler)(body);
+            else reply = (this->*handler)(body);
         } catch (const BadRequest& e) {
             reply = {400, MessageJson(e.what())};
         }
@@ -370,7 +368,9 @@ bool BackEnd::ServePromo(const std::string& rest, HttpAnswer& res) {
     if (ec || size > kMaxBannerBytes) return false;
     const std::string bytes = ReadSmallFile(file, kMaxBannerBytes);
     res = Answer(200, bytes);
-    res.contentType = rest.ends_with(".png") ? "image/png" : rest.ends_with(".jpg") ? "image/jpeg" : "application/octet-stream";
+    res.contentType = rest.ends_with(".png")   ? "image/png"
+                      : rest.ends_with(".jpg") ? "image/jpeg"
+                                               : "application/octet-stream";
     std::lock_guard lock(hooksMutex_);
     ++promoBanners_[rest];
     return true;
@@ -483,7 +483,8 @@ Reply BackEnd::NewestBuild(const Json& body) {
 }
 
 Reply BackEnd::TrackBatch(const Json& body, const char* kind) {
-    for (const char* key : {"bundleId", "country", "device", "platform", "osVersion", "qfSdkVersion"}) TextField(body, key);
+    for (const char* key : {"bundleId", "country", "device", "platform", "osVersion", "qfSdkVersion"})
+        TextField(body, key);
     const std::string qfUid = RequireText(body, "qfUid");
     const auto events = body.find("subMessages");
     if (events == body.end() || !events->is_array()) throw BadRequest("subMessages is not a list");
@@ -495,7 +496,8 @@ Reply BackEnd::TrackBatch(const Json& body, const char* kind) {
     storage_.AddTracking(kind, qfUid, text);
     long copies = 0;
     for (const Json& event : *events) {
-        const TrackingEventKey key{qfUid, TextField(event, "id"), IntField(event, "timeInMs"), TextField(event, "eventName")};
+        const TrackingEventKey key{qfUid, TextField(event, "id"), IntField(event, "timeInMs"),
+                                   TextField(event, "eventName")};
         if (!storage_.AddTrackingEvent(kind, key, Dump(event))) ++copies;
     }
     if (copies > 0) {
@@ -509,9 +511,9 @@ Reply BackEnd::TrackEvents(const Json& body) { return TrackBatch(body, "events")
 Reply BackEnd::TrackXPromo(const Json& body) { return TrackBatch(body, "xpromo"); }
 
 Reply BackEnd::TrackImpression(const Json& body) {
-    for (const char* key : {"adUnitId", "adUnitName", "adUnit", "currency", "adNetwork", "placement", "country",
-                            "precision", "date", "advertisingId", "advertisingIdType", "mediation", "platform",
-                            "bundleId"})
+    for (const char* key :
+         {"adUnitId", "adUnitName", "adUnit", "currency", "adNetwork", "placement", "country", "precision", "date",
+          "advertisingId", "advertisingIdType", "mediation", "platform", "bundleId"})
         TextField(body, key);
     for (const char* key : {"revenue", "timestamp"}) {
         const auto it = body.find(key);
@@ -522,7 +524,8 @@ Reply BackEnd::TrackImpression(const Json& body) {
     RollOffIfDue();
     const std::string userId = TextField(body, "userId");
     const std::string text = Dump(body);
-    if (std::optional<Reply> full = CheckStored(OwnerOfDevice(userId), static_cast<int64_t>(text.size()), 0, "impression"))
+    if (std::optional<Reply> full = CheckStored(OwnerOfDevice(userId), static_cast<int64_t>(text.size()), 0,
+                                                "impression"))
         return *full;
     storage_.AddTracking("impression", userId, text);
     return {200, MessageJson("ok")};
@@ -544,10 +547,10 @@ void CheckSaveRecord(const Json& record) {
         const char* key;
         int64_t low, high;
     };
-    static constexpr Range kCounts[] = {{"Hearts", 0, 99999},          {"LevelsUnlocked", 0, 100000},
-                                        {"FriendsInvitedCount", 0, 1000000}, {"ColorIndex", 0, 9999},
-                                        {"GiftsSent", 0, 1000000},       {"WatchStoryCount", 0, 1000000},
-                                        {"RetentionDay", 0, 1000000}};
+    static constexpr Range kCounts[] = {
+        {"Hearts", 0, 99999},        {"LevelsUnlocked", 0, 100000}, {"FriendsInvitedCount", 0, 1000000},
+        {"ColorIndex", 0, 9999},     {"GiftsSent", 0, 1000000},     {"WatchStoryCount", 0, 1000000},
+        {"RetentionDay", 0, 1000000}};
     for (const Range& r : kCounts) {
         const auto it = record.find(r.key);
         if (it == record.end() || it->is_null()) continue;
@@ -617,7 +620,8 @@ Reply BackEnd::SendMessage(const Json& body) {
     if (recipients.empty()) throw BadRequest("toFacebookId is missing");
     if (recipients.size() > kMaxRecipients) throw BadRequest("too many recipients");
     const int64_t bytes = static_cast<int64_t>((m.message.size() + m.text.size()) * recipients.size());
-    if (std::optional<Reply> full = CheckStored(OwnerOfFacebookId(m.fromFacebookId), bytes, 0, "messages")) return *full;
+    if (std::optional<Reply> full = CheckStored(OwnerOfFacebookId(m.fromFacebookId), bytes, 0, "messages"))
+        return *full;
     for (const std::string& id : recipients) {
         m.messageId = NewRandomId();
         m.toFacebookId = id;
@@ -661,8 +665,8 @@ Reply BackEnd::CrossPromo(const Json& body) {
         for (const Json& entry : source) {
             if (!entry.is_object()) continue;
             Json game = Json::object();
-            for (const char* key : {"imageLink", "clickedLink", "name", "impressionLink", "campaignId", "bundleId",
-                                    "appId", "resolution"})
+            for (const char* key :
+                 {"imageLink", "clickedLink", "name", "impressionLink", "campaignId", "bundleId", "appId", "resolution"})
                 game[key] = entry.contains(key) ? WithBase(AsText(entry[key]), BaseUrl()) : std::string();
             if (!asking.empty() && game["bundleId"] == asking) continue;
             games.push_back(std::move(game));
@@ -736,11 +740,10 @@ Reply BackEnd::SetHooks(const Json& body) {
         const int64_t status = IntField(f, "status", 500);
         const int64_t delayMs = IntField(f, "delayMs", 0);
         const int64_t count = IntField(f, "count", 1);
-        if (path.size() < 2 || (status != 0 && status < 100) || status > 599 || delayMs < 0 || delayMs > 120000 || count < 0 ||
-            count > 100000)
+        if (path.size() < 2 || (status != 0 && status < 100) || status > 599 || delayMs < 0 || delayMs > 120000 ||
+            count < 0 || count > 100000)
             throw BadRequest("fault value out of range");
-        if (count == 0)
-            pathFaults_.erase(path);
+        if (count == 0) pathFaults_.erase(path);
         else
             pathFaults_[path] = PathFault{static_cast<int>(status),
                                           f.contains("body") ? TextField(f, "body") : MessageJson("fault by a test hook"),
@@ -774,7 +777,8 @@ std::optional<Reply> BackEnd::TakeRequest(const Json& body, const std::string& p
     }
     auto [it, fresh] = buckets_.try_emplace(who, Bucket{capacity, now, 0});
     Bucket& bucket = it->second;
-    bucket.tokens = std::min(capacity, bucket.tokens + static_cast<double>(std::max<int64_t>(0, now - bucket.lastMs)) * perMs);
+    bucket.tokens = std::min(capacity,
+                             bucket.tokens + static_cast<double>(std::max<int64_t>(0, now - bucket.lastMs)) * perMs);
     bucket.lastMs = now;
     if (bucket.tokens >= 1.0) {
         bucket.tokens -= 1.0;
@@ -792,8 +796,8 @@ std::optional<Reply> BackEnd::CheckStored(const std::string& owner, int64_t addi
     if (limit <= 0) return std::nullopt;
     const int64_t stored = storage_.StoredBytes(owner);
     if (stored - replacing + adding <= limit) return std::nullopt;
-    LogLine("quota: " + Printable(owner) + " would keep " + std::to_string(stored - replacing + adding) + " bytes, over " +
-            std::to_string(limit) + " (" + what + ")");
+    LogLine("quota: " + Printable(owner) + " would keep " + std::to_string(stored - replacing + adding) +
+            " bytes, over " + std::to_string(limit) + " (" + what + ")");
     return TooMany("storage quota exceeded", 0);
 }
 
@@ -802,7 +806,8 @@ void BackEnd::RollOffIfDue() {
     if (retentionMs <= 0) return;
     const int64_t now = NowMs();
     int64_t due = nextRollOffMs_.load();
-    if (now < due || !nextRollOffMs_.compare_exchange_strong(due, now + std::clamp<int64_t>(retentionMs / 10, 200, 3600000)))
+    if (now < due ||
+        !nextRollOffMs_.compare_exchange_strong(due, now + std::clamp<int64_t>(retentionMs / 10, 200, 3600000)))
         return;
     const int64_t removed = storage_.RollOff(now - retentionMs);
     if (removed > 0)

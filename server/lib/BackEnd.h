@@ -23,23 +23,23 @@ namespace mwserver {
 
 // Per device (its QFUID; a Facebook id where a record has none). 0 turns a limit off.
 struct QuotaOptions {
-    long requestsPerMinute = 1200;                      // also the burst a quiet device may send at once
-    int64_t storedBytes = 32LL << 20;                   // tracking, save and sent messages together
+    long requestsPerMinute = 1200;                        // also the burst a quiet device may send at once
+    int64_t storedBytes = 32LL << 20;                     // tracking, save and sent messages together
     int64_t trackingRetentionSeconds = 30LL * 24 * 3600;  // older tracking batches are removed
 };
 
 struct BackEndOptions {
     std::filesystem::path dataDir;
-    std::string token;                        // never empty
-    std::filesystem::path configFile;         // empty: DIR/GameConfig.json, else the game's content
-    std::filesystem::path bundlesDir;         // empty: DIR/bundles
-    std::optional<std::string> buildNumber;   // empty: DIR/build_number
-    HttpLimits http;  // of the server the back end is installed on
+    std::string token;                       // never empty
+    std::filesystem::path configFile;        // empty: DIR/GameConfig.json, else the game's content
+    std::filesystem::path bundlesDir;        // empty: DIR/bundles
+    std::optional<std::string> buildNumber;  // empty: DIR/build_number
+    HttpLimits http;                         // of the server the back end is installed on
     QuotaOptions quota;
     bool testHooks = false;
     bool logRequests = false;
     std::string publicUrl;  // the base the answers name (a load balancer's), also a proxy target; empty: the port's
-    std::filesystem::path socialAccounts;     // empty: DIR/social_accounts.json
+    std::filesystem::path socialAccounts;  // empty: DIR/social_accounts.json
     // The one web page origin ("http://host:port") whose browser requests are answered across
     // origins; empty: none. A request naming any other Origin is refused.
     std::string allowedOrigin;

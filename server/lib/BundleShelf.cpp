@@ -9,7 +9,8 @@ namespace fs = std::filesystem;
 namespace mwserver {
 namespace {
 
-template <class T> std::optional<T> Digits(std::string_view text, size_t maxDigits) {
+template <class T>
+std::optional<T> Digits(std::string_view text, size_t maxDigits) {
     if (text.empty() || text.size() > maxDigits) return std::nullopt;
     if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
     T value{};

@@ -156,8 +156,7 @@ std::string Head(const HttpAnswer& a, uint64_t length, bool close, int version) 
 }
 
 int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -233,7 +232,8 @@ struct HttpServer::Impl {
             return;
         }
         const long more = unloggedRefusals.exchange(0);
-        LogLine("refused: " + what + (more > 0 ? " (and " + std::to_string(more) + " more since the last such line)" : ""));
+        LogLine("refused: " + what +
+                (more > 0 ? " (and " + std::to_string(more) + " more since the last such line)" : ""));
     }
     void Log(const HttpRequest& request, int status) const {
         if (logger) logger(request, status);
@@ -276,21 +276,16 @@ private:
 
     void OnTimer() {
         switch (phase_) {
-        case Phase::Reading:
-            // The whole request did not come in time: the read ends, a 408 goes out.
-            pastDeadline_ = true;
-            socket_.cancel();
-            break;
-        case Phase::Holding:
-            WriteHead();
-            break;
-        case Phase::Idle:
-        case Phase::Writing:
-        case Phase::Draining:
-            Close();
-            break;
-        case Phase::Closed:
-            break;
+            case Phase::Reading:
+                // The whole request did not come in time: the read ends, a 408 goes out.
+                pastDeadline_ = true;
+                socket_.cancel();
+                break;
+            case Phase::Holding: WriteHead(); break;
+            case Phase::Idle:
+            case Phase::Writing:
+            case Phase::Draining: Close(); break;
+            case Phase::Closed: break;
         }
     }
 
@@ -312,8 +307,9 @@ private:
     }
 
     void Read() {
-        socket_.async_read_some(buffer_.prepare(buffer_.size() == 0 ? kIdleReadChunk : kReadChunk),
-                                [self = shared_from_this()](const beast::error_code& ec, size_t n) { self->OnRead(ec, n); });
+        socket_.async_read_some(
+            buffer_.prepare(buffer_.size() == 0 ? kIdleReadChunk : kReadChunk),
+            [self = shared_from_this()](const beast::error_code& ec, size_t n) { self->OnRead(ec, n); });
     }
 
     void OnRead(const beast::error_code& ec, size_t n) {
@@ -366,12 +362,13 @@ private:
                 if (!parser_->is_done() && buffer_.size() == 0 && expect && SameName(*expect, "100-continue")) {
                     // The client waits for this before it sends the body.
                     static const std::string go = "HTTP/1.1 100 Continue\r\n\r\n";
-                    net::async_write(socket_, net::buffer(go), [self = shared_from_this()](const beast::error_code& ec, size_t) {
-                        if (self->phase_ == Phase::Closed) return;
-                        if (self->pastDeadline_) return self->PastDeadline();
-                        if (ec) return self->Close();
-                        self->Read();
-                    });
+                    net::async_write(socket_, net::buffer(go),
+                                     [self = shared_from_this()](const beast::error_code& ec, size_t) {
+                                         if (self->phase_ == Phase::Closed) return;
+                                         if (self->pastDeadline_) return self->PastDeadline();
+                                         if (ec) return self->Close();
+                                         self->Read();
+                                     });
                     return;
                 }
             }
@@ -428,11 +425,10 @@ private:
         offset_ = 0;
         phase_ = Phase::Writing;
         Arm(Limits().writeStallMs);
-        std::array<net::const_buffer, 2> buffers{net::buffer(head_), streamed || headOnly ? net::const_buffer()
-                                                                                         : net::buffer(answer_.body)};
-        net::async_write(socket_, buffers, [self = shared_from_this()](const beast::error_code& ec, size_t) {
-            self->OnWritten(ec);
-        });
+        std::array<net::const_buffer, 2> buffers{
+            net::buffer(head_), streamed || headOnly ? net::const_buffer() : net::buffer(answer_.body)};
+        net::async_write(socket_, buffers,
+                         [self = shared_from_this()](const beast::error_code& ec, size_t) { self->OnWritten(ec); });
     }
 
     void OnWritten(const beast::error_code& ec) {
@@ -526,7 +522,8 @@ void HttpServer::Impl::Accept() {
             LogRefusal("503, " + std::to_string(limits.maxConnections) + " connections open");
             beast::error_code ignored;
             socket.non_blocking(true, ignored);
-            static const std::string busy = Head(Refusal(503, "server busy"), JsonMessage("server busy").size(), true, 11) +
+            static const std::string busy = Head(Refusal(503, "server busy"), JsonMessage("server busy").size(), true,
+                                                 11) +
                                             JsonMessage("server busy");
             socket.write_some(net::buffer(busy), ignored);
             socket.close(ignored);
@@ -646,8 +643,9 @@ std::string HttpServer::Exchange(std::string_view bytes, int maxRequests) const 
             out += Head(*answer, answer->streamLength, close, parser.version);
             std::vector<char> chunk(kWriteChunk);
             for (uint64_t offset = 0; offset < answer->streamLength;) {
-                const size_t n = answer->next(offset, chunk.data(),
-                                              static_cast<size_t>(std::min<uint64_t>(kWriteChunk, answer->streamLength - offset)));
+                const size_t n = answer->next(
+                    offset, chunk.data(),
+                    static_cast<size_t>(std::min<uint64_t>(kWriteChunk, answer->streamLength - offset)));
                 if (n == 0) return out;
                 out.append(chunk.data(), n);
                 offset += n;

@@ -51,8 +51,8 @@ struct HttpAnswer {
     std::string contentType = "application/json";
     std::string body;
     HttpFields headers;
-    bool close = false;   // close the connection after this answer
-    long delayMs = 0;     // sent this much later (no thread waits for it)
+    bool close = false;  // close the connection after this answer
+    long delayMs = 0;    // sent this much later (no thread waits for it)
     // A streamed body instead of `body`: streamLength is announced; next(offset, out,
     // capacity) gives the bytes from offset on; 0 ends the answer there and closes the connection.
     std::function<size_t(uint64_t offset, char* out, size_t capacity)> next;

@@ -24,7 +24,7 @@ constexpr int kMaxJsonDepth = 16;
 // Brackets deeper than maxDepth outside strings.
 bool NestsDeeperThan(std::string_view text, int maxDepth);
 
-Json ParseJson(std::string_view text);  // any JSON value; BadRequest when not JSON or too deep
+Json ParseJson(std::string_view text);    // any JSON value; BadRequest when not JSON or too deep
 Json ParseObject(std::string_view text);  // a JSON object; BadRequest otherwise
 
 std::string TextField(const Json& record, const char* key);

@@ -87,7 +87,8 @@ std::optional<OwnTarget> ParseOwnLink(std::string_view link, int ownPort, std::s
     while (start <= p.size() && !p.empty()) {
         const size_t end = std::min(p.find('/', start), p.size());
         const std::string_view segment = p.substr(start, end - start);
-        if (segment.empty() || segment == "." || segment == "..") return Refuse(why, "link path has an empty or dot segment");
+        if (segment.empty() || segment == "." || segment == "..")
+            return Refuse(why, "link path has an empty or dot segment");
         start = end + 1;
     }
     if (p.starts_with("game/proxy")) return Refuse(why, "link points at the proxy itself");

@@ -10,9 +10,7 @@ namespace mwserver {
 namespace {
 
 int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 std::string SaveKey(const SaveOwner& owner) {
@@ -137,7 +135,8 @@ class PgStorage::Connection {
 public:
     explicit Connection(const std::string& url) : conn_(Connect(url)) {
         if (PQstatus(conn_) != CONNECTION_OK) Fail("cannot connect to PostgreSQL: ");
-        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(
+            conn_, [](void*, const char*) {}, nullptr);
     }
     ~Connection() { PQfinish(conn_); }
     Connection(const Connection&) = delete;
@@ -328,7 +327,8 @@ bool PgStorage::AddTrackingEvent(std::string_view kind, const TrackingEventKey& 
 }
 
 std::vector<std::string> PgStorage::TrackingEvents(std::string_view kind, std::string_view qfUid) {
-    const Rows rows = qfUid.empty() ? Run("tracking_events_all", {kind}, true) : Run("tracking_events_of", {kind, qfUid}, true);
+    const Rows rows = qfUid.empty() ? Run("tracking_events_all", {kind}, true)
+                                    : Run("tracking_events_of", {kind, qfUid}, true);
     std::vector<std::string> bodies;
     for (int i = 0; i < rows.Count(); ++i) bodies.push_back(rows.Text(i, 0));
     return bodies;
@@ -375,7 +375,8 @@ int64_t PgStorage::StoredBytes(std::string_view owner) { return Run("stored_byte
 
 int64_t PgStorage::RollOff(int64_t beforeMs) {
     const std::string before = std::to_string(beforeMs);
-    const int64_t removed = Run("roll_off_tracking", {before}, true).Int(0, 0) + Run("roll_off_messages", {before}, true).Int(0, 0);
+    const int64_t removed = Run("roll_off_tracking", {before}, true).Int(0, 0) +
+                            Run("roll_off_messages", {before}, true).Int(0, 0);
     Run("roll_off_tracking_events", {before}, true);
     Run("usage_empty", {}, true);
     return removed;

@@ -46,9 +46,9 @@ public:
 
 private:
     std::mutex mutex_;
-    std::map<std::string, std::vector<Json>> waiting_;                          // token -> notices
+    std::map<std::string, std::vector<Json>> waiting_;                              // token -> notices
     std::map<std::pair<std::string, std::string>, std::set<std::string>> devices_;  // (app, account) -> qfUids
-    std::map<std::pair<std::string, std::string>, std::string> accountOf_;         // (app, qfUid) -> account
+    std::map<std::pair<std::string, std::string>, std::string> accountOf_;          // (app, qfUid) -> account
     long relayed_ = 0;
 };
 

@@ -22,9 +22,7 @@ std::string NewRandomId() {
 
 namespace {
 int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 // The key a save is kept under: the Facebook id when logged in, else the QFUID.
@@ -87,8 +85,8 @@ private:
 };
 
 SqliteStorage::SqliteStorage(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         throw StorageError("cannot open " + path + ": " + message);
@@ -96,22 +94,29 @@ SqliteStorage::SqliteStorage(const std::string& path) {
     sqlite3_busy_timeout(db_, 2000);
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=NORMAL");
-    Exec("CREATE TABLE IF NOT EXISTS devices(qfuid TEXT PRIMARY KEY, device_id TEXT NOT NULL, bundle_id TEXT NOT NULL,"
-         " advertising_id TEXT, platform TEXT, country TEXT, device TEXT, os_version TEXT, created_ms INTEGER)");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS devices(qfuid TEXT PRIMARY KEY, device_id TEXT NOT NULL, bundle_id TEXT NOT NULL,"
+        " advertising_id TEXT, platform TEXT, country TEXT, device TEXT, os_version TEXT, created_ms INTEGER)");
     Exec("CREATE INDEX IF NOT EXISTS devices_by_device ON devices(bundle_id, device_id)");
-    Exec("CREATE TABLE IF NOT EXISTS tracking(id INTEGER PRIMARY KEY, kind TEXT NOT NULL, qfuid TEXT, body TEXT NOT NULL,"
-         " received_ms INTEGER)");
-    Exec("CREATE TABLE IF NOT EXISTS tracking_events(kind TEXT NOT NULL, qfuid TEXT NOT NULL, session_id TEXT NOT NULL,"
-         " time_ms INTEGER NOT NULL, event_name TEXT NOT NULL, body TEXT NOT NULL, received_ms INTEGER,"
-         " PRIMARY KEY(kind, qfuid, session_id, time_ms, event_name))");
-    Exec("CREATE TABLE IF NOT EXISTS saves(bundle_id TEXT NOT NULL, owner TEXT NOT NULL, data TEXT NOT NULL,"
-         " updated_ms INTEGER, PRIMARY KEY(bundle_id, owner))");
-    Exec("CREATE TABLE IF NOT EXISTS messages(message_id TEXT PRIMARY KEY, bundle_id TEXT NOT NULL, from_fb TEXT,"
-         " to_fb TEXT NOT NULL, message TEXT, message_type TEXT, text TEXT, state TEXT NOT NULL, expired_at INTEGER,"
-         " created_ms INTEGER)");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS tracking(id INTEGER PRIMARY KEY, kind TEXT NOT NULL, qfuid TEXT, body TEXT NOT "
+        "NULL,"
+        " received_ms INTEGER)");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS tracking_events(kind TEXT NOT NULL, qfuid TEXT NOT NULL, session_id TEXT NOT NULL,"
+        " time_ms INTEGER NOT NULL, event_name TEXT NOT NULL, body TEXT NOT NULL, received_ms INTEGER,"
+        " PRIMARY KEY(kind, qfuid, session_id, time_ms, event_name))");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS saves(bundle_id TEXT NOT NULL, owner TEXT NOT NULL, data TEXT NOT NULL,"
+        " updated_ms INTEGER, PRIMARY KEY(bundle_id, owner))");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS messages(message_id TEXT PRIMARY KEY, bundle_id TEXT NOT NULL, from_fb TEXT,"
+        " to_fb TEXT NOT NULL, message TEXT, message_type TEXT, text TEXT, state TEXT NOT NULL, expired_at INTEGER,"
+        " created_ms INTEGER)");
     Exec("CREATE INDEX IF NOT EXISTS messages_by_recipient ON messages(bundle_id, to_fb, message_type, state)");
-    Exec("CREATE TABLE IF NOT EXISTS push(bundle_id TEXT NOT NULL, qfuid TEXT NOT NULL, token TEXT NOT NULL,"
-         " platform TEXT, country TEXT, updated_ms INTEGER, PRIMARY KEY(bundle_id, qfuid))");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS push(bundle_id TEXT NOT NULL, qfuid TEXT NOT NULL, token TEXT NOT NULL,"
+        " platform TEXT, country TEXT, updated_ms INTEGER, PRIMARY KEY(bundle_id, qfuid))");
     Exec("CREATE INDEX IF NOT EXISTS tracking_by_time ON tracking(received_ms)");
     // Bytes per owner, kept with every write; a folder from before it is counted once.
     bool counted = false;
@@ -122,11 +127,13 @@ SqliteStorage::SqliteStorage(const std::string& path) {
     if (!counted) {
         Transaction t(*this);
         Exec("CREATE TABLE usage(owner TEXT PRIMARY KEY, bytes INTEGER NOT NULL)");
-        Exec("INSERT INTO usage(owner, bytes) SELECT owner, SUM(bytes) FROM ("
-             " SELECT 'qf:' || qfuid AS owner, length(CAST(body AS BLOB)) AS bytes FROM tracking"
-             " UNION ALL SELECT owner, length(CAST(data AS BLOB)) FROM saves"
-             " UNION ALL SELECT 'fb:' || from_fb, length(CAST(message AS BLOB)) + length(CAST(text AS BLOB)) FROM messages)"
-             " GROUP BY owner");
+        Exec(
+            "INSERT INTO usage(owner, bytes) SELECT owner, SUM(bytes) FROM ("
+            " SELECT 'qf:' || qfuid AS owner, length(CAST(body AS BLOB)) AS bytes FROM tracking"
+            " UNION ALL SELECT owner, length(CAST(data AS BLOB)) FROM saves"
+            " UNION ALL SELECT 'fb:' || from_fb, length(CAST(message AS BLOB)) + length(CAST(text AS BLOB)) FROM "
+            "messages)"
+            " GROUP BY owner");
         t.Commit();
     }
 }
@@ -155,13 +162,15 @@ int64_t SqliteStorage::RollOff(int64_t beforeMs) {
                        "INSERT INTO rolled(owner, bytes) SELECT 'qf:' || qfuid, SUM(length(CAST(body AS BLOB)))"
                        " FROM tracking WHERE received_ms < ?1 GROUP BY qfuid");
     tracking.Bind(1, beforeMs).Step();
-    Statement messages(db_,
-                       "INSERT INTO rolled(owner, bytes) SELECT 'fb:' || from_fb,"
-                       " SUM(length(CAST(message AS BLOB)) + length(CAST(text AS BLOB))) FROM messages"
-                       " WHERE expired_at < ?1 GROUP BY from_fb ON CONFLICT(owner) DO UPDATE SET bytes = bytes + excluded.bytes");
+    Statement messages(
+        db_,
+        "INSERT INTO rolled(owner, bytes) SELECT 'fb:' || from_fb,"
+        " SUM(length(CAST(message AS BLOB)) + length(CAST(text AS BLOB))) FROM messages"
+        " WHERE expired_at < ?1 GROUP BY from_fb ON CONFLICT(owner) DO UPDATE SET bytes = bytes + excluded.bytes");
     messages.Bind(1, beforeMs).Step();
-    Exec("UPDATE usage SET bytes = bytes - (SELECT bytes FROM rolled WHERE rolled.owner = usage.owner)"
-         " WHERE owner IN (SELECT owner FROM rolled)");
+    Exec(
+        "UPDATE usage SET bytes = bytes - (SELECT bytes FROM rolled WHERE rolled.owner = usage.owner)"
+        " WHERE owner IN (SELECT owner FROM rolled)");
     Statement dropTracking(db_, "DELETE FROM tracking WHERE received_ms < ?1");
     dropTracking.Bind(1, beforeMs).Step();
     int64_t removed = sqlite3_changes(db_);
@@ -194,7 +203,8 @@ std::string SqliteStorage::IdentifyDevice(const DeviceRecord& d) {
         if (known.Bind(1, d.qfUid).Step()) return known.Text(0);
     }
     if (!d.developerDeviceId.empty()) {
-        Statement same(db_, "SELECT qfuid FROM devices WHERE bundle_id = ?1 AND device_id = ?2 ORDER BY created_ms LIMIT 1");
+        Statement same(db_,
+                       "SELECT qfuid FROM devices WHERE bundle_id = ?1 AND device_id = ?2 ORDER BY created_ms LIMIT 1");
         if (same.Bind(1, d.bundleId).Bind(2, d.developerDeviceId).Step()) return same.Text(0);
     }
     const std::string id = NewRandomId();
@@ -226,9 +236,10 @@ std::vector<std::string> SqliteStorage::TrackingBodies(std::string_view kind) {
 
 bool SqliteStorage::AddTrackingEvent(std::string_view kind, const TrackingEventKey& key, std::string_view event) {
     std::lock_guard lock(mutex_);
-    Statement insert(db_,
-                     "INSERT OR IGNORE INTO tracking_events(kind, qfuid, session_id, time_ms, event_name, body, received_ms)"
-                     " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    Statement insert(
+        db_,
+        "INSERT OR IGNORE INTO tracking_events(kind, qfuid, session_id, time_ms, event_name, body, received_ms)"
+        " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     insert.Bind(1, kind).Bind(2, key.qfUid).Bind(3, key.id).Bind(4, key.timeInMs).Bind(5, key.eventName);
     insert.Bind(6, event).Bind(7, NowMs()).Step();
     return sqlite3_changes(db_) > 0;
@@ -237,8 +248,9 @@ bool SqliteStorage::AddTrackingEvent(std::string_view kind, const TrackingEventK
 std::vector<std::string> SqliteStorage::TrackingEvents(std::string_view kind, std::string_view qfUid) {
     std::lock_guard lock(mutex_);
     // An empty text may bind as NULL: the two forms are kept apart.
-    Statement select(db_, qfUid.empty() ? "SELECT body FROM tracking_events WHERE kind = ?1 ORDER BY rowid"
-                                        : "SELECT body FROM tracking_events WHERE kind = ?1 AND qfuid = ?2 ORDER BY rowid");
+    Statement select(db_, qfUid.empty()
+                              ? "SELECT body FROM tracking_events WHERE kind = ?1 ORDER BY rowid"
+                              : "SELECT body FROM tracking_events WHERE kind = ?1 AND qfuid = ?2 ORDER BY rowid");
     select.Bind(1, kind);
     if (!qfUid.empty()) select.Bind(2, qfUid);
     std::vector<std::string> bodies;
@@ -262,9 +274,10 @@ void SqliteStorage::StoreSave(const SaveOwner& owner, std::string_view data) {
         Statement old(db_, "SELECT length(CAST(data AS BLOB)) FROM saves WHERE bundle_id = ?1 AND owner = ?2");
         if (old.Bind(1, owner.bundleId).Bind(2, key).Step()) before = old.Int(0);
     }
-    Statement upsert(db_,
-                     "INSERT INTO saves(bundle_id, owner, data, updated_ms) VALUES(?1, ?2, ?3, ?4)"
-                     " ON CONFLICT(bundle_id, owner) DO UPDATE SET data = excluded.data, updated_ms = excluded.updated_ms");
+    Statement upsert(
+        db_,
+        "INSERT INTO saves(bundle_id, owner, data, updated_ms) VALUES(?1, ?2, ?3, ?4)"
+        " ON CONFLICT(bundle_id, owner) DO UPDATE SET data = excluded.data, updated_ms = excluded.updated_ms");
     upsert.Bind(1, owner.bundleId).Bind(2, key).Bind(3, data).Bind(4, NowMs()).Step();
     AddUsage(key, static_cast<int64_t>(data.size()) - before);
     t.Commit();
@@ -293,8 +306,8 @@ std::vector<MessageRecord> SqliteStorage::UnreadMessages(std::string_view bundle
     select.Bind(1, bundleId).Bind(2, toFacebookId).Bind(3, messageType).Bind(4, nowMs);
     std::vector<MessageRecord> found;
     while (select.Step())
-        found.push_back({select.Text(0), select.Text(1), select.Text(2), select.Text(3), select.Text(4),
-                         select.Text(5), select.Text(6), select.Text(7), select.Int(8)});
+        found.push_back({select.Text(0), select.Text(1), select.Text(2), select.Text(3), select.Text(4), select.Text(5),
+                         select.Text(6), select.Text(7), select.Int(8)});
     return found;
 }
 
@@ -321,7 +334,8 @@ void SqliteStorage::RegisterPush(const PushRecord& p) {
 
 std::optional<PushRecord> SqliteStorage::PushOf(std::string_view bundleId, std::string_view qfUid) {
     std::lock_guard lock(mutex_);
-    Statement select(db_, "SELECT token, platform, qfuid, bundle_id, country FROM push WHERE bundle_id = ?1 AND qfuid = ?2");
+    Statement select(db_,
+                     "SELECT token, platform, qfuid, bundle_id, country FROM push WHERE bundle_id = ?1 AND qfuid = ?2");
     if (!select.Bind(1, bundleId).Bind(2, qfUid).Step()) return std::nullopt;
     return PushRecord{select.Text(0), select.Text(1), select.Text(2), select.Text(3), select.Text(4)};
 }

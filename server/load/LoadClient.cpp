@@ -37,9 +37,9 @@ struct Options {
 // The share of each request in a player's day (auth and configuration at each
 // start of the game, tracking batches through play, saves at level ends).
 enum Kind { kAuth, kConfig, kConfigFile, kBuild, kEvents, kImpression, kFetchSave, kStoreSave, kInbox, kSend, kKinds };
-constexpr const char* kKindNames[kKinds] = {"player/auth", "rc/config", "config file", "rc/build", "tracking/events",
-                                            "tracking/impression", "player/data/fetch", "player/data/save",
-                                            "player/messages", "player/messages/send"};
+constexpr const char* kKindNames[kKinds] = {
+    "player/auth",         "rc/config",         "config file",      "rc/build",        "tracking/events",
+    "tracking/impression", "player/data/fetch", "player/data/save", "player/messages", "player/messages/send"};
 constexpr int kWeights[kKinds] = {6, 8, 2, 4, 30, 8, 10, 16, 12, 4};
 
 struct Player {
@@ -123,14 +123,20 @@ private:
         switch (kind) {
             case kAuth:
                 path = "player/auth";
-                body = json{{"developerDeviceId", "load-device-" + id}, {"bundleId", kBundle}, {"platform", "Android"},
-                            {"country", "FR"}, {"device", "Pixel"}, {"osVersion", "14"}, {"qfUid", player.qfUid}}
+                body = json{{"developerDeviceId", "load-device-" + id},
+                            {"bundleId", kBundle},
+                            {"platform", "Android"},
+                            {"country", "FR"},
+                            {"device", "Pixel"},
+                            {"osVersion", "14"},
+                            {"qfUid", player.qfUid}}
                            .dump();
                 break;
             case kConfig:
             case kConfigFile:
                 path = "rc/config";
-                body = json{{"bundleId", kBundle}, {"qfUid", player.qfUid}, {"platform", "Android"}, {"buildNumber", 105}}.dump();
+                body = json{{"bundleId", kBundle}, {"qfUid", player.qfUid}, {"platform", "Android"}, {"buildNumber", 105}}
+                           .dump();
                 break;
             case kBuild:
                 path = "rc/build";
@@ -140,18 +146,27 @@ private:
                 path = "tracking/events";
                 json events = json::array();
                 for (int i = 0; i < 5; ++i)
-                    events.push_back({{"eventName", "level_progress"}, {"value", std::to_string(i)},
-                                      {"timeInMs", 1766500000000 + i}, {"id", "s"}, {"cfgId", "c"},
-                                      {"appVersion", "1.0-105"}, {"level", std::to_string(p % 80)}});
-                body = json{{"bundleId", kBundle}, {"country", "FR"}, {"device", "Pixel"}, {"platform", "Android"},
-                            {"qfUid", player.qfUid}, {"osVersion", "14"}, {"qfSdkVersion", "0.1.5"}, {"subMessages", events}}
+                    events.push_back({{"eventName", "level_progress"},
+                                      {"value", std::to_string(i)},
+                                      {"timeInMs", 1766500000000 + i},
+                                      {"id", "s"},
+                                      {"cfgId", "c"},
+                                      {"appVersion", "1.0-105"},
+                                      {"level", std::to_string(p % 80)}});
+                body = json{{"bundleId", kBundle},     {"country", "FR"},       {"device", "Pixel"},
+                            {"platform", "Android"},   {"qfUid", player.qfUid}, {"osVersion", "14"},
+                            {"qfSdkVersion", "0.1.5"}, {"subMessages", events}}
                            .dump();
                 break;
             }
             case kImpression:
                 path = "tracking/impression";
-                body = json{{"adUnitId", "u"}, {"revenue", 0.01}, {"adgroupPriority", -1}, {"impressions", 1},
-                            {"timestamp", 1766500000000.0}, {"userId", player.qfUid}}
+                body = json{{"adUnitId", "u"},
+                            {"revenue", 0.01},
+                            {"adgroupPriority", -1},
+                            {"impressions", 1},
+                            {"timestamp", 1766500000000.0},
+                            {"userId", player.qfUid}}
                            .dump();
                 break;
             case kFetchSave:
@@ -161,7 +176,8 @@ private:
             case kStoreSave:
                 path = "player/data/save";
                 version = player.nextVersion++;
-                body = json{{"qfUid", player.qfUid}, {"bundleId", kBundle},
+                body = json{{"qfUid", player.qfUid},
+                            {"bundleId", kBundle},
                             {"data", json{{"v", version}, {"hearts", 3}, {"levelsUnlock", p % 80}}.dump()}}
                            .dump();
                 break;
@@ -171,15 +187,18 @@ private:
                 break;
             case kSend:
                 path = "player/messages/send";
-                body = json{{"bundleId", kBundle}, {"fromFacebookId", "fb-" + id},
+                body = json{{"bundleId", kBundle},
+                            {"fromFacebookId", "fb-" + id},
                             {"toFacebookId", "fb-" + std::to_string((p * 31 + 7) % options_.players)},
-                            {"message", "1"}, {"messageType", "gift"}, {"text", "a heart"}}
+                            {"message", "1"},
+                            {"messageType", "gift"},
+                            {"text", "a heart"}}
                            .dump();
                 break;
-            case kKinds:
-                return;
+            case kKinds: return;
         }
-        const json answer = Timed(client, kind, [&] { return client.Post(Path(path), Headers(), body, "application/json"); });
+        const json answer = Timed(client, kind,
+                                  [&] { return client.Post(Path(path), Headers(), body, "application/json"); });
         if (answer.is_discarded()) return;
         if (kind == kAuth) player.qfUid = answer.value("qfUid", "");
         if (kind == kStoreSave) player.savedVersion = version;
@@ -191,14 +210,17 @@ private:
                 if (result_.firstErrors.size() < 5) result_.firstErrors.push_back("configuration address " + address);
                 return;
             }
-            Timed(client, kConfigFile, [&] { return client.Get(Path(address.substr(options_.url.size())), Headers()); }, false);
+            Timed(
+                client, kConfigFile, [&] { return client.Get(Path(address.substr(options_.url.size())), Headers()); },
+                false);
         }
         // Read what came in, as the game does.
         if (kind == kInbox && answer.is_array() && !answer.empty()) {
             ++result_.marks;
             Timed(client, kInbox, [&] {
                 return client.Post(Path("player/messages/mark"), Headers(),
-                                   json{{"bundleId", kBundle}, {"messageId", answer[0]["messageId"]}}.dump(), "application/json");
+                                   json{{"bundleId", kBundle}, {"messageId", answer[0]["messageId"]}}.dump(),
+                                   "application/json");
             });
         }
     }
@@ -215,9 +237,9 @@ private:
         if (!r || r->status != 200) {
             ++result_.errors;
             if (result_.firstErrors.size() < 5)
-                result_.firstErrors.push_back(std::string(kKindNames[kind]) + ": " +
-                                              (r ? std::to_string(r->status) + " " + r->body.substr(0, 120)
-                                                 : httplib::to_string(r.error())));
+                result_.firstErrors.push_back(
+                    std::string(kKindNames[kind]) + ": " +
+                    (r ? std::to_string(r->status) + " " + r->body.substr(0, 120) : httplib::to_string(r.error())));
             return json::value_t::discarded;
         }
         if (!parse) return json::object();
@@ -279,12 +301,14 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<Worker>> workers;
     for (int i = 0; i < o.connections; ++i) workers.push_back(std::make_unique<Worker>(o, token, i));
     const Clock::time_point start = Clock::now();
-    const Clock::time_point end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
+    const Clock::time_point end = start +
+                                  std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
     std::atomic<bool> killed{false};
     std::thread killer;
     if (o.killPid > 0)
         killer = std::thread([&] {
-            std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.killAt)));
+            std::this_thread::sleep_until(
+                start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.killAt)));
             killed = ::kill(o.killPid, SIGKILL) == 0;
         });
     if (o.killPid > 0)
@@ -325,21 +349,30 @@ int main(int argc, char** argv) {
     long playersSeen = 0;
     for (const Player& p : players) playersSeen += p.qfUid.empty() ? 0 : 1;
 
-    json summary = {{"seconds", elapsed}, {"connections", o.connections}, {"players", o.players},
-                    {"playersSeen", playersSeen}, {"requests", requests}, {"requestsPerSecond", requests / elapsed},
-                    {"errors", errors}, {"p50Ms", Percentile(latencies, 0.50)}, {"p99Ms", Percentile(latencies, 0.99)},
-                    {"maxMs", latencies.empty() ? 0.0 : latencies.back()}, {"killed", killed.load()},
+    json summary = {{"seconds", elapsed},
+                    {"connections", o.connections},
+                    {"players", o.players},
+                    {"playersSeen", playersSeen},
+                    {"requests", requests},
+                    {"requestsPerSecond", requests / elapsed},
+                    {"errors", errors},
+                    {"p50Ms", Percentile(latencies, 0.50)},
+                    {"p99Ms", Percentile(latencies, 0.99)},
+                    {"maxMs", latencies.empty() ? 0.0 : latencies.back()},
+                    {"killed", killed.load()},
                     {"requestsAfterKill", afterKill},
-                    {"savesChecked", savesChecked}, {"savesLost", savesLost}, {"firstErrors", firstErrors}};
+                    {"savesChecked", savesChecked},
+                    {"savesLost", savesLost},
+                    {"firstErrors", firstErrors}};
     json kinds = json::object();
     for (int k = 0; k < kKinds; ++k) kinds[kKindNames[k]] = byKind[k];
     summary["byKind"] = kinds;
-    std::printf("%ld requests in %.1f s (%.0f/s) on %d connections from %ld players: %ld errors, p50 %.2f ms, p99 %.2f ms,"
-                " max %.1f ms%s; %ld acknowledged saves read back, %ld lost\n",
-                requests, elapsed, requests / elapsed, o.connections, playersSeen, errors, Percentile(latencies, 0.5),
-                Percentile(latencies, 0.99), latencies.empty() ? 0.0 : latencies.back(),
-                o.killPid > 0 ? (killed ? ", one instance killed (SIGKILL)" : ", the kill failed") : "", savesChecked,
-                savesLost);
+    std::printf(
+        "%ld requests in %.1f s (%.0f/s) on %d connections from %ld players: %ld errors, p50 %.2f ms, p99 %.2f ms,"
+        " max %.1f ms%s; %ld acknowledged saves read back, %ld lost\n",
+        requests, elapsed, requests / elapsed, o.connections, playersSeen, errors, Percentile(latencies, 0.5),
+        Percentile(latencies, 0.99), latencies.empty() ? 0.0 : latencies.back(),
+        o.killPid > 0 ? (killed ? ", one instance killed (SIGKILL)" : ", the kill failed") : "", savesChecked, savesLost);
     for (const std::string& e : firstErrors) std::printf("  error: %s\n", e.c_str());
     if (!o.summary.empty()) std::ofstream(o.summary) << summary.dump(2) << "\n";
     return errors == 0 && savesLost == 0 && (o.killPid == 0 || killed) ? 0 : 1;

@@ -43,7 +43,9 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
-void MopubMediation::SetImpressionObserver(ImpressionObserver observer) { TheImpressionObserver() = std::move(observer); }
+void MopubMediation::SetImpressionObserver(ImpressionObserver observer) {
+    TheImpressionObserver() = std::move(observer);
+}
 
 void MopubMediation::OnDestroy() {
     if (IsDuplicate()) return;
@@ -282,9 +284,8 @@ void MopubMediation::OnImpressionTrackedEvent(const std::string& adUnitId, const
     e.country = Lower(data.country);
     e.impressions = 1;
     e.date = "";
-    e.timestamp = static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::system_clock::now().time_since_epoch())
-                                          .count());
+    e.timestamp = static_cast<double>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
     auto& device = Quillfen::SDK::DeviceInfo::Instance();
     e.advertisingId = device.AdvertisingID();  // "" while ad tracking is limited
     e.advertisingIdType = "";

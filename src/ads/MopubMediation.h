@@ -104,7 +104,7 @@ private:
     std::shared_ptr<Quillfen::SDK::AdMediationListener> listener_;
     engine::RoutineHandle watching_;
     engine::RoutineHandle delayedLoad_;
-    double resumedAt_ = -1;   // real time the app came back during the current show
+    double resumedAt_ = -1;  // real time the app came back during the current show
     bool subscribed_ = false;
     bool sdkStarted_ = false;
 };

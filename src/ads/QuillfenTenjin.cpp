@@ -30,8 +30,9 @@ void QuillfenTenjin::OnApplicationPause(bool paused) {
 void QuillfenTenjin::Connect() {
     // The key itself never goes into a log line.
     if (!IsWellFormedKey(tenjinAPIKey)) {
-        Logger::Error(tenjinAPIKey.empty() ? "this build has no attribution key: not connected"
-                                           : "the build's attribution key is not 32 upper-case letters and digits: not connected",
+        Logger::Error(tenjinAPIKey.empty()
+                          ? "this build has no attribution key: not connected"
+                          : "the build's attribution key is not 32 upper-case letters and digits: not connected",
                       TAG);
         return;
     }

@@ -131,8 +131,7 @@ std::string AssetBundleMgr::CheckBundle(const engine::Bundle& bundle) {
         while (start <= name.size()) {
             size_t end = name.find_first_of("/\\", start);
             if (end == std::string::npos) end = name.size();
-            if (name.compare(start, end - start, "..") == 0)
-                return "asset name \"" + name + "\" leaves its folder";
+            if (name.compare(start, end - start, "..") == 0) return "asset name \"" + name + "\" leaves its folder";
             start = end + 1;
         }
     }

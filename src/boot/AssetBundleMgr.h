@@ -84,9 +84,10 @@ public:
     // The scene description of a loaded episode's scene bundle.
     std::optional<std::string> FindScene(const std::string& sceneName) const;
 
-    engine::Routine StartDownloadingBundleViaProxy(std::string URL, int bundleVersion,
-                                                   std::function<void(std::shared_ptr<engine::Bundle>, std::string)> callbackDone,
-                                                   std::function<void(float)> progressCallback);
+    engine::Routine StartDownloadingBundleViaProxy(
+        std::string URL, int bundleVersion,
+        std::function<void(std::shared_ptr<engine::Bundle>, std::string)> callbackDone,
+        std::function<void(float)> progressCallback);
 
     // The item key of a result item's asset path ("levels/resultitem/apple.prefab" -> "apple"); "" if not one.
     static std::string ResultItemKey(const std::string& assetPath);

@@ -137,10 +137,12 @@ engine::Routine Boot::StartLoadingGame() {
     IsInternetConnected = QuillfenSDK::IsInternetConnected() && gameInfo->HasBackEnd();
     if (FiveSDKManager* five = FiveSDKManager::Instance()) five->InitializeSDK();
 
-    co_await WaitFor([&device] {
-        UIManager* u = UIManager::Instance();
-        return (!u || !u->IsMenuInTransition()) && device.IsReady();
-    }, LOGO_WAIT + IDENTITY_WAIT, "the logo and the device facts");
+    co_await WaitFor(
+        [&device] {
+            UIManager* u = UIManager::Instance();
+            return (!u || !u->IsMenuInTransition()) && device.IsReady();
+        },
+        LOGO_WAIT + IDENTITY_WAIT, "the logo and the device facts");
 
     // The language was loaded with the game services.
     co_await CrossPromo::Instance()->LoadDefaultData();
@@ -203,7 +205,8 @@ engine::Routine Boot::StartLoadingGame() {
         // A push asked for during a transition is dropped: ask when none runs, and again if dropped.
         co_await engine::WaitWhile([ui] { return ui->IsMenuInTransition(); });
         auto done = std::make_shared<bool>(false);
-        ui->StartCheckingEpisode(episode, [done] { *done = true; }, true, true);
+        ui->StartCheckingEpisode(
+            episode, [done] { *done = true; }, true, true);
         co_await engine::NextFrame{};
         std::function<bool()> settled = [done] {
             UIManager* u = UIManager::Instance();
@@ -267,10 +270,8 @@ engine::Routine Boot::StartLoadingGame() {
             co_await WaitFor(isCovered, INTRO_FADE + 5, "the fade before the intro");
         }
         engine::Transform* overlay = ui ? ui->GetOverlayTransform() : nullptr;
-        if (!engine::Template::InstantiateNamed(INTRO_TEMPLATE, overlay))
-            Logger::Error("cannot create the intro", TAG);
-        else
-            Logger::Important("intro story", TAG);
+        if (!engine::Template::InstantiateNamed(INTRO_TEMPLATE, overlay)) Logger::Error("cannot create the intro", TAG);
+        else Logger::Important("intro story", TAG);
         if (ui) {
             co_await engine::WaitWhile([ui] { return ui->IsMenuInTransition(); });
             ui->PopMenu(true, {});
@@ -332,7 +333,8 @@ int Boot::LoadableLevel(int levelIndex) const {
     const int last = episode * GameSettings::LEVELS_PER_EPISODE - 1;
     if (last >= levelIndex) return levelIndex;
     Logger::Error("episode " + std::to_string(GameSettings::EpisodeOfLevel(levelIndex)) +
-                      " is not in the configuration: starting at level " + std::to_string(last + 1), TAG);
+                      " is not in the configuration: starting at level " + std::to_string(last + 1),
+                  TAG);
     return last;
 }
 
@@ -343,7 +345,8 @@ bool Boot::MainMenuAtRest() {
         ui->GetTopPopup())
         return false;
     const Transition* fade = Transition::Instance();
-    return !fade || (!fade->IsInTransition() && fade->QueuedFades() == 0 && (!fade->Screen || fade->Screen->color.a <= 0));
+    return !fade ||
+           (!fade->IsInTransition() && fade->QueuedFades() == 0 && (!fade->Screen || fade->Screen->color.a <= 0));
 }
 
 engine::Routine Boot::ApplyWhenAtRest() {

@@ -64,7 +64,8 @@ void AddContentFolders(engine::Application& app, const fs::path& root) {
     AddUIShellContent(app, root);
     AddBootContent(app, root);
     AddSocialContent(app, root);
-    for (const char* dir : {"assets/drawing", "shop", "anim"}) app.engine().assets().AddFolder((content / dir).string());
+    for (const char* dir : {"assets/drawing", "shop", "anim"})
+        app.engine().assets().AddFolder((content / dir).string());
     // shop/patterns: the pen patterns, by the name the colour catalogue gives them ("stripes").
     for (const char* dir : {"art/demo", "assets/drawing", "shop/patterns"})
         engine::GfxAssets::AddTextureFolder((content / dir).string());

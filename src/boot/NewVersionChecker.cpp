@@ -25,9 +25,7 @@ engine::Routine NewVersionChecker::Check(std::string url, std::string token, std
     request->SendWebRequest();
     co_await request;
     switch (SdkUtils::Judge(*request)) {
-        case Quillfen::SDK::ResponseKind::Failure:
-            Logger::Error("Error: " + request->Error(), Logger::TAG);
-            break;
+        case Quillfen::SDK::ResponseKind::Failure: Logger::Error("Error: " + request->Error(), Logger::TAG); break;
         case Quillfen::SDK::ResponseKind::Other:
             Logger::Error("version check answered " + std::to_string(request->ResponseCode()), TAG);
             break;

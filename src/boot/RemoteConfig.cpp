@@ -156,9 +156,9 @@ engine::Routine RemoteConfig::RetryingWithProxyURL(std::string URL, std::functio
     if (SdkUtils::Judge(*request) == ResponseKind::Success) {
         if (callbackDone) callbackDone(request->Text());
     } else {
-        Logger::Error(request->Error().empty() ? "proxy answered " + std::to_string(request->ResponseCode())
-                                               : request->Error(),
-                      PROXY_TAG);
+        Logger::Error(
+            request->Error().empty() ? "proxy answered " + std::to_string(request->ResponseCode()) : request->Error(),
+            PROXY_TAG);
         if (callbackDone) callbackDone("");
     }
 }
@@ -168,7 +168,8 @@ engine::Routine RemoteConfig::LoadOfflineConfig(ConfigCallback callbackRes, bool
         std::string failure;
         try {
             GameConfig cached = CoreUtils::LoadFile<GameConfig>(CONFIG_FILE);
-            if (std::string why = cached.Problem(); !why.empty()) throw std::runtime_error("cached configuration: " + why);
+            if (std::string why = cached.Problem(); !why.empty())
+                throw std::runtime_error("cached configuration: " + why);
             if (callbackRes) callbackRes(std::move(cached));
             co_return;
         } catch (const std::exception& e) {

@@ -177,12 +177,12 @@ engine::Routine MenuLoading::GoBack() {
 void MenuLoading::ShowError(int episode, const std::string& error) {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
-    const std::string title = Localization::Format(Localization::GetTextWithID("UI_EPISODE_ERROR"), std::to_string(episode));
+    const std::string title = Localization::Format(Localization::GetTextWithID("UI_EPISODE_ERROR"),
+                                                   std::to_string(episode));
     // "missing": the configuration names no such episode, so it is not out yet.
-    const std::string description = Localization::GetTextWithID(
-        error == "networking" ? "UI_CANNOT_CONNECT_TO_SERVER"
-        : error == "missing"  ? "UI_LEVEL_COMING_SOON"
-                              : "UI_EPISODE_STORAGE_ERR_DES");
+    const std::string description = Localization::GetTextWithID(error == "networking" ? "UI_CANNOT_CONNECT_TO_SERVER"
+                                                                : error == "missing"  ? "UI_LEVEL_COMING_SOON"
+                                                                                      : "UI_EPISODE_STORAGE_ERR_DES");
     // Asked for from a screen: try again (OK, also the back key) or go back (Cancel).
     errorToShow_ = ErrorPopup{title, description, error != "missing" && HasWayBack()};
     errorShown_ = false;
@@ -193,7 +193,8 @@ void MenuLoading::ShowError(int episode, const std::string& error) {
 engine::Routine MenuLoading::StartDownloadEpisode(int episode, std::function<void()> callbackDone) {
     loadingEpisode_ = true;
     failed_ = leaveAsked_ = false;
-    SetText(DownloadStatus.Get(), Localization::Format(Localization::GetTextWithID("UI_LOADING_EPISODE"), std::to_string(episode)));
+    SetText(DownloadStatus.Get(),
+            Localization::Format(Localization::GetTextWithID("UI_LOADING_EPISODE"), std::to_string(episode)));
     const double start = engine::Time::realtimeSinceStartupAsDouble();
     bool loaded = false;
     bool retryHelps = true;
@@ -269,7 +270,8 @@ void IntroScreen::OnIntroFinish() {
 
 void IntroScreen::Update() {
     if (!leaving_) {
-        const bool touched = engine::Input::touchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began;
+        const bool touched = engine::Input::touchCount() > 0 &&
+                             engine::Input::GetTouch(0).phase == engine::TouchPhase::Began;
         const bool tapped = touched || engine::Input::GetMouseButtonDown(0);
         leaving_ = (isIntroFinish && tapped) || engine::Input::BackPressed();
     }

@@ -86,9 +86,9 @@ void GameConfig::Serialize(engine::BinaryArchive& ar) {
     std::vector<SerialLevel> levels;
     if (!ar.IsReading())
         for (const auto& l : LevelsInfo) levels.push_back({l});
-    ar(cfgId, adsFrequencyDef, bundleConfig, catalogs, debugCode, MaxHearts, BonusHeartTime, AdsLevel,
-       ExtraDrawSeconds, InvitedReward, TutorialReward, ExtraHeartsReward, FirstBoosterLevel, SecondBoosterLevel,
-       levels, showCrossPromote, discordLink);
+    ar(cfgId, adsFrequencyDef, bundleConfig, catalogs, debugCode, MaxHearts, BonusHeartTime, AdsLevel, ExtraDrawSeconds,
+       InvitedReward, TutorialReward, ExtraHeartsReward, FirstBoosterLevel, SecondBoosterLevel, levels,
+       showCrossPromote, discordLink);
     if (ar.IsReading()) {
         LevelsInfo.clear();
         for (auto& l : levels) LevelsInfo.push_back(std::move(l.row));
@@ -164,13 +164,17 @@ nlohmann::ordered_json GameConfig::ToJson() const {
                          {"bundleVersion", i.bundleVersion}});
     for (const auto& f : bundleConfig.fakeDrawings) fakes.push_back(other(f));
     for (const auto& l : LevelsInfo)
-        levels.push_back({{"ItemName", l.ItemName}, {"Prefab", l.Prefab}, {"Cinematic", l.Cinematic}, {"Prefix", l.Prefix}});
+        levels.push_back(
+            {{"ItemName", l.ItemName}, {"Prefab", l.Prefab}, {"Cinematic", l.Cinematic}, {"Prefix", l.Prefix}});
     const auto& a = adsFrequencyDef;
     OJ j;
     j["cfgId"] = cfgId;
-    j["adsFrequencyDef"] = {{"DelayLoadBanner", a.DelayLoadBanner}, {"DelayLoadRV", a.DelayLoadRV},
-                            {"DelayLoadInt", a.DelayLoadInt},       {"Interstitial", a.Interstitial},
-                            {"RetryTime", a.RetryTime},             {"WaitingTime", a.WaitingTime},
+    j["adsFrequencyDef"] = {{"DelayLoadBanner", a.DelayLoadBanner},
+                            {"DelayLoadRV", a.DelayLoadRV},
+                            {"DelayLoadInt", a.DelayLoadInt},
+                            {"Interstitial", a.Interstitial},
+                            {"RetryTime", a.RetryTime},
+                            {"WaitingTime", a.WaitingTime},
                             {"NumOfRetry", a.NumOfRetry}};
     j["bundleConfig"] = {{"assetsNames", bundleConfig.assetsNames},
                          {"bundleInfos", infos},

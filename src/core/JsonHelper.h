@@ -13,13 +13,15 @@ namespace Quillfen::Utilities {
 
 class JsonHelper {
 public:
-    template <class T> struct Wrapper {
+    template <class T>
+    struct Wrapper {
         std::vector<T> array;
     };
 
     // `json` is the text of a JSON array. Malformed text or elements throw nlohmann's errors;
     // "null" gives an empty array.
-    template <class T> static std::vector<T> getJsonArray(std::string_view json) {
+    template <class T>
+    static std::vector<T> getJsonArray(std::string_view json) {
         const std::string wrapped = "{ \"array\": " + std::string(json) + "}";
         const nlohmann::json parsed = nlohmann::json::parse(wrapped);
         Wrapper<T> wrapper;
@@ -29,14 +31,14 @@ public:
     }
 
     // "[" + each element as a JSON object, joined by "," + "]".
-    template <class T> static std::string getString(const std::vector<T>& array) {
+    template <class T>
+    static std::string getString(const std::vector<T>& array) {
         std::string out = "[";
         for (size_t i = 0; i < array.size(); ++i) {
             if (i) out += ",";
             if constexpr (std::is_constructible_v<nlohmann::ordered_json, const T&>)
                 out += nlohmann::ordered_json(array[i]).dump();
-            else
-                out += nlohmann::json(array[i]).dump();
+            else out += nlohmann::json(array[i]).dump();
         }
         return out + "]";
     }

@@ -50,7 +50,8 @@ public:
     static std::string BuildLine(std::string_view message, std::string_view tag);
 
 private:
-    template <class T> static std::string ToText(const T& value) {
+    template <class T>
+    static std::string ToText(const T& value) {
         std::ostringstream out;
         out << value;
         return out.str();

@@ -39,7 +39,9 @@ void Swatch::Show(engine::UIImage* image, engine::Color color, std::shared_ptr<e
     SetTexture(image, std::move(pattern));
 }
 
-void ColorPicker::ShowSelected(const ColorItem& item) { selectedSwatch_.Show(SelectedColor, item.color, PatternOf(item)); }
+void ColorPicker::ShowSelected(const ColorItem& item) {
+    selectedSwatch_.Show(SelectedColor, item.color, PatternOf(item));
+}
 
 void ColorPickerItem::SetLocked(bool locked) {
     Show(LockedGroup, locked);
@@ -47,7 +49,9 @@ void ColorPickerItem::SetLocked(bool locked) {
 }
 void ColorPickerItem::SetNewItem(bool isNew) { Show(NewItem, isNew); }
 void ColorPickerItem::SetColor(engine::Color color) { swatch_.SetColor(ColorItem, color); }
-void ColorPickerItem::SetTexture(std::shared_ptr<engine::Texture> texture) { swatch_.SetTexture(ColorItem, std::move(texture)); }
+void ColorPickerItem::SetTexture(std::shared_ptr<engine::Texture> texture) {
+    swatch_.SetTexture(ColorItem, std::move(texture));
+}
 void ColorPickerItem::SetSelected(bool selected) { Show(SelectedBG, selected); }
 bool ColorPickerItem::IsLocked() const { return LockedGroup && LockedGroup->activeSelf(); }
 void ColorPickerItem::OnButtonPressed() {
@@ -137,7 +141,9 @@ void ColorPicker::ClosePicker() {
 }
 
 void PaletteItem::SetColor(engine::Color color) { swatch_.SetColor(ColorItem, color); }
-void PaletteItem::SetTexture(std::shared_ptr<engine::Texture> texture) { swatch_.SetTexture(ColorItem, std::move(texture)); }
+void PaletteItem::SetTexture(std::shared_ptr<engine::Texture> texture) {
+    swatch_.SetTexture(ColorItem, std::move(texture));
+}
 void PaletteItem::SetLock(bool isLocked) {
     Show(LockedGroup, isLocked);
     Show(UnlockedGroup, !isLocked);

@@ -103,7 +103,8 @@ void DrawCanvas::Draw(Vector3 lastPosition, Vector3 position) {
     Vector2 p = Vector2{position.x, position.y} / brushSize;
     Vector2 l = Vector2{lastPosition.x, lastPosition.y} / brushSize;
     if (maxBrushDistance > 0 && Vector2::Distance(p, l) / maxBrushDistance > MAX_STAMPS_PER_SEGMENT)
-        Quillfen::Utilities::Logger::Error("Segment of " + std::to_string(Vector2::Distance(p, l)) + " brush units: stamps limited to " +
+        Quillfen::Utilities::Logger::Error("Segment of " + std::to_string(Vector2::Distance(p, l)) +
+                                               " brush units: stamps limited to " +
                                                std::to_string(MAX_STAMPS_PER_SEGMENT),
                                            "[AIGUESSING]");
     for (Vector2 s : StampPositions(l, p, maxBrushDistance)) QueueStamp(s);

@@ -21,7 +21,7 @@ class PointerEventData;
 namespace AIGuessing {
 class DrawCanvas;
 class EventListener;
-}
+}  // namespace AIGuessing
 
 namespace Marrowick {
 class ShopData;
@@ -63,8 +63,8 @@ public:
     bool isTouchInside = false;
     bool isDrawing = false;
     engine::Vector2 minVector, maxVector;  // meaningful only while hasBounds
-    bool hasBounds = false;                 // nothing drawn since the last clear
-    int strokePointerId = 0;                // the finger that began the stroke in progress
+    bool hasBounds = false;                // nothing drawn since the last clear
+    int strokePointerId = 0;               // the finger that began the stroke in progress
     PointsInfo linesData;
     Points currentPoint;
     bool isCorrect = false;

@@ -14,7 +14,8 @@ using Quillfen::Utilities::Logger;
 
 namespace {
 std::shared_ptr<engine::Texture2D> CpuCopy(engine::Texture* texture) {
-    if (auto* t2d = dynamic_cast<engine::Texture2D*>(texture)) return std::make_shared<engine::Texture2D>(t2d->GetBitmap());
+    if (auto* t2d = dynamic_cast<engine::Texture2D*>(texture))
+        return std::make_shared<engine::Texture2D>(t2d->GetBitmap());
     if (auto* rt = dynamic_cast<engine::RenderTexture*>(texture)) {
         engine::RenderTexture* previous = engine::RenderTexture::Active();
         engine::RenderTexture::SetActive(rt);

@@ -36,7 +36,8 @@ std::optional<fs::path> FindPicture(const std::string& itemName) {
     if (!old || *old == *path || !fs::is_regular_file(*old, ec)) return std::nullopt;
     fs::rename(*old, *path, ec);
     if (ec) {
-        Logger::Error("Could not move " + old->string() + " to " + path->string() + ": " + ec.message(), "[DrawingFiles]");
+        Logger::Error("Could not move " + old->string() + " to " + path->string() + ": " + ec.message(),
+                      "[DrawingFiles]");
         return old;  // still read where it is
     }
     return path;

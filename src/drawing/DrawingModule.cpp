@@ -297,7 +297,8 @@ void DrawingModule::EndStroke(bool counted, int colorIndex) {
         RaiseCaptureImage(true);
         const int n = lineRenderer->positionCount();
         Logger::Important("Current Line points count: " + std::to_string(n), TAG);
-        auto it = std::find_if(colorsCount.begin(), colorsCount.end(), [&](const auto& e) { return e.first == colorIndex; });
+        auto it = std::find_if(colorsCount.begin(), colorsCount.end(),
+                               [&](const auto& e) { return e.first == colorIndex; });
         if (it == colorsCount.end()) colorsCount.push_back({colorIndex, n});
         else it->second += n;
     }

@@ -106,7 +106,9 @@ void RegisterDrawingTypes() {
         .Field("animator", &WhiteBoard::animator)
         .Method("OnPushMenu", &WhiteBoard::OnPushMenu)
         .Method("OnPopMenu", &WhiteBoard::OnPopMenu);
-    reg.Register<CameraScale>("CameraScale").Base<engine::Behaviour>().Method("CalculateResolution", &CameraScale::CalculateResolution);
+    reg.Register<CameraScale>("CameraScale")
+        .Base<engine::Behaviour>()
+        .Method("CalculateResolution", &CameraScale::CalculateResolution);
 
     reg.Register<ColorPickerItem>("ColorPickerItem")
         .Base<engine::Behaviour>()

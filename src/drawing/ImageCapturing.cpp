@@ -63,7 +63,8 @@ void ImageCapturing::OnEndSession(bool) {
     try {
         roundInfo->ShareItemName = roundInfo->GetCurrentItemNameWithPrefix();
         if (captured)
-            if (auto* store = DrawingData::Instance()) store->AddDrawing(roundInfo->GetExactCurrentItemName(), shareImage_.get());
+            if (auto* store = DrawingData::Instance())
+                store->AddDrawing(roundInfo->GetExactCurrentItemName(), shareImage_.get());
     } catch (const std::exception& e) {
         Logger::Error(e.what(), "[ImageCapturing]");
     }

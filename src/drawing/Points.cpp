@@ -48,10 +48,8 @@ int PointsInfo::GetMostColorIndex(int defaultIndex) const {
     std::vector<std::pair<int, int>> tallies;  // colour, points; in order of first appearance
     for (const Points& s : data) {
         auto it = std::find_if(tallies.begin(), tallies.end(), [&](const auto& t) { return t.first == s.colorIndex; });
-        if (it == tallies.end())
-            tallies.emplace_back(s.colorIndex, s.PointsCount());
-        else
-            it->second += s.PointsCount();
+        if (it == tallies.end()) tallies.emplace_back(s.colorIndex, s.PointsCount());
+        else it->second += s.PointsCount();
     }
     int best = 0, result = defaultIndex;
     for (const auto& [color, count] : tallies)

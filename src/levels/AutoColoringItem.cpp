@@ -47,7 +47,9 @@ std::shared_ptr<engine::Texture2D> AutoColoringItem::StrokesPicture(const Points
     const int w = static_cast<int>(std::ceil((maxX - minX) * scale)) + 2 * margin;
     const int h = static_cast<int>(std::ceil((maxY - minY) * scale)) + 2 * margin;
     engine::Bitmap ink(w, h, engine::TextureFormat::RGBA32);
-    auto px = [&](engine::Vector2 p) { return engine::Vector2{(p.x - minX) * scale + margin, (p.y - minY) * scale + margin}; };
+    auto px = [&](engine::Vector2 p) {
+        return engine::Vector2{(p.x - minX) * scale + margin, (p.y - minY) * scale + margin};
+    };
     auto segment = [&](engine::Vector2 a, engine::Vector2 b) {
         const int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x) - half - 1)));
         const int x1 = std::min(w - 1, static_cast<int>(std::ceil(std::max(a.x, b.x) + half + 1)));
@@ -90,8 +92,9 @@ std::shared_ptr<engine::Texture2D> AutoColoringItem::Drawing() {
     PointsInfo strokes;
     std::string error;
     if (!PointsInfo::FromJson(text.str(), strokes, &error)) {
-        Quillfen::Utilities::Logger::Error("strokes of \"" + itemName + "\" unreadable (" + error + "); the scene keeps its picture",
-                                           "[AutoColoringItem]");
+        Quillfen::Utilities::Logger::Error(
+            "strokes of \"" + itemName + "\" unreadable (" + error + "); the scene keeps its picture",
+            "[AutoColoringItem]");
         drawingStamp_ = stamp;
         return picture_ = nullptr;
     }

@@ -57,8 +57,8 @@ private:
     bool shown_ = true;
     std::shared_ptr<engine::Texture2D> drawing_;  // shown by the layers
     std::shared_ptr<engine::Texture2D> picture_;  // made from the strokes file of `drawingStamp_`
-    std::string drawingStamp_;  // the strokes file's time and size the picture was made from
-    float nextLook_ = 0;        // when Update next looks for the strokes file
+    std::string drawingStamp_;                    // the strokes file's time and size the picture was made from
+    float nextLook_ = 0;                          // when Update next looks for the strokes file
     std::vector<std::shared_ptr<engine::Sprite>> spriteArt_, imageArt_;  // the layers' own pictures
     bool artTaken_ = false;
 };
@@ -66,7 +66,8 @@ private:
 // A picture with its verdict.
 class ResultTexture {
 public:
-    ResultTexture(bool correct, std::shared_ptr<engine::Texture> picture) : isCorrect(correct), image(std::move(picture)) {}
+    ResultTexture(bool correct, std::shared_ptr<engine::Texture> picture)
+        : isCorrect(correct), image(std::move(picture)) {}
     bool isCorrect = false;
     std::shared_ptr<engine::Texture> image;
     void Destroy() { image.reset(); }

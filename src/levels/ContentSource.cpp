@@ -52,8 +52,8 @@ PackagedContent::PackagedContent(fs::path contentRoot, fs::path bundleFile)
     : root_(std::move(contentRoot)), bundleFile_(std::move(bundleFile)) {
     std::error_code ec;
     if (fs::is_directory(root_ / "levels", ec))
-        for (auto it = fs::recursive_directory_iterator(root_ / "levels", ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
+        for (auto it = fs::recursive_directory_iterator(root_ / "levels", ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
             if (it->is_regular_file() && it->path().extension() == ".json") {
                 const std::string name = it->path().stem().string();
                 if (!levelFiles_.emplace(name, it->path()).second)
@@ -93,7 +93,8 @@ void PackagedContent::GetBundleTemplate(const std::string& name, TemplateCallbac
 
 void PackagedContent::GetResultItem(const std::string& itemKey, TemplateCallback done) {
     TemplatePtr t;
-    if (IsPlainKey(itemKey) && coloringItems_.count(itemKey)) t = ReadTemplate(root_ / "resultitems" / (itemKey + ".json"));
+    if (IsPlainKey(itemKey) && coloringItems_.count(itemKey))
+        t = ReadTemplate(root_ / "resultitems" / (itemKey + ".json"));
     if (done) done(std::move(t));
 }
 

@@ -22,7 +22,7 @@ using TemplatePtr = std::shared_ptr<const nlohmann::json>;
 
 class ContentSource {
 public:
-    using TemplateCallback = std::function<void(TemplatePtr)>;    // null: no such template
+    using TemplateCallback = std::function<void(TemplatePtr)>;     // null: no such template
     using TextCallback = std::function<void(const std::string&)>;  // "": no such text
 
     virtual ~ContentSource() = default;

@@ -25,7 +25,7 @@ using Quillfen::Utilities::Logger;
 namespace {
 constexpr const char* TAG = "[LevelContent]";
 constexpr const char* STAGE_SCENE = "Game";
-}
+}  // namespace
 
 std::optional<std::vector<LevelInfoParams>> ReadLevelsInfo(const fs::path& file) {
     std::ifstream in(file);
@@ -37,7 +37,9 @@ std::optional<std::vector<LevelInfoParams>> ReadLevelsInfo(const fs::path& file)
     std::vector<LevelInfoParams> rows;
     for (const auto& r : j["LevelsInfo"]) {
         if (!r.is_object()) continue;
-        auto text = [&](const char* key) { return r.contains(key) && r[key].is_string() ? r[key].get<std::string>() : ""; };
+        auto text = [&](const char* key) {
+            return r.contains(key) && r[key].is_string() ? r[key].get<std::string>() : "";
+        };
         LevelInfoParams p{text("ItemName"), text("Prefab"), text("Cinematic"), text("Prefix")};
         if (p.ItemName.empty() || p.Prefab.empty()) {
             Logger::Error("A level row without item or template is skipped", TAG);
@@ -55,7 +57,8 @@ void AddLevelContent(engine::Application& app, const fs::path& root) {
     // The flow's menus replace the shell's placeholders of the same names: a provider answers first.
     const fs::path templates = content / "levels" / "templates";
     app.engine().scenes().AddTemplateProvider([templates](const std::string& name) -> std::optional<std::string> {
-        if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return std::nullopt;
+        if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+            return std::nullopt;
         std::ifstream in(templates / (name + ".json"), std::ios::binary);
         if (!in) return std::nullopt;
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -73,7 +76,8 @@ bool LoadGameStage() {
     // The drawing area is a world collider: the main camera must let the event system hit it.
     if (engine::Camera* cam = engine::Camera::main(); cam && !cam->gameObject()->GetComponent<CameraRaycaster>())
         cam->gameObject()->AddComponent<CameraRaycaster>();
-    if (!engine::SceneManager::GetSceneByName(STAGE_SCENE)) engine::SceneManager::LoadScene(STAGE_SCENE, engine::LoadSceneMode::Additive);
+    if (!engine::SceneManager::GetSceneByName(STAGE_SCENE))
+        engine::SceneManager::LoadScene(STAGE_SCENE, engine::LoadSceneMode::Additive);
     return engine::SceneManager::GetSceneByName(STAGE_SCENE) != nullptr;
 }
 

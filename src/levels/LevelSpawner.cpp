@@ -46,7 +46,8 @@ void LevelSpawner::Start() {
     // The save record is loaded by the start-up in the first frame: the level follows a frame later.
     StartRoutine([](engine::Ref<LevelSpawner> self) -> engine::Routine {
         co_await engine::NextFrame{};
-        if (!self || !self->roundInfo || self->activeLevelIndex != -1 || self->IsLoading() || levelLoadedByBoot) co_return;
+        if (!self || !self->roundInfo || self->activeLevelIndex != -1 || self->IsLoading() || levelLoadedByBoot)
+            co_return;
         const int count = GameSettings::Levels ? static_cast<int>(GameSettings::Levels->size()) : 0;
         if (self->gameData) self->roundInfo->SetLevel(PlayerLevelIndex(self->gameData->LevelsUnlock(), count));
         self->LoadLevel(self->roundInfo->CurrentLevel() + 1);
@@ -90,9 +91,10 @@ void LevelSpawner::LoadLevelContent(int level) {
     const bool sameRow = held && HoldsCurrentRow();
     if (sameRow && (pendingLevel_ == level || BuiltFromCachedTemplate())) return;
     if (held)
-        Logger::Important("Level " + std::to_string(level) +
-                              (sameRow ? "'s template was loaded again: built again" : " changed in the level table: built again"),
-                          TAG);
+        Logger::Important(
+            "Level " + std::to_string(level) +
+                (sameRow ? "'s template was loaded again: built again" : " changed in the level table: built again"),
+            TAG);
     UnloadLevel();
     if (!GameSettings::Levels || level < 1 || level > static_cast<int>(GameSettings::Levels->size())) {
         Logger::Error("Level " + std::to_string(level) + " is outside the level table", TAG);
@@ -127,10 +129,8 @@ void LevelSpawner::GetLevelTemplate(const std::string& name, std::function<void(
     }
     engine::Ref<LevelSpawner> self(this);
     ContentSource::Current().GetBundleTemplate(name, [self, name, callbackDone](TemplatePtr t) {
-        if (!t)
-            Logger::Error("Level " + name + " doesn't exist. Please check again", TAG);
-        else if (self)
-            self->templateCache[name] = t;
+        if (!t) Logger::Error("Level " + name + " doesn't exist. Please check again", TAG);
+        else if (self) self->templateCache[name] = t;
         if (callbackDone) callbackDone(t);
     });
 }
@@ -220,8 +220,8 @@ engine::Routine WaitForScene(std::shared_ptr<engine::SceneLoadOperation> load, e
 
 void LevelSpawner::SkipEntrance(std::function<void()> callbackDone) {
     // Nothing would end an entrance that cannot play: the level opens as after one.
-    Logger::Error("No scene for the entrance of level " + std::to_string(AttemptedLevel()) + "; the level opens without it",
-                  TAG);
+    Logger::Error(
+        "No scene for the entrance of level " + std::to_string(AttemptedLevel()) + "; the level opens without it", TAG);
     if (callbackDone) callbackDone();
     // As a played entrance ends: after the fade that started it.
     StartRoutine([](engine::Ref<LevelSpawner> self) -> engine::Routine {

@@ -79,8 +79,8 @@ private:
     // content was loaded again, perhaps in a new version) the instance is built anew.
     TemplatePtr builtTemplate_;
     bool BuiltFromCachedTemplate() const;
-    uint64_t request_ = 0;  // the template answer wanted; an older one is dropped
-    bool releaseArt_ = false; // the old level's pictures go once its instance is gone
+    uint64_t request_ = 0;     // the template answer wanted; an older one is dropped
+    bool releaseArt_ = false;  // the old level's pictures go once its instance is gone
     uint64_t releaseFrame_ = 0;
     std::shared_ptr<engine::SceneLoadOperation> sceneLoad_;
 };

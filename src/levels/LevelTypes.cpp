@@ -96,7 +96,10 @@ void RegisterLevelTypes() {
         .Method("OnSettingButtonPressed", &HUD::OnSettingButtonPressed)
         .Method("OnPlusButtonPressed", &HUD::OnPlusButtonPressed)
         .Method("OnPauseButtonPressed", &HUD::OnPauseButtonPressed);
-    reg.Register<LevelHUD>("LevelHUD").Base<engine::Behaviour>().Field("Level", &LevelHUD::Level).Field("roundInfo", &LevelHUD::roundInfo);
+    reg.Register<LevelHUD>("LevelHUD")
+        .Base<engine::Behaviour>()
+        .Field("Level", &LevelHUD::Level)
+        .Field("roundInfo", &LevelHUD::roundInfo);
 
     reg.Register<ResultMenu>("ResultMenu")
         .Base<MenuItem>()

@@ -44,9 +44,7 @@ std::optional<std::pair<int, int>> ParseLevelRange(const std::string& text) {
     return std::make_pair(a, b);
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 double GameDriver::Now() const { return app_.engine().time().time; }
 
@@ -155,7 +153,9 @@ struct Runner {
     MenuType Current() { return d.Current(); }
     bool Settled() { return d.Settled(); }
     UIManager* UI() { return UIManager::Instance(); }
-    bool WaitFor(int level, double seconds, const std::function<bool()>& done) { return d.WaitFor(seconds, done, level); }
+    bool WaitFor(int level, double seconds, const std::function<bool()>& done) {
+        return d.WaitFor(seconds, done, level);
+    }
     std::optional<engine::Vector2> ButtonCentre(const std::string& path) { return d.ButtonCentre(path); }
     void Tap(engine::Vector2 p) { d.Tap(p); }
 
@@ -215,12 +215,15 @@ struct Runner {
         // A level of another episode than the one loaded at boot needs that episode's content.
         auto contentReady = std::make_shared<bool>(false);
         if (UIManager* ui = UIManager::Instance())
-            ui->StartCheckingEpisode(GameSettings::EpisodeOfLevel(opt.first - 1), [contentReady] {
-                *contentReady = true;
-                UIManager* u = UIManager::Instance();
-                if (u && u->GetCurrentMenu() && u->GetCurrentMenu()->GetMenuType() != MenuType::MENU_MAIN)
-                    u->PushMenu(MenuType::MENU_MAIN, {}, true);
-            }, true, false);
+            ui->StartCheckingEpisode(
+                GameSettings::EpisodeOfLevel(opt.first - 1),
+                [contentReady] {
+                    *contentReady = true;
+                    UIManager* u = UIManager::Instance();
+                    if (u && u->GetCurrentMenu() && u->GetCurrentMenu()->GetMenuType() != MenuType::MENU_MAIN)
+                        u->PushMenu(MenuType::MENU_MAIN, {}, true);
+                },
+                true, false);
         if (!WaitFor(0, 120, [&] { return *contentReady && Current() == MenuType::MENU_MAIN && Settled(); })) {
             out << "error\tthe content of episode " << GameSettings::EpisodeOfLevel(opt.first - 1) << " did not load"
                 << std::endl;
@@ -301,9 +304,8 @@ struct Runner {
             }
             Tap(*next);
             auto enteredOrPopup = [&] {
-                return WaitFor(level, 20, [&] {
-                    return UI() && UI()->GetTopPopup() ? true : Current() == MenuType::MENU_INGAME;
-                });
+                return WaitFor(level, 20,
+                               [&] { return UI() && UI()->GetTopPopup() ? true : Current() == MenuType::MENU_INGAME; });
             };
             bool entered = enteredOrPopup();
             // Out of hearts: wait for one as a player would, close the popup, Next again.

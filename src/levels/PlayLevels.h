@@ -21,10 +21,10 @@ namespace Marrowick {
 class PointsInfo;
 
 struct PlayLevelsOptions {
-    int first = 1, last = 1;               // level numbers
-    std::filesystem::path drawings;        // empty: the prepared drawings of the content source
-    std::optional<int> hearts;             // set before the first level
-    double levelTimeout = 90;              // virtual seconds a level may take
+    int first = 1, last = 1;         // level numbers
+    std::filesystem::path drawings;  // empty: the prepared drawings of the content source
+    std::optional<int> hearts;       // set before the first level
+    double levelTimeout = 90;        // virtual seconds a level may take
     // Called once per frame (after it ran); a benchmark measures through it.
     std::function<void(int level)> onFrame;
     // Called at each stage of a level: "line" (the character's line fully shown), "draw" (the

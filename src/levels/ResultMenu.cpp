@@ -87,9 +87,11 @@ void ResultMenu::OnEnable() {
     if (picture && roundInfo) picture->texture = roundInfo->ShareImage;
     isButtonPressed = false;
     if (ResultPhrase)
-        ResultPhrase->SetText(Localization::GetTextWithID(Localization::NumberedKey("ENDING_PHRASE_", RandomBetween(1, GameSettings::MAX_ENDING_PHRASE - 1))));
-    const std::string title = Localization::Format(Localization::LineBreaks(Localization::GetTextWithID("UI_OTHER_DRAWING")),
-                                                {Localization::GetTextWithID(Localization::NumberedKey("FAKE_USER_", RandomBetween(1, 17)))});
+        ResultPhrase->SetText(Localization::GetTextWithID(
+            Localization::NumberedKey("ENDING_PHRASE_", RandomBetween(1, GameSettings::MAX_ENDING_PHRASE - 1))));
+    const std::string title = Localization::Format(
+        Localization::LineBreaks(Localization::GetTextWithID("UI_OTHER_DRAWING")),
+        {Localization::GetTextWithID(Localization::NumberedKey("FAKE_USER_", RandomBetween(1, 17)))});
     if (OtherTitle_01) OtherTitle_01->SetText(title);
     if (OtherTitle_02) OtherTitle_02->SetText(title);
     const int index = roundInfo ? roundInfo->CurrentLevel() : 0;
@@ -98,7 +100,8 @@ void ResultMenu::OnEnable() {
     if (row == 2) {
         auto& promo = ResultMenuHooks::Get().hasCrossPromo;
         const CrossPromo* cp = CrossPromo::Instance();
-        const bool hasPromo = promo ? promo() : cp && cp->IsEnableCP() && (cp->HasCrossPromo() || cp->HasDefaultCrossPromo());
+        const bool hasPromo = promo ? promo()
+                                    : cp && cp->IsEnableCP() && (cp->HasCrossPromo() || cp->HasDefaultCrossPromo());
         if (!hasPromo) row = 0;
     }
     Show(objShare, row == 0);
@@ -196,7 +199,9 @@ void ResultMenu::OnHomeButtonPressed() {
     FadeIn([next, contentReady] {
         if (contentReady)
             if (LevelSpawner* s = LevelSpawner::Instance()) s->LoadLevel(next + 1);
-        if (UIManager* u = UIManager::Instance()) u->PushMenu(MenuType::MENU_MAIN, [] { FadeOut(); }, true);
+        if (UIManager* u = UIManager::Instance())
+            u->PushMenu(
+                MenuType::MENU_MAIN, [] { FadeOut(); }, true);
     });
 }
 
@@ -232,33 +237,39 @@ void ResultMenu::LoadLevel() {
         return;
     }
     roundInfo->SetLevel(next);
-    ui->StartCheckingEpisode(GameSettings::EpisodeOfLevel(next), [next] {
-        FadeIn([next] {
-            LevelSpawner* spawner = LevelSpawner::Instance();
-            if (spawner) {
-                spawner->LoadLevel(next + 1);
-                spawner->PreloadScene();
-            }
-            UIManager* u = UIManager::Instance();
-            if (!u) return;
-            if (next % GameSettings::LEVELS_PER_EPISODE == 0 && next > 0) {
-                // Every menu goes (a pop of an empty stack never calls back), then the entrance plays.
-                auto popAll = std::make_shared<std::function<void()>>();
-                *popAll = [self = std::weak_ptr<std::function<void()>>(popAll)] {
-                    UIManager* u2 = UIManager::Instance();
-                    if (u2 && u2->HasMenuOnScreen()) {
-                        // The pop's callback holds the step alive until it runs.
-                        u2->PopMenu(false, [next = self.lock()] { if (next) (*next)(); });
-                        return;
-                    }
-                    if (LevelSpawner* s = LevelSpawner::Instance()) s->TriggerEntranceAnimation([] { FadeOut(); });
-                };
-                (*popAll)();
-                return;
-            }
-            u->PushMenu(MenuType::MENU_INGAME, [] { FadeOut(); }, true);
-        });
-    }, false, false);
+    ui->StartCheckingEpisode(
+        GameSettings::EpisodeOfLevel(next),
+        [next] {
+            FadeIn([next] {
+                LevelSpawner* spawner = LevelSpawner::Instance();
+                if (spawner) {
+                    spawner->LoadLevel(next + 1);
+                    spawner->PreloadScene();
+                }
+                UIManager* u = UIManager::Instance();
+                if (!u) return;
+                if (next % GameSettings::LEVELS_PER_EPISODE == 0 && next > 0) {
+                    // Every menu goes (a pop of an empty stack never calls back), then the entrance plays.
+                    auto popAll = std::make_shared<std::function<void()>>();
+                    *popAll = [self = std::weak_ptr<std::function<void()>>(popAll)] {
+                        UIManager* u2 = UIManager::Instance();
+                        if (u2 && u2->HasMenuOnScreen()) {
+                            // The pop's callback holds the step alive until it runs.
+                            u2->PopMenu(false, [next = self.lock()] {
+                                if (next) (*next)();
+                            });
+                            return;
+                        }
+                        if (LevelSpawner* s = LevelSpawner::Instance()) s->TriggerEntranceAnimation([] { FadeOut(); });
+                    };
+                    (*popAll)();
+                    return;
+                }
+                u->PushMenu(
+                    MenuType::MENU_INGAME, [] { FadeOut(); }, true);
+            });
+        },
+        false, false);
 }
 
 void ResultMenu::OnReplayLevel() {

@@ -65,9 +65,9 @@ public:
     engine::Ref<engine::Text> OtherTitle_02;
     engine::Ref<engine::GameObject> crossPromoButton;
     engine::Ref<engine::Text> UnlockedCount;
-    engine::Ref<engine::RawImage> otherImage;     // shows the replay camera's picture
-    std::shared_ptr<engine::RenderTexture> otherTexture;      // "n / total" levels won
-    std::vector<engine::Ref<PaletteItem>> palette;          // the picker's colours, read-only
+    engine::Ref<engine::RawImage> otherImage;             // shows the replay camera's picture
+    std::shared_ptr<engine::RenderTexture> otherTexture;  // "n / total" levels won
+    std::vector<engine::Ref<PaletteItem>> palette;        // the picker's colours, read-only
     // The card's look: its background takes cardColor, the head and the avatar their pictures.
     engine::Ref<engine::UIImage> imgBg;
     engine::Ref<engine::UIImage> imgHead;

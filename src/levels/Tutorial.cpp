@@ -50,7 +50,8 @@ void Tutorial::NoteBackConsumed() { backFrame_ = static_cast<long long>(engine::
 
 bool Tutorial::IsOverlayShowing() {
     Tutorial* t = Instance();
-    if (backFrame_ == static_cast<long long>(engine::Time::frameCount())) return true;  // closed by this frame's back key
+    if (backFrame_ == static_cast<long long>(engine::Time::frameCount()))
+        return true;  // closed by this frame's back key
     return t && t->overlay_ && t->overlay_->activeInHierarchy();
 }
 

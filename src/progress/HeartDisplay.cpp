@@ -56,8 +56,8 @@ void HeartDisplay::StopTicker() {
 engine::Routine HeartDisplay::Ticker() {
     ShowCountdown(true);
     while (remainSeconds > 0) {
-        const std::string text =
-            LocalizedTexts::Format(LocalizedTexts::GetTextWithID("NEXT_HEART"), Utils::GetTimeString(remainSeconds));
+        const std::string text = LocalizedTexts::Format(LocalizedTexts::GetTextWithID("NEXT_HEART"),
+                                                        Utils::GetTimeString(remainSeconds));
         if (Description) Description->SetText(text);
         remainSeconds -= 1;
         co_await engine::WaitForSeconds{1};

@@ -78,13 +78,9 @@ std::string RoundInfo::ItemTextKey(const std::string& itemName) {
 }
 
 // No language substitution: saved colours and drawing files keep one key in every language.
-std::string RoundInfo::ItemKey(const std::string& itemName) {
-    return SpacesToUnderscores(Lower(Trim(itemName)));
-}
+std::string RoundInfo::ItemKey(const std::string& itemName) { return SpacesToUnderscores(Lower(Trim(itemName))); }
 
-std::string RoundInfo::ResultItemAssetName(const std::string& itemName) {
-    return SpacesToUnderscores(Lower(itemName));
-}
+std::string RoundInfo::ResultItemAssetName(const std::string& itemName) { return SpacesToUnderscores(Lower(itemName)); }
 
 std::string RoundInfo::PrefixedItemName(const LevelInfoParams& level) {
     std::string text = LocalizedTexts::GetTextWithID(ItemTextKey(DisplayItemName(level.ItemName)));
@@ -145,7 +141,9 @@ void RoundInfo::InitItemsColor() {
             Logger::Error(e.what(), "[OldData]");
         }
         if (saved) OfflineData::ClearKey(ITEMS_COLOR);
-        else Logger::Error("The old colour data stays under " + std::string(ITEMS_COLOR) + " until it is saved", "[OldData]");
+        else
+            Logger::Error("The old colour data stays under " + std::string(ITEMS_COLOR) + " until it is saved",
+                          "[OldData]");
     }
     const std::string& saved = record.ColorStrings;
     Logger::Warning("saveItemColors: " + saved, "[RoundInfo]");
@@ -168,11 +166,13 @@ void RoundInfo::ReadColorMap(const std::string& text, ColorMap& map, bool storab
             } else {
                 std::string key = piece.substr(0, comma);
                 size_t next = piece.find(',', comma + 1);
-                std::string value = piece.substr(comma + 1, next == std::string::npos ? std::string::npos : next - comma - 1);
+                std::string value = piece.substr(comma + 1,
+                                                 next == std::string::npos ? std::string::npos : next - comma - 1);
                 int id = 0;
                 if (storableOnly && !IsStorableItemKey(key))
                     Logger::Error("Old item colour of key \"" + engine::EncodeUtf8(engine::DecodeUtf8(key)) +
-                                      "\" dropped: invalid UTF-8", "[OldData]");
+                                      "\" dropped: invalid UTF-8",
+                                  "[OldData]");
                 else if (map.find(key) == map.end() && Quillfen::Utilities::Utils::TryParseInt(value, id))
                     map[key] = id;
             }

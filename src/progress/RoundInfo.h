@@ -71,10 +71,10 @@ public:
     void ResetAll() { currentLevel = 0; }
 
     // Item name forms, from a level's ItemName.
-    static std::string DisplayItemName(const std::string& itemName);   // ZH substitutions
+    static std::string DisplayItemName(const std::string& itemName);  // ZH substitutions
     // "ITEM_FIRST_AID_KIT": the one builder of item text keys (level items and guessed labels).
     static std::string ItemTextKey(const std::string& itemName);
-    static std::string ItemKey(const std::string& itemName);           // "first_aid_kit", in every language
+    static std::string ItemKey(const std::string& itemName);  // "first_aid_kit", in every language
     static std::string ResultItemAssetName(const std::string& itemName);
     static std::string PrefixedItemName(const LevelInfoParams& level);
 

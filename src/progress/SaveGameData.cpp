@@ -108,7 +108,9 @@ void SaveGameData::AddToCounter(int& counter, TargetGroup group, int n) {
     SaveLocal();
 }
 
-void SaveGameData::AddFriendsInvite(int n) { AddToCounter(gameData.FriendsInvitedCount, TargetGroup::INVITE_FRIEND, n); }
+void SaveGameData::AddFriendsInvite(int n) {
+    AddToCounter(gameData.FriendsInvitedCount, TargetGroup::INVITE_FRIEND, n);
+}
 void SaveGameData::AddGiftsSent(int n) { AddToCounter(gameData.GiftsSent, TargetGroup::SEND_GIFT, n); }
 void SaveGameData::FinishWatchStory() { AddToCounter(gameData.WatchStoryCount, TargetGroup::WATCH_STORY, 1); }
 void SaveGameData::NextDay() { AddToCounter(gameData.RetentionDay, TargetGroup::ENTER_DAILY, 1); }
@@ -146,8 +148,8 @@ void SaveGameData::AddHearts(int additional) {
     std::string& countDown = gameData.CountDownTime;
     DateTime stored;
     if (!countDown.empty() && TryParseLongDate(countDown, stored)) CreditRefill();
-    gameData.Hearts = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(gameData.Hearts) + additional,
-                                                           INT32_MIN, INT32_MAX));
+    gameData.Hearts = static_cast<int>(
+        std::clamp<int64_t>(static_cast<int64_t>(gameData.Hearts) + additional, INT32_MIN, INT32_MAX));
     const int cap = GameSettings::HeartCap();
     const double tolerance = GameSettings::HeartClockTolerance();
     const int interval = GameSettings::BonusHeartTime;
@@ -210,8 +212,7 @@ bool SaveGameData::CreditRefill() {
     gameData.Hearts = static_cast<int>(hearts);
     if (gameData.Hearts < cap)
         countDown = CountDownText(AddSeconds(moment, static_cast<double>(n + 1) * interval), now, interval);
-    else
-        countDown.clear();
+    else countDown.clear();
     return true;
 }
 

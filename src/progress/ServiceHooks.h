@@ -8,8 +8,8 @@
 namespace Marrowick {
 
 struct ServiceHooks {
-    std::function<void(int menuType)> showPopup;              // opens a popup by MenuType
-    std::function<int()> facebookFriendCount;                 // friends the social service knows
+    std::function<void(int menuType)> showPopup;  // opens a popup by MenuType
+    std::function<int()> facebookFriendCount;     // friends the social service knows
 
     static ServiceHooks& Get();
 

@@ -19,7 +19,6 @@ using Quillfen::Utilities::OfflineData;
 namespace {
 constexpr const char* kTag = "[ShopData]";
 
-
 // A number field as an int; a value outside int is refused (the catalogue is outside input).
 int IntField(const nlohmann::json& j, const char* key, int id) {
     const nlohmann::json& v = j.at(key);
@@ -44,7 +43,8 @@ ColorItem ShopData::ReadColorItem(const nlohmann::json& j) {
     item.material = j.value("material", std::string());
     item.texture = j.value("texture", std::string());
     const auto& g = j.at("targetGroup");
-    auto group = g.is_string() ? TargetGroupFromName(g.get<std::string>()) : TargetGroupFromValue(IntField(j, "targetGroup", item.ID));
+    auto group = g.is_string() ? TargetGroupFromName(g.get<std::string>())
+                               : TargetGroupFromValue(IntField(j, "targetGroup", item.ID));
     if (!group) throw std::runtime_error("colour " + std::to_string(item.ID) + " has an unknown targetGroup");
     item.targetGroup = *group;
     item.targetAmount = IntField(j, "targetAmount", item.ID);
@@ -92,8 +92,7 @@ void ShopData::LoadLocal() {
             Logger::Error("Unreadable picker entry \"" + part + "\" in \"" + text + "\"", kTag);
         else if (!colorItems.empty() && !GetColorItemFromColorID(id))
             Logger::Error("Picker entry " + std::to_string(id) + " names no colour of the catalogue", kTag);
-        else if (ColorPickerCount() < MAX_PICKER_COLORS)
-            AddColorIndexToPicker(id);
+        else if (ColorPickerCount() < MAX_PICKER_COLORS) AddColorIndexToPicker(id);
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
@@ -178,7 +177,8 @@ bool ShopData::IsUnlocked(const ColorItem& item, const SaveGameData& save) const
 }
 
 int ShopData::NewItemsCount() const {
-    return static_cast<int>(std::count_if(colorItems.begin(), colorItems.end(), [](const ColorItem& c) { return c.isNew; }));
+    return static_cast<int>(
+        std::count_if(colorItems.begin(), colorItems.end(), [](const ColorItem& c) { return c.isNew; }));
 }
 
 void ShopData::TriggerTutorialRewarded(int grantedHearts) {
@@ -225,7 +225,10 @@ bool ShopData::TryParseHexColor(const std::string& text, engine::Color& color) {
         unsigned byte = 0;
         for (size_t d = 1 + k * 2; d < 3 + k * 2; ++d) {
             char ch = text[d];
-            int h = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+            int h = ch >= '0' && ch <= '9'   ? ch - '0'
+                    : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                    : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                             : -1;
             if (h < 0) return false;
             byte = byte * 16 + static_cast<unsigned>(h);
         }

@@ -22,21 +22,21 @@ struct ColorItem {
     std::string paintMaterial;
     TargetGroup targetGroup = TargetGroup::NONE;
     int targetAmount = 0;
-    bool isNew = false;     // unlocked in this run and not yet seen in the grid
+    bool isNew = false;  // unlocked in this run and not yet seen in the grid
     std::string material;
-    std::string texture;    // pattern image name; empty: plain colour
+    std::string texture;  // pattern image name; empty: plain colour
 };
 
 enum class RewardType : int { COLOR = 0, HEARTS = 1 };
 
 // The reward to announce next.
 struct UnlockItem {
-    std::string value;      // "#RRGGBB"
+    std::string value;  // "#RRGGBB"
     RewardType type = RewardType::COLOR;
     int itemIndex = 0;
-    int amount = 0;         // hearts of a HEARTS reward; 0 until the popup decides
-    bool granted = false;   // the hearts are already in the save record: Collect adds none
-    int serial = 0;         // tells two queued announcements apart
+    int amount = 0;        // hearts of a HEARTS reward; 0 until the popup decides
+    bool granted = false;  // the hearts are already in the save record: Collect adds none
+    int serial = 0;        // tells two queued announcements apart
 };
 
 class ShopData : public engine::DataAsset {
@@ -47,7 +47,7 @@ public:
 
     std::vector<ColorItem> colorItems;
     std::vector<int> pickerItems;
-    UnlockItem unlockedItem;   // the announcement at the front of the queue
+    UnlockItem unlockedItem;  // the announcement at the front of the queue
     bool hasNewItem = false;
     // Announcements waiting for the unlock popup, oldest first: a colour and a heart milestone
     // reached by one step are both shown, one after the other.

@@ -33,7 +33,8 @@ void ReadInt(const nlohmann::json& j, const char* key, int& field) {
     const auto& v = *it;
     if (v.is_number_integer()) {
         auto n = v.get<long long>();
-        if (v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<int>::max()))
+        if (v.is_number_unsigned() &&
+            v.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<int>::max()))
             throw std::runtime_error(std::string(key) + " is out of range");
         if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
             throw std::runtime_error(std::string(key) + " is out of range");
@@ -76,9 +77,9 @@ bool SyncGameData::FromJson(const std::string& text, SyncGameData& out, std::str
 }
 
 bool SyncGameData::IsDefault() const {
-    return Hearts == GameSettings::MaxHearts && LevelsUnlocked == 0 && FriendsInvitedCount == 0 &&
-           ColorIndex == 0 && GiftsSent == 0 && WatchStoryCount == 0 && CountDownTime.empty() &&
-           FriendsInvited.empty() && ColorStrings.empty();
+    return Hearts == GameSettings::MaxHearts && LevelsUnlocked == 0 && FriendsInvitedCount == 0 && ColorIndex == 0 &&
+           GiftsSent == 0 && WatchStoryCount == 0 && CountDownTime.empty() && FriendsInvited.empty() &&
+           ColorStrings.empty();
 }
 
 }  // namespace Marrowick

@@ -5,15 +5,15 @@
 namespace Marrowick {
 
 struct SyncGameData {
-    int Hearts;                   // MaxHearts at creation
+    int Hearts;  // MaxHearts at creation
     int LevelsUnlocked = 0;
     int FriendsInvitedCount = 0;
     int ColorIndex = 0;
     int GiftsSent = 0;
     int WatchStoryCount = 0;
-    std::string CountDownTime;    // next heart, long date format; "" while at the cap
-    std::string FriendsInvited;   // ids joined by "-"
-    std::string ColorStrings;     // "key,id;" entries
+    std::string CountDownTime;   // next heart, long date format; "" while at the cap
+    std::string FriendsInvited;  // ids joined by "-"
+    std::string ColorStrings;    // "key,id;" entries
     int RetentionDay = 0;
 
     SyncGameData();

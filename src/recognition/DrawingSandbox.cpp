@@ -15,7 +15,8 @@ void DrawingSandbox::Awake() {
     std::vector<LevelInfoParams> table;
     for (const auto& item : items) table.push_back({item, "", "", ""});
     GameSettings::Levels = std::move(table);
-    if (roundInfo && roundInfo->catalogs.empty()) roundInfo->catalogs = GuessRig::ReadLabels(GuessRig::BuiltInLabelsPath());
+    if (roundInfo && roundInfo->catalogs.empty())
+        roundInfo->catalogs = GuessRig::ReadLabels(GuessRig::BuiltInLabelsPath());
     SelectItem(index);
 }
 

@@ -41,11 +41,11 @@ public:
 
     struct Options {
         int screenWidth = 1080, screenHeight = 1920;
-        std::string item = "apple";            // the level's item
-        std::vector<std::string> labels;       // class order; empty: labels.txt next to the model
-        std::filesystem::path modelFile;       // empty: the built-in resource "models/model_middle"
+        std::string item = "apple";       // the level's item
+        std::vector<std::string> labels;  // class order; empty: labels.txt next to the model
+        std::filesystem::path modelFile;  // empty: the built-in resource "models/model_middle"
         float frameTime = 1.0f / 60;
-        bool withModel = true;                 // false: no classifier in the scene
+        bool withModel = true;  // false: no classifier in the scene
     };
 
     explicit GuessRig(const Options& options);

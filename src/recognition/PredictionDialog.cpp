@@ -50,7 +50,8 @@ void PredictionDialog::OnEnable() {
     } catch (const std::exception& e) {
         Quillfen::Utilities::Logger::Error(e.what(), "[AIGUESSING]");  // no level yet: a prompt without a name
     }
-    defaultText = Localization::Format(Localization::GetTextWithID("UI_DRAW"), "<color=#FC3B3B>" + prefixed + "</color>");
+    defaultText = Localization::Format(Localization::GetTextWithID("UI_DRAW"),
+                                       "<color=#FC3B3B>" + prefixed + "</color>");
     SetText(defaultText);
     if (auto* hub = AIGuessing::EventListener::Instance(); hub && !subscribed_) {
         hub->OnPredictionReturn.Add(this, &PredictionDialog::OnPredictionNameResponse);

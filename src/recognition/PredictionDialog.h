@@ -21,8 +21,8 @@ public:
     static constexpr int MAX_DUB = 5;
     static constexpr int MAX_LOG_TIMER = 5;
 
-    engine::Ref<engine::Text> predictionText;    // the label inside the bubble
-    engine::Ref<engine::RectTransform> bubble;   // rebuilt after each text; default: this object's rect
+    engine::Ref<engine::Text> predictionText;   // the label inside the bubble
+    engine::Ref<engine::RectTransform> bubble;  // rebuilt after each text; default: this object's rect
     RoundInfo* roundInfo = nullptr;
     std::string defaultText;
     std::string itemName;

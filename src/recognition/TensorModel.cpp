@@ -72,9 +72,7 @@ void TensorModel::LoadModelBytes(std::vector<uint8_t> bytes) {
     }
 }
 
-void TensorModel::InitOutput() {
-    output.assign(roundInfo ? roundInfo->catalogs.size() : 0, 0.0f);
-}
+void TensorModel::InitOutput() { output.assign(roundInfo ? roundInfo->catalogs.size() : 0, 0.0f); }
 
 std::vector<float> TensorModel::ImageToInput(const engine::Bitmap& image) {
     const int w = image.Width(), h = image.Height();

@@ -46,7 +46,8 @@ public:
     explicit CappedBuffer(size_t limit) : limit_(limit) {}
     void ReceiveContentLength(int64_t length) override {
         DownloadHandler::ReceiveContentLength(length);
-        if (length > static_cast<int64_t>(limit_)) Fail("the picture is larger than " + std::to_string(limit_) + " bytes");
+        if (length > static_cast<int64_t>(limit_))
+            Fail("the picture is larger than " + std::to_string(limit_) + " bytes");
     }
     bool ReceiveData(std::span<const uint8_t> block) override {
         if (Failed() || data_.size() + block.size() > limit_) {
@@ -166,9 +167,7 @@ void CrossPromo::SetEnableCP(bool enable) {
     if (changed) RefillButtons();
 }
 
-bool CrossPromo::HasDefaultCrossPromo() const {
-    return defaultData.texture && !defaultData.response.bundleId.empty();
-}
+bool CrossPromo::HasDefaultCrossPromo() const { return defaultData.texture && !defaultData.response.bundleId.empty(); }
 
 bool CrossPromo::HasTexture(int index) const {
     if (index == -1) return static_cast<bool>(defaultData.texture);
@@ -320,9 +319,7 @@ engine::Routine CrossPromo::CheckingCrossPromoURL(std::string base, std::string 
         request->SendWebRequest();
         co_await request;
         switch (RequestUtils::Judge(*request)) {
-            case ResponseKind::Failure:
-                Logger::Error("Error: " + request->Error(), TAG);
-                break;
+            case ResponseKind::Failure: Logger::Error("Error: " + request->Error(), TAG); break;
             case ResponseKind::Success: {
                 const std::string text = request->Text();
                 list = ReadList(text, haveList);
@@ -380,7 +377,8 @@ engine::Routine CrossPromo::CheckingCrossPromoURL(std::string base, std::string 
         const auto* handler = request->GetDownloadHandler();
         if (RequestUtils::Judge(*request) != ResponseKind::Success || (handler && handler->Failed())) {
             Logger::Error("[" + cpResponses[i].bundleId + "] " + request->Error() +
-                              (handler && handler->Failed() ? " " + handler->Error() : ""), TAG);
+                              (handler && handler->Failed() ? " " + handler->Error() : ""),
+                          TAG);
         } else {
             const auto data = request->Data();
             if (FileUtils::WriteFileAtomic(PromoFolder() / DataFileName(index), data))
@@ -406,7 +404,8 @@ void CrossPromo::UpdateButton(CrossPromoButton* button, bool /*allowNativeAds*/)
     const int n = static_cast<int>(cpData.size());
     if (n > 0) {
         crossPromoIndex = ((crossPromoIndex % n) + n) % n;
-        for (int step = 0; step < n && !cpData[crossPromoIndex].texture; ++step) crossPromoIndex = (crossPromoIndex + 1) % n;
+        for (int step = 0; step < n && !cpData[crossPromoIndex].texture; ++step)
+            crossPromoIndex = (crossPromoIndex + 1) % n;
         // Nothing in memory (the first file was missing or refused): the next one that loads.
         for (int step = 0; step < n && !cpData[crossPromoIndex].texture; ++step) {
             PreloadingImage(crossPromoIndex);

@@ -116,8 +116,9 @@ std::string DeviceInfo::CheckedQFUID(const std::string& id, std::string* why) {
         size_t bad = 0;
         while (bad < t.size() && (hex(t[bad]) || t[bad] == '-')) ++bad;
         *why = t.empty() ? "empty"
-               : bad < t.size() ? "character " + std::to_string(static_cast<unsigned char>(t[bad])) + " at " + std::to_string(bad)
-                                : std::to_string(t.size()) + " characters";
+               : bad < t.size()
+                   ? "character " + std::to_string(static_cast<unsigned char>(t[bad])) + " at " + std::to_string(bad)
+                   : std::to_string(t.size()) + " characters";
     }
     return {};
 }
@@ -172,9 +173,7 @@ engine::Routine DeviceInfo::RequestingQFUID(const Marrowick::GameInfo& gameInfo,
             }
             break;
         }
-        case ResponseKind::Other:
-            Logger::Error(code + " - Authen answer ignored", TAG);
-            break;
+        case ResponseKind::Other: Logger::Error(code + " - Authen answer ignored", TAG); break;
     }
     if (callback) callback(qfUID);
     isRequestingQFUID = false;

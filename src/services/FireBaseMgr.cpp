@@ -29,7 +29,8 @@ void FireBaseMgr::OnInitializeFireBaseMessenger() {
     Quillfen::Push::Messaging().CheckAndFixDependencies([self](Quillfen::Push::DependencyStatus status) {
         if (!self) return;
         if (status != Quillfen::Push::DependencyStatus::Available) {
-            Logger::Error("Could not resolve all Firebase dependencies: " + std::to_string(static_cast<int>(status)), TAG);
+            Logger::Error("Could not resolve all Firebase dependencies: " + std::to_string(static_cast<int>(status)),
+                          TAG);
             return;
         }
         auto& messaging = Quillfen::Push::Messaging();
@@ -82,9 +83,9 @@ engine::Routine FireBaseMgr::StartRegisterPN() {
         co_await request;
         if (Utils::Judge(*request) != ResponseKind::Success) {
             // Tried again when the token or the QFUID changes.
-            Logger::Error("push registration failed: " + request->Error() + " (" +
-                              std::to_string(request->ResponseCode()) + ")",
-                          TAG);
+            Logger::Error(
+                "push registration failed: " + request->Error() + " (" + std::to_string(request->ResponseCode()) + ")",
+                TAG);
             break;
         }
         registeredToken_ = sentToken;

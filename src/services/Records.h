@@ -32,16 +32,21 @@ void Take(const nlohmann::json& v, const char* key, double& out);
 }  // namespace detail
 
 // Record -> JSON object with keys in field order.
-template <class R> nlohmann::ordered_json ToJson(R record) {
+template <class R>
+nlohmann::ordered_json ToJson(R record) {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
     record.Fields([&](const char* key, auto& value) { detail::Put(j, key, value); });
     return j;
 }
 // Compact UTF-8 JSON text.
-template <class R> std::string ToJsonText(const R& record) { return ToJson(record).dump(); }
+template <class R>
+std::string ToJsonText(const R& record) {
+    return ToJson(record).dump();
+}
 
 // Throws RecordError when `j` is not an object or a key holds the wrong type.
-template <class R> R FromJson(const nlohmann::json& j) {
+template <class R>
+R FromJson(const nlohmann::json& j) {
     if (!j.is_object()) throw RecordError("expected a JSON object");
     R record;
     record.Fields([&](const char* key, auto& value) {
@@ -51,7 +56,8 @@ template <class R> R FromJson(const nlohmann::json& j) {
     return record;
 }
 // Parses text first; throws RecordError for text that is not JSON.
-template <class R> R FromJsonText(std::string_view text) {
+template <class R>
+R FromJsonText(std::string_view text) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) throw RecordError("not JSON");
     return FromJson<R>(j);
@@ -60,7 +66,8 @@ template <class R> R FromJsonText(std::string_view text) {
 // QFUID request.
 struct AuthenInfo {
     std::string advertisingId, developerDeviceId, bundleId, platform, country, device, osVersion, qfUid, facebookId;
-    template <class F> void Fields(F&& f) {
+    template <class F>
+    void Fields(F&& f) {
         f("advertisingId", advertisingId);
         f("developerDeviceId", developerDeviceId);
         f("bundleId", bundleId);
@@ -76,7 +83,8 @@ struct AuthenInfo {
 struct RemoteConfigRequestInfo {
     std::string bundleId, qfUid, platform;
     int buildNumber = 0;
-    template <class F> void Fields(F&& f) {
+    template <class F>
+    void Fields(F&& f) {
         f("bundleId", bundleId);
         f("qfUid", qfUid);
         f("platform", platform);
@@ -87,13 +95,17 @@ struct RemoteConfigRequestInfo {
 // Response envelope of the configuration request and the version check.
 struct ResponseData {
     std::string message;
-    template <class F> void Fields(F&& f) { f("message", message); }
+    template <class F>
+    void Fields(F&& f) {
+        f("message", message);
+    }
 };
 
 // Version check body.
 struct VersionData {
     std::string bundleId, platform = "android";
-    template <class F> void Fields(F&& f) {
+    template <class F>
+    void Fields(F&& f) {
         f("bundleId", bundleId);
         f("platform", platform);
     }
@@ -101,7 +113,8 @@ struct VersionData {
 
 struct FetchInfo {
     std::string qfUid, facebookId, bundleId;
-    template <class F> void Fields(F&& f) {
+    template <class F>
+    void Fields(F&& f) {
         f("qfUid", qfUid);
         f("facebookId", facebookId);
         f("bundleId", bundleId);
@@ -110,7 +123,8 @@ struct FetchInfo {
 
 struct SyncInfo {
     std::string qfUid, facebookId, bundleId, data;
-    template <class F> void Fields(F&& f) {
+    template <class F>
+    void Fields(F&& f) {
         f("qfUid", qfUid);
         f("facebookId", facebookId);
         f("bundleId", bundleId);
@@ -120,12 +134,16 @@ struct SyncInfo {
 
 struct FetchResponse {
     std::string data;
-    template <class F> void Fields(F&& f) { f("data", data); }
+    template <class F>
+    void Fields(F&& f) {
+        f("data", data);
+    }
 };
 
 struct MessageFormRequest {
     std::string bundleId, facebookId, messageType;
-    template <class F> void Fields(F&& f) {
+    template <class F>
+    void Fields(F&& f) {
         f("bundleId", bundleId);
         f("facebookId", facebookId);
         f("messageType", messageType);
@@ -134,7 +152,8 @@ struct MessageFormRequest {
 
 struct SendMessageFormRequest {
     std::string bundleId, fromFacebookId, toFacebookId, message, messageType, text;
-    template <class F> void Fields(F&& f) {
+    template <class F>
+    void Fields(F&& f) {
         f("bundleId", bundleId);
         f("fromFacebookId", fromFacebookId);
         f("toFacebookId", toFacebookId);
@@ -146,7 +165,8 @@ struct SendMessageFormRequest {
 
 struct MarkMessageFormRequest {
     std::string bundleId, messageId;
-    template <class F> void Fields(F&& f) {
+    template <class F>
+    void Fields(F&& f) {
         f("bundleId", bundleId);
         f("messageId", messageId);
     }
@@ -156,7 +176,8 @@ struct MarkMessageFormRequest {
 struct MessageInfo {
     std::string messageId, fromFacebookId, message, messageType, messageState;
     int64_t expiredAt = 0;
-    template <class F> void Fields(F&& f) {
+    template <class F>
+    void Fields(F&& f) {
         f("messageId", messageId);
         f("fromFacebookId", fromFacebookId);
         f("message", message);
@@ -168,7 +189,8 @@ struct MessageInfo {
 
 struct CrossPromoRequest {
     std::string qfUid, platform, bundleId;
-    template <class F> void Fields(F&& f) {
+    template <class F>
+    void Fields(F&& f) {
         f("qfUid", qfUid);
         f("platform", platform);
         f("bundleId", bundleId);
@@ -177,7 +199,8 @@ struct CrossPromoRequest {
 
 struct CrossPromoResponse {
     std::string imageLink, clickedLink, name, impressionLink, campaignId, bundleId, appId, resolution;
-    template <class F> void Fields(F&& f) {
+    template <class F>
+    void Fields(F&& f) {
         f("imageLink", imageLink);
         f("clickedLink", clickedLink);
         f("name", name);
@@ -200,7 +223,8 @@ struct TrackingImpressionEvent {
     std::string date;
     double timestamp = 0;
     std::string advertisingId, advertisingIdType, userId, mediation = "mopub", platform = "android", bundleId;
-    template <class F> void Fields(F&& f) {
+    template <class F>
+    void Fields(F&& f) {
         f("adUnitId", adUnitId);
         f("adUnitName", adUnitName);
         f("adUnit", adUnit);
@@ -225,7 +249,8 @@ struct TrackingImpressionEvent {
 
 struct PushRegisterParams {
     std::string token, platform = "FCM", qfUid, bundleId, country;
-    template <class F> void Fields(F&& f) {
+    template <class F>
+    void Fields(F&& f) {
         f("token", token);
         f("platform", platform);
         f("qfUid", qfUid);

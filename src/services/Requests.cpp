@@ -9,8 +9,7 @@ using Quillfen::Utilities::Logger;
 
 std::shared_ptr<engine::WebRequest> Utils::GetRequest(const std::string& URL, std::string_view method,
                                                       const std::optional<std::string>& token,
-                                                      const std::optional<std::vector<uint8_t>>& bodyRaw,
-                                                      int timeout) {
+                                                      const std::optional<std::vector<uint8_t>>& bodyRaw, int timeout) {
     Logger::Info("Request to : " + URL, Logger::TAG);
     auto request = std::make_shared<engine::WebRequest>(URL, std::string(method));
     if (token) {

@@ -46,7 +46,8 @@ public:
                                                           const std::optional<std::string>& token,
                                                           const std::optional<std::vector<uint8_t>>& bodyRaw,
                                                           int timeout);
-    template <class R> static std::vector<uint8_t> GetBodyRawFromSerializeClass(const R& record) {
+    template <class R>
+    static std::vector<uint8_t> GetBodyRawFromSerializeClass(const R& record) {
         const std::string text = ToJsonText(record);
         return std::vector<uint8_t>(text.begin(), text.end());
     }

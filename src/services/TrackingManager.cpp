@@ -237,9 +237,9 @@ TrackingEvent TrackingManager::MakeEvent(const std::string& eventName, const std
 
 void TrackingManager::Queue(Lane lane, const std::string& eventName, const std::string& eventValue,
                             const std::string& level) {
-    Logger::Important(eventName + (eventValue.empty() ? "" : " value=" + eventValue) +
-                          (level.empty() ? "" : " level=" + level),
-                      "[Tracking]");
+    Logger::Important(
+        eventName + (eventValue.empty() ? "" : " value=" + eventValue) + (level.empty() ? "" : " level=" + level),
+        "[Tracking]");
     Notify({eventName, eventValue, level, AsNumber(eventValue), lane == XPROMO});
     std::deque<TrackingEvent>& q = LaneQueue(lane);
     q.push_back(MakeEvent(eventName, eventValue, level));
@@ -307,7 +307,8 @@ void TrackingManager::SaveTrackingEvents() {
     }
     TrackingEventList list;
     list.events.assign(q.begin(), q.end());
-    if (!FileUtils::SaveFile(list, TRACKING_SAVE)) Logger::Error("[TrackingEvents]: the queue could not be written", TAG);
+    if (!FileUtils::SaveFile(list, TRACKING_SAVE))
+        Logger::Error("[TrackingEvents]: the queue could not be written", TAG);
 }
 
 void TrackingManager::SaveIfDirty() {
@@ -425,7 +426,8 @@ engine::Routine TrackingManager::StartSendingEvents(Lane lane) {
             removeBatch();
         } else if (!Retryable(code)) {
             Logger::Error(std::to_string(code) + " - Send event Error: " + request->Error() + " (batch of " +
-                              std::to_string(n) + " dropped)", TAG);
+                              std::to_string(n) + " dropped)",
+                          TAG);
             removeBatch();
         } else {
             Logger::Error(std::to_string(code) + " - Send event Error: " + request->Error(), TAG);

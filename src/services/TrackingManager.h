@@ -49,7 +49,8 @@ struct TrackingEvent {
     std::string appVersion;
     std::string level;
     void Serialize(engine::BinaryArchive& ar) { ar(eventName, value, timeInMs, id, cfgId, appVersion, level); }
-    template <class F> void Fields(F&& f) {
+    template <class F>
+    void Fields(F&& f) {
         f("eventName", eventName);
         f("value", value);
         f("timeInMs", timeInMs);

@@ -55,22 +55,26 @@ void CreateCloudServices(engine::Application& app) {
     auto listen = [](const char* channel, const char* component, const char* method) {
         return nlohmann::json{
             {"type", "BasicEventListener"},
-            {"fields", {{"Event", channel}, {"Response", {{{"target", "."}, {"component", component}, {"method", method}}}}}}};
+            {"fields",
+             {{"Event", channel}, {"Response", {{{"target", "."}, {"component", component}, {"method", method}}}}}}};
     };
     const nlohmann::json services = {
         {"name", "CloudServices"},
         {"components",
          {{{"type", "SyncDataManager"},
-           {"fields", {{"gameInfo", "GameInfo"}, {"saveGameData", "SaveGameData"}, {"DataConflictEvent", "DataConflictEvent"}}}},
+           {"fields",
+            {{"gameInfo", "GameInfo"}, {"saveGameData", "SaveGameData"}, {"DataConflictEvent", "DataConflictEvent"}}}},
           {{"type", "UIManagerHandlers"}},
           listen("LoginSuccessEvent", "SyncDataManager", "OnFacebookLogin"),
           listen("SynchronizeDataEvent", "SyncDataManager", "OnSynchronizationData"),
           listen("LogoutSuccessEvent", "SyncDataManager", "OnFacebookLogout"),
           listen("DataConflictEvent", "UIManagerHandlers", "OnConflictData"),
-          {{"type", "FireBaseMgr"}, {"fields", {{"gameInfo", "GameInfo"}, {"MessageNotifyEvent", "MessageNotifyEvent"}}}},
+          {{"type", "FireBaseMgr"},
+           {"fields", {{"gameInfo", "GameInfo"}, {"MessageNotifyEvent", "MessageNotifyEvent"}}}},
           listen("InitFireBaseEvent", "FireBaseMgr", "OnInitializeFireBaseMessenger"),
           {{"type", "LocalPNMgr"},
-           {"fields", {{"gameData", "SaveGameData"}, {"DailyRewardPN", "DailyRewardPN"}, {"FullHeartsPN", "FullHeartsPN"}}}}}}};
+           {"fields",
+            {{"gameData", "SaveGameData"}, {"DailyRewardPN", "DailyRewardPN"}, {"FullHeartsPN", "FullHeartsPN"}}}}}}};
     engine::GameObject* go = engine::Template::Instantiate(services);
     if (!go) return;
     engine::Object::DontDestroyOnLoad(go);

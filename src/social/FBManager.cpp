@@ -61,7 +61,9 @@ private:
 std::optional<int64_t> PngPixels(std::span<const uint8_t> b) {
     static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (b.size() < 24 || !std::equal(sig, sig + 8, b.begin())) return std::nullopt;
-    auto be32 = [&](size_t i) { return (int64_t(b[i]) << 24) | (int64_t(b[i + 1]) << 16) | (int64_t(b[i + 2]) << 8) | b[i + 3]; };
+    auto be32 = [&](size_t i) {
+        return (int64_t(b[i]) << 24) | (int64_t(b[i + 1]) << 16) | (int64_t(b[i + 2]) << 8) | b[i + 3];
+    };
     return be32(16) * be32(20);
 }
 
@@ -158,7 +160,8 @@ void FBManager::ForgetPlayer() {
 
 void FBManager::ForgetIfOtherUser(const std::string& tokenUser) {
     if (tokenUser == playerUser) return;
-    if (!playerUser.empty()) Logger::Important("another player is logged in: the last one's profile and friends are dropped", TAG);
+    if (!playerUser.empty())
+        Logger::Important("another player is logged in: the last one's profile and friends are dropped", TAG);
     ForgetPlayer();
     playerUser = tokenUser;
 }
@@ -334,8 +337,8 @@ void FBManager::RequestFriendList(FriendsCallback callback, bool forceRefresh) {
     ReadFriendsPage(FRIENDS_QUERY, user, 1, {}, {});
 }
 
-void FBManager::ReadFriendsPage(const std::string& query, std::string forUser, int page,
-                                std::vector<std::string> order, FriendsMap read) {
+void FBManager::ReadFriendsPage(const std::string& query, std::string forUser, int page, std::vector<std::string> order,
+                                FriendsMap read) {
     engine::Ref<FBManager> self(this);
     const int gen = generation;
     Social::Network().GraphGet(query, [self, gen, forUser, page, order = std::move(order),

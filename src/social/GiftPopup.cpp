@@ -212,8 +212,9 @@ void GiftingTab::SendAllFriends() {
         ids.push_back(r->ItemID);
     }
     for (size_t at = 0; at < ids.size(); at += Messenger::MAX_RECIPIENTS)
-        SendGroup(std::vector<std::string>(ids.begin() + static_cast<std::ptrdiff_t>(at),
-                                           ids.begin() + static_cast<std::ptrdiff_t>(std::min(ids.size(), at + Messenger::MAX_RECIPIENTS))));
+        SendGroup(std::vector<std::string>(
+            ids.begin() + static_cast<std::ptrdiff_t>(at),
+            ids.begin() + static_cast<std::ptrdiff_t>(std::min(ids.size(), at + Messenger::MAX_RECIPIENTS))));
     totalAvailableGift = 0;
     RecheckTimer();
 }
@@ -396,7 +397,8 @@ void GiftsInboxTab::ListGifts(bool ok) {
             }
             GiftItem* row = TakeRow();
             if (!row) break;
-            if (auto* sub = row->SubText ? row->SubText->GetComponent<engine::Text>() : nullptr) sub->SetText("Sent you a gift");
+            if (auto* sub = row->SubText ? row->SubText->GetComponent<engine::Text>() : nullptr)
+                sub->SetText("Sent you a gift");
             Show(row->SubText, true);
             if (row->ButtonText) row->ButtonText->SetText("+1");
             row->ItemID = g.messageId;

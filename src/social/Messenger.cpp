@@ -248,8 +248,7 @@ void Messenger::SendMark(const std::string& messageId) {
                 Logger::Error("[MarkReadMessage] Error" + ErrorText(r));
                 if (r.ResponseCode() == 404 && m->collected.erase(messageId)) m->StoreCollected();  // no such message
                 break;
-            case ResponseKind::Other:
-                break;
+            case ResponseKind::Other: break;
         }
     });
     request->SendWebRequest();

@@ -38,7 +38,6 @@ public:
     GameInfo* gameInfo = nullptr;
     BasicEvent* GiftCountChangeEvent = nullptr;
 
-
     // done(true) when the message reached the server (a 200), false otherwise.
     void SendMessage(const std::string& fromID, const std::string& toID, const std::string& text,
                      const std::string& message, const std::string& messageType, Done done = {});
@@ -86,7 +85,7 @@ private:
     bool isFetchingMessages = false;
     int requestsInFlight = 0;
     std::vector<Done> waiting;
-    std::set<std::string> collected;     // marked by the player, until a fetch no longer lists them
+    std::set<std::string> collected;  // marked by the player, until a fetch no longer lists them
     std::set<std::string> markInFlight;
     int generation = 0;
 };

@@ -91,7 +91,8 @@ void CreateSocialServices(engine::Application& app) {
     auto listen = [](const char* channel, const char* component, const char* method) {
         return nlohmann::json{
             {"type", "BasicEventListener"},
-            {"fields", {{"Event", channel}, {"Response", {{{"target", "."}, {"component", component}, {"method", method}}}}}}};
+            {"fields",
+             {{"Event", channel}, {"Response", {{{"target", "."}, {"component", component}, {"method", method}}}}}}};
     };
     const nlohmann::json services = {
         {"name", "SocialServices"},
@@ -102,7 +103,8 @@ void CreateSocialServices(engine::Application& app) {
              {"LogoutSuccessEvent", "LogoutSuccessEvent"},
              {"SynchronizeDataEvent", "SynchronizeDataEvent"},
              {"FriendsInvitedResponseEvent", "FriendsInvitedResponseEvent"}}}},
-          {{"type", "Messenger"}, {"fields", {{"gameInfo", "GameInfo"}, {"GiftCountChangeEvent", "GiftCountChangeEvent"}}}},
+          {{"type", "Messenger"},
+           {"fields", {{"gameInfo", "GameInfo"}, {"GiftCountChangeEvent", "GiftCountChangeEvent"}}}},
           listen("FBLoginEvent", "FBManager", "onFacebookLoginRequest"),
           listen("FBLogoutEvent", "FBManager", "onFacebookLogoutRequest"),
           listen("FBInviteEvent", "FBManager", "OnInviteFriends"),

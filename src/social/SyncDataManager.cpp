@@ -87,8 +87,7 @@ std::string SyncDataManager::BundleId() const { return Quillfen::SDK::QuillfenSD
 std::string SyncDataManager::QfUid() const { return Quillfen::SDK::DeviceInfo::Instance().QFUID(); }
 
 bool SyncDataManager::CanUpload() const {
-    return HasAccessToken() && !isWaitingForSyncData && state_ == FetchState::Settled &&
-           account_ == UserId();
+    return HasAccessToken() && !isWaitingForSyncData && state_ == FetchState::Settled && account_ == UserId();
 }
 
 void SyncDataManager::OnDestroy() {
@@ -171,17 +170,13 @@ engine::Routine SyncDataManager::FetchingData(std::string account, int generatio
 
     state_ = FetchState::Failed;
     switch (Utils::Judge(*request)) {
-        case ResponseKind::Failure:
-            Logger::Error("FetchData Error: " + request->Error(), TAG);
-            break;
+        case ResponseKind::Failure: Logger::Error("FetchData Error: " + request->Error(), TAG); break;
         case ResponseKind::Other:
-            Logger::Error("FetchData Error: " + request->Error() + "  - with response code: " +
-                              std::to_string(request->ResponseCode()),
+            Logger::Error("FetchData Error: " + request->Error() +
+                              "  - with response code: " + std::to_string(request->ResponseCode()),
                           TAG);
             break;
-        case ResponseKind::Success:
-            try {
-                JudgeFetchBody(request->Text());
+        case ResponseKind::Success: try { JudgeFetchBody(request->Text());
             } catch (const std::exception& e) {
                 state_ = FetchState::Failed;
                 Logger::Error(std::string("FetchData Error: ") + e.what(), TAG);
@@ -314,12 +309,10 @@ engine::Routine SyncDataManager::SynchronizingData(Quillfen::SDK::SyncInfo info,
     request->SendWebRequest();
     co_await request;
     switch (Utils::Judge(*request)) {
-        case ResponseKind::Failure:
-            Logger::Error("SynchronizingData Error: " + request->Error(), TAG);
-            break;
+        case ResponseKind::Failure: Logger::Error("SynchronizingData Error: " + request->Error(), TAG); break;
         case ResponseKind::Other:
-            Logger::Error("SynchronizingData Error: " + request->Error() + "  - with response code: " +
-                              std::to_string(request->ResponseCode()),
+            Logger::Error("SynchronizingData Error: " + request->Error() +
+                              "  - with response code: " + std::to_string(request->ResponseCode()),
                           TAG);
             break;
         case ResponseKind::Success:

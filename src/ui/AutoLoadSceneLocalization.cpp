@@ -12,8 +12,7 @@ namespace Marrowick {
 void AutoLoadSceneLocalization::OnEnable() {
     if (!UpdateText) UpdateText = GetComponent<engine::Text>();
     const std::string text = LocalizedLabelText(String_ID, shouldRemoveLineBreak);
-    const bool blank =
-        std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+    const bool blank = std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
     if (UpdateText && !blank) UpdateText->SetText(text);
 }
 

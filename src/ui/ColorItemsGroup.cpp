@@ -171,7 +171,8 @@ void ColorItemsGroup::OnShopItemClicked(ColorItemCell* cell) {
 }
 
 void ColorItemsGroup::SetLockedInfo(int position) {
-    if (position < 0 || static_cast<size_t>(position) >= colorItems.size() || colorItems[static_cast<size_t>(position)] < 0)
+    if (position < 0 || static_cast<size_t>(position) >= colorItems.size() ||
+        colorItems[static_cast<size_t>(position)] < 0)
         return;
     const ColorItem& item = shopData->colorItems[static_cast<size_t>(colorItems[static_cast<size_t>(position)])];
     Show(objInvite, false);
@@ -180,7 +181,8 @@ void ColorItemsGroup::SetLockedInfo(int position) {
     const bool social = item.targetGroup == TargetGroup::INVITE_FRIEND || item.targetGroup == TargetGroup::SEND_GIFT;
     if (rectTransform) {
         rectTransform->gameObject()->SetActive(true);
-        rectTransform->SetSizeDelta(social ? engine::Vector2{420, 55} : engine::Vector2{715, rectTransform->sizeDelta().y});
+        rectTransform->SetSizeDelta(social ? engine::Vector2{420, 55}
+                                           : engine::Vector2{715, rectTransform->sizeDelta().y});
     }
     if (item.targetGroup == TargetGroup::INVITE_FRIEND) Show(objInvite, true);
     if (item.targetGroup == TargetGroup::SEND_GIFT) Show(objSend, true);
@@ -193,8 +195,9 @@ void ColorItemsGroup::SetLockedInfo(int position) {
     if (progressDescription)
         progressDescription->SetText(Localization::Format(description, std::to_string(item.targetAmount)));
     if (progressBar)
-        progressBar->fillAmount =
-            item.targetAmount > 0 ? std::clamp(static_cast<float>(progress) / item.targetAmount, 0.0f, 1.0f) : 1.0f;
+        progressBar->fillAmount = item.targetAmount > 0
+                                      ? std::clamp(static_cast<float>(progress) / item.targetAmount, 0.0f, 1.0f)
+                                      : 1.0f;
     if (progressText) progressText->SetText(std::to_string(progress) + "/" + std::to_string(item.targetAmount));
 }
 

@@ -63,7 +63,7 @@ public:
     engine::Ref<engine::UIImage> progressBar;
     engine::Ref<engine::Text> progressText;
     std::vector<engine::Ref<ColorItemCell>> items;
-    std::vector<int> colorItems;          // catalogue index shown in each cell, display order
+    std::vector<int> colorItems;  // catalogue index shown in each cell, display order
     engine::Ref<ColorItemCell> selectedItem;
     std::vector<engine::Ref<PaletteSlot>> paletteItems;
     engine::Ref<engine::GameObject> objInvite;
@@ -100,6 +100,5 @@ public:
     }
     void OnMenuFocus() override;
 };
-
 
 }  // namespace Marrowick

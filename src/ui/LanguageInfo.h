@@ -12,7 +12,7 @@
 namespace engine {
 struct TextMaterial;
 class LoadContext;
-}
+}  // namespace engine
 
 namespace Marrowick {
 
@@ -27,7 +27,7 @@ enum class FONT_SIZE : int {
 };
 
 struct LanguageInfo {
-    std::string Name;  // "EN", "VN", "FR", "SP", "PT", "DE", "JP", "ZH", "KO", "RU"
+    std::string Name;         // "EN", "VN", "FR", "SP", "PT", "DE", "JP", "ZH", "KO", "RU"
     std::string displayName;  // the language's own name, for the language list
     std::string bundlePath;
     std::string fontPath;

@@ -18,9 +18,11 @@ using Quillfen::Utilities::OfflineData;
 void LifeInfo::Awake() {
     if (rewardedButton) {
         engine::Ref<LifeInfo> self(this);
-        rewardedButton->RegisterCallbacks([self](bool isSuccess) {
-            if (self) self->OnRewardedCallback(isSuccess);
-        }, nullptr);
+        rewardedButton->RegisterCallbacks(
+            [self](bool isSuccess) {
+                if (self) self->OnRewardedCallback(isSuccess);
+            },
+            nullptr);
     }
     BuildRow();
     HeartDisplay::Awake();
@@ -36,7 +38,8 @@ void LifeInfo::BuildRow() {
         engine::GameObject* copy = engine::GameObject::Create("Heart" + std::to_string(i), HeartsContainer);
         copy->SetLayer(HeartPref->layer());
         auto* rect = copy->AddComponent<engine::RectTransform>();
-        if (auto* source = dynamic_cast<engine::RectTransform*>(HeartPref->transform())) rect->SetSizeDelta(source->sizeDelta());
+        if (auto* source = dynamic_cast<engine::RectTransform*>(HeartPref->transform()))
+            rect->SetSizeDelta(source->sizeDelta());
         auto* img = copy->AddComponent<engine::UIImage>();
         if (auto* first = HeartPref->GetComponent<engine::UIImage>()) img->color = first->color;
         hearts.push_back(img);

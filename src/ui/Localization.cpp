@@ -57,15 +57,17 @@ std::string NameForLocale(std::string locale) {
         return "ChineseSimplified";
     }
     static const std::pair<const char*, const char*> names[] = {
-        {"af", "Afrikaans"}, {"ar", "Arabic"},     {"eu", "Basque"},     {"be", "Belarusian"}, {"bg", "Bulgarian"},
-        {"ca", "Catalan"},   {"cs", "Czech"},      {"da", "Danish"},     {"nl", "Dutch"},      {"en", "English"},
-        {"et", "Estonian"},  {"fo", "Faroese"},    {"fi", "Finnish"},    {"fr", "French"},     {"de", "German"},
-        {"el", "Greek"},     {"he", "Hebrew"},     {"hu", "Hungarian"},  {"is", "Icelandic"},  {"id", "Indonesian"},
-        {"it", "Italian"},   {"ja", "Japanese"},   {"ko", "Korean"},     {"lv", "Latvian"},    {"lt", "Lithuanian"},
-        {"nb", "Norwegian"}, {"no", "Norwegian"},  {"pl", "Polish"},     {"pt", "Portuguese"}, {"ro", "Romanian"},
-        {"ru", "Russian"},   {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"}, {"sk", "Slovak"}, {"sl", "Slovenian"},
-        {"es", "Spanish"},   {"sv", "Swedish"},    {"th", "Thai"},       {"tr", "Turkish"},    {"uk", "Ukrainian"},
-        {"vi", "Vietnamese"}, {"hi", "Hindi"},
+        {"af", "Afrikaans"},     {"ar", "Arabic"},    {"eu", "Basque"},    {"be", "Belarusian"},
+        {"bg", "Bulgarian"},     {"ca", "Catalan"},   {"cs", "Czech"},     {"da", "Danish"},
+        {"nl", "Dutch"},         {"en", "English"},   {"et", "Estonian"},  {"fo", "Faroese"},
+        {"fi", "Finnish"},       {"fr", "French"},    {"de", "German"},    {"el", "Greek"},
+        {"he", "Hebrew"},        {"hu", "Hungarian"}, {"is", "Icelandic"}, {"id", "Indonesian"},
+        {"it", "Italian"},       {"ja", "Japanese"},  {"ko", "Korean"},    {"lv", "Latvian"},
+        {"lt", "Lithuanian"},    {"nb", "Norwegian"}, {"no", "Norwegian"}, {"pl", "Polish"},
+        {"pt", "Portuguese"},    {"ro", "Romanian"},  {"ru", "Russian"},   {"sr", "SerboCroatian"},
+        {"hr", "SerboCroatian"}, {"sk", "Slovak"},    {"sl", "Slovenian"}, {"es", "Spanish"},
+        {"sv", "Swedish"},       {"th", "Thai"},      {"tr", "Turkish"},   {"uk", "Ukrainian"},
+        {"vi", "Vietnamese"},    {"hi", "Hindi"},
     };
     for (const auto& [code, name] : names)
         if (lang == code) return name;
@@ -89,9 +91,17 @@ std::string Localization::DeviceLanguage() {
 
 std::string Localization::CodeForDeviceLanguage(const std::string& deviceLanguage) {
     static const std::pair<const char*, const char*> table[] = {
-        {"Chinese", "ZH"},    {"ChineseSimplified", "ZH"}, {"ChineseTraditional", "ZH"}, {"French", "FR"},
-        {"German", "DE"},     {"Japanese", "JP"},          {"Korean", "KO"},             {"Portuguese", "PT"},
-        {"Russian", "RU"},    {"Spanish", "SP"},           {"Vietnamese", "VN"},
+        {"Chinese", "ZH"},
+        {"ChineseSimplified", "ZH"},
+        {"ChineseTraditional", "ZH"},
+        {"French", "FR"},
+        {"German", "DE"},
+        {"Japanese", "JP"},
+        {"Korean", "KO"},
+        {"Portuguese", "PT"},
+        {"Russian", "RU"},
+        {"Spanish", "SP"},
+        {"Vietnamese", "VN"},
     };
     for (const auto& [name, code] : table)
         if (deviceLanguage == name) return code;
@@ -102,7 +112,7 @@ std::string Localization::GetSystemLanguage() { return CodeForDeviceLanguage(Dev
 
 void Localization::Initialize() {
     const std::string language = OfflineData::ContainsKey(LANGUAGE_KEY) ? OfflineData::GetString(LANGUAGE_KEY)
-                                                                         : GetSystemLanguage();
+                                                                        : GetSystemLanguage();
     curLanguage = language;
     LoadLanguage(language, true);
 }
@@ -176,8 +186,7 @@ engine::Routine Localization::LoadFontBundle(LanguageInfo& info) {
     std::shared_ptr<engine::FontFace> face;
     if (const engine::BundleAsset* asset = fontRequest->Asset())
         face = engine::FontFace::FromMemory(asset->bytes, info.fontPath);
-    else
-        Logger::Error("Font " + info.fontPath + " not in " + info.bundlePath + ": " + fontRequest->Error(), TAG);
+    else Logger::Error("Font " + info.fontPath + " not in " + info.bundlePath + ": " + fontRequest->Error(), TAG);
 
     if (face) {
         // The bundle's face first, the English font after it for what it lacks.
@@ -198,8 +207,8 @@ engine::Routine Localization::LoadFontBundle(LanguageInfo& info) {
         co_await std::move(materialWait);
         try {
             if (!materialRequest->Asset()) throw std::runtime_error(materialRequest->Error());
-            info.OutlineMaterial =
-                std::make_shared<engine::TextMaterial>(FontResources::ParseMaterial(materialRequest->Asset()->Text()));
+            info.OutlineMaterial = std::make_shared<engine::TextMaterial>(
+                FontResources::ParseMaterial(materialRequest->Asset()->Text()));
         } catch (const std::exception& e) {
             Logger::Error("Outline material " + info.outlineMaterialPath + " of " + info.bundlePath + ": " + e.what(),
                           TAG);

@@ -40,7 +40,8 @@ void MainMenu::HideCrossPromo() {
 
 void MainMenu::OnMenuFocus() {
     if (crossPromoButton)
-        if (auto* button = crossPromoButton->GetComponent<CrossPromoButton>()) CrossPromo::Instance()->UpdateButton(button);
+        if (auto* button = crossPromoButton->GetComponent<CrossPromoButton>())
+            CrossPromo::Instance()->UpdateButton(button);
 }
 
 void MainMenu::OnMenuDefocus() { HideCrossPromo(); }

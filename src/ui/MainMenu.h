@@ -18,10 +18,10 @@ class RoundInfo;
 
 // Services of other subsystems the main menu asks; empty ones are skipped.
 struct MainMenuHooks {
-    std::function<bool()> versionCheckRunning;   // the boot's version check
+    std::function<bool()> versionCheckRunning;  // the boot's version check
     std::function<bool()> hasNewVersion;
     std::function<void()> resetVersionChecker;
-    std::function<void()> preloadScene;          // LevelSpawner.PreloadScene
+    std::function<void()> preloadScene;  // LevelSpawner.PreloadScene
     // When the player's level lies in an episode whose content is not in (home at the end of
     // an episode, back from the loading menu), starts it through the episode check; true if so.
     std::function<bool()> startLevelOfUnloadedEpisode;
@@ -68,6 +68,5 @@ public:
     RoundInfo* roundInfo = nullptr;
     void Start() override;
 };
-
 
 }  // namespace Marrowick

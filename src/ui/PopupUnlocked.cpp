@@ -64,7 +64,10 @@ void PopupUnlocked::OnEndPlayingAnimHide() {
     // The next announcement waits for this popup's transition to end (a push during it is dropped).
     ShopData* shop = shopData;
     engine::Engine::Get().StartRoutine([](ShopData* s, int done) -> engine::Routine {
-        co_await engine::WaitWhile([] { UIManager* ui = UIManager::Instance(); return ui && ui->IsMenuInTransition(); });
+        co_await engine::WaitWhile([] {
+            UIManager* ui = UIManager::Instance();
+            return ui && ui->IsMenuInTransition();
+        });
         s->FinishAnnouncement(done);
     }(shop, serial));
 }

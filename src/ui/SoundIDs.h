@@ -18,7 +18,7 @@ enum class SoundIDs : int {
     SFX_UNLOCK = 10,     // a colour or reward unlocked
     SFX_CINEMATIC = 11,  // a story page opens
     SFX_POPUP_OPEN = 12,
-    BGM_02 = 13,         // episodes 2 to 5; episode 1 and the menus play BGM_01
+    BGM_02 = 13,  // episodes 2 to 5; episode 1 and the menus play BGM_01
     BGM_03 = 14,
     BGM_04 = 15,
     BGM_05 = 16,

@@ -169,7 +169,9 @@ engine::AudioSourceComponent* SoundSystem::TakeFromPool(std::vector<engine::Ref<
     return player;
 }
 
-engine::AudioSourceComponent* SoundSystem::GetSFXAudioSource() { return TakeFromPool(sfxPool, SFXPlayerPreb, kSFXGroup); }
+engine::AudioSourceComponent* SoundSystem::GetSFXAudioSource() {
+    return TakeFromPool(sfxPool, SFXPlayerPreb, kSFXGroup);
+}
 engine::AudioSourceComponent* SoundSystem::GetAmbAudioSource() {
     return TakeFromPool(ambPool, AmbPlayerPreb, kAmbienceGroup);
 }
@@ -289,9 +291,7 @@ void RegisterSoundTypes() {
         .Method("ReduceLoopTypeVolume", &SS::ReduceLoopTypeVolume)
         .Method("ResumeLoopTypeVolume", &SS::ResumeLoopTypeVolume)
         .Method("CheckMasterVolume", &SS::CheckMasterVolume);
-    reg.Register<SoundTrigger>("SoundTrigger")
-        .Field("ID", &SoundTrigger::ID)
-        .Method("TriggerSFX", &SoundTrigger::TriggerSFX);
+    reg.Register<SoundTrigger>("SoundTrigger").Field("ID", &SoundTrigger::ID).Method("TriggerSFX", &SoundTrigger::TriggerSFX);
 }
 
 }  // namespace Marrowick

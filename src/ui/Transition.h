@@ -44,5 +44,4 @@ private:
     std::deque<Request> queue_;
 };
 
-
 }  // namespace Marrowick

@@ -29,19 +29,19 @@ struct NamedType {
     const char* name;
 };
 constexpr NamedType kNames[] = {
-    {MenuType::MENU_DEFAULT, "MENU_DEFAULT"}, {MenuType::LOGO_SCREEN, "LOGO_SCREEN"},
-    {MenuType::MENU_MAIN, "MENU_MAIN"}, {MenuType::MENU_LEVEL_SELECT, "MENU_LEVEL_SELECT"},
-    {MenuType::MENU_INGAME, "MENU_INGAME"}, {MenuType::MENU_RESULT, "MENU_RESULT"},
-    {MenuType::MENU_DRAW, "MENU_DRAW"}, {MenuType::MENU_CINEMATIC, "MENU_CINEMATIC"},
-    {MenuType::MENU_LOADING, "MENU_LOADING"}, {MenuType::POPUP_NAME, "POPUP_NAME"},
-    {MenuType::POPUP_PAUSE, "POPUP_PAUSE"}, {MenuType::POPUP_SETTINGS, "POPUP_SETTINGS"},
-    {MenuType::POPUP_SHOP, "POPUP_SHOP"}, {MenuType::POPUP_SHARE, "POPUP_SHARE"},
-    {MenuType::POPUP_HEARTS, "POPUP_HEARTS"}, {MenuType::POPUP_CONFLICT, "POPUP_CONFLICT"},
-    {MenuType::POPUP_GIFT, "POPUP_GIFT"}, {MenuType::POPUP_CONNECT, "POPUP_CONNECT"},
-    {MenuType::POPUP_ITEMS, "POPUP_ITEMS"}, {MenuType::POPUP_UNLOCKED, "POPUP_UNLOCKED"},
+    {MenuType::MENU_DEFAULT, "MENU_DEFAULT"},     {MenuType::LOGO_SCREEN, "LOGO_SCREEN"},
+    {MenuType::MENU_MAIN, "MENU_MAIN"},           {MenuType::MENU_LEVEL_SELECT, "MENU_LEVEL_SELECT"},
+    {MenuType::MENU_INGAME, "MENU_INGAME"},       {MenuType::MENU_RESULT, "MENU_RESULT"},
+    {MenuType::MENU_DRAW, "MENU_DRAW"},           {MenuType::MENU_CINEMATIC, "MENU_CINEMATIC"},
+    {MenuType::MENU_LOADING, "MENU_LOADING"},     {MenuType::POPUP_NAME, "POPUP_NAME"},
+    {MenuType::POPUP_PAUSE, "POPUP_PAUSE"},       {MenuType::POPUP_SETTINGS, "POPUP_SETTINGS"},
+    {MenuType::POPUP_SHOP, "POPUP_SHOP"},         {MenuType::POPUP_SHARE, "POPUP_SHARE"},
+    {MenuType::POPUP_HEARTS, "POPUP_HEARTS"},     {MenuType::POPUP_CONFLICT, "POPUP_CONFLICT"},
+    {MenuType::POPUP_GIFT, "POPUP_GIFT"},         {MenuType::POPUP_CONNECT, "POPUP_CONNECT"},
+    {MenuType::POPUP_ITEMS, "POPUP_ITEMS"},       {MenuType::POPUP_UNLOCKED, "POPUP_UNLOCKED"},
     {MenuType::POPUP_LANGUAGE, "POPUP_LANGUAGE"}, {MenuType::POPUP_REPLAY, "POPUP_REPLAY"},
-    {MenuType::POPUP_UPDATE, "POPUP_UPDATE"}, {MenuType::POPUP_NOTIFICATION, "POPUP_NOTIFICATION"},
-    {MenuType::POPUP_RATE, "POPUP_RATE"}, {MenuType::POPUP_CONFIRMATION, "POPUP_CONFIRMATION"},
+    {MenuType::POPUP_UPDATE, "POPUP_UPDATE"},     {MenuType::POPUP_NOTIFICATION, "POPUP_NOTIFICATION"},
+    {MenuType::POPUP_RATE, "POPUP_RATE"},         {MenuType::POPUP_CONFIRMATION, "POPUP_CONFIRMATION"},
     {MenuType::POPUP_EXIT, "POPUP_EXIT"},
 };
 
@@ -129,7 +129,8 @@ std::string UIManager::GetMenuPath(MenuType type) const {
 
 MenuItem* UIManager::GetMenuItem(MenuType type) {
     auto it = menuList.find(type);
-    if (it != menuList.end() && (!it->second || it->second->gameObject()->IsDestroyPending())) menuList.erase(it), it = menuList.end();
+    if (it != menuList.end() && (!it->second || it->second->gameObject()->IsDestroyPending()))
+        menuList.erase(it), it = menuList.end();
     MenuItem* item = it != menuList.end() ? it->second.Get() : nullptr;
     if (!item) {
         const std::string path = GetMenuPath(type);
@@ -518,8 +519,7 @@ void UIManager::StartCheckingEpisode(int episode, Callback callbackDone, bool po
             if (auto& clear = UIManagerHooks::Get().clearTemplateCache) clear();
             if (auto* loader = dynamic_cast<IEpisodeLoader*>(GetCurrentMenu()))
                 loader->StartLoadingProcess(episode, callbackDone);
-            else
-                Logger::Error("the menu on top is not the loading menu", TAG);
+            else Logger::Error("the menu on top is not the loading menu", TAG);
         },
         popOldMenu, forceDestroyPopMenu);
 }
@@ -577,15 +577,17 @@ void UIManager::ShowHintVideo(std::function<bool()> isStillCurrent) {
     }
     Ref<UIManager> self(this);
     Ref<MenuItem> asking(GetCurrentMenu());
-    ads->ShowRewardedVideo([self, asking, isStillCurrent](bool success) {
-        if (!success || !self) return;
-        if (!asking || self->GetCurrentMenu() != asking.Get() || (isStillCurrent && !isStillCurrent())) {
-            Logger::Important("the hint video ended after its screen was left: no win", TAG);
-            return;
-        }
-        TrackingManager::SendEvent("skip_rewarded");
-        if (self->ResultRaise) self->ResultRaise->Raise(true);
-    }, {});
+    ads->ShowRewardedVideo(
+        [self, asking, isStillCurrent](bool success) {
+            if (!success || !self) return;
+            if (!asking || self->GetCurrentMenu() != asking.Get() || (isStillCurrent && !isStillCurrent())) {
+                Logger::Important("the hint video ended after its screen was left: no win", TAG);
+                return;
+            }
+            TrackingManager::SendEvent("skip_rewarded");
+            if (self->ResultRaise) self->ResultRaise->Raise(true);
+        },
+        {});
 }
 
 }  // namespace Marrowick

@@ -74,9 +74,9 @@ public:
     MenuTypeEvent* MenuDefocusEvent = nullptr;
     BoolEvent* ResultRaise = nullptr;
     engine::Ref<engine::Camera> uiCamera;
-    engine::Ref<engine::Graphic> inputGuard;  // raycast target only while busy
-    std::vector<engine::Ref<MenuItem>> menusStack;   // back() is the top
-    std::vector<engine::Ref<MenuItem>> popupStack;   // back() is the top
+    engine::Ref<engine::Graphic> inputGuard;        // raycast target only while busy
+    std::vector<engine::Ref<MenuItem>> menusStack;  // back() is the top
+    std::vector<engine::Ref<MenuItem>> popupStack;  // back() is the top
     std::map<MenuType, engine::Ref<MenuItem>> menuList;
     engine::Ref<MenuItem> currentPopup;
     bool isMenuInTransition = false;
@@ -142,8 +142,8 @@ private:
     void RefreshInputGuard();
     // Whether the popup of that type is on the stack or on its way there.
     bool IsPopupShown(MenuType type);
-    engine::Routine PushMenuRoutine(MenuType type, engine::Ref<MenuItem> menu, bool popOldMenu, bool forceDestroyPopMenu,
-                                    Callback callbackDone);
+    engine::Routine PushMenuRoutine(MenuType type, engine::Ref<MenuItem> menu, bool popOldMenu,
+                                    bool forceDestroyPopMenu, Callback callbackDone);
     engine::Routine PopMenuRoutine(engine::Ref<MenuItem> menu, bool forceDestroyPopMenu, Callback callbackDone);
     engine::Routine PushPopupRoutine(engine::Ref<MenuItem> popup, Callback callbackDone);
     engine::Routine PopPopupRoutine(bool forceDestroyPopup, Callback callback);
@@ -163,7 +163,6 @@ private:
     int popupDepth_ = 0;
     int resetting_ = 0;
 };
-
 
 // Templates cannot name the scene's manager, so their buttons call this component on
 // their own root; it forwards each handler to UIManager::Instance().

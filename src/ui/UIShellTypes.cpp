@@ -69,10 +69,7 @@ void RegisterUIShellTypes() {
         .Method("OnInviteButtonPressed", &PopupGift::OnInviteButtonPressed)
         .Base<PopupItem>();
 
-    reg.Register<TextFit>("TextFit")
-        .Base<engine::Behaviour>()
-        .Field("text", &TextFit::text)
-        .Field("minSize", &TextFit::minSize);
+    reg.Register<TextFit>("TextFit").Base<engine::Behaviour>().Field("text", &TextFit::text).Field("minSize", &TextFit::minSize);
     reg.Register<MenuItem>("MenuItem")
         .Base<engine::Behaviour>()
         .Field("animator", &MenuItem::animator)

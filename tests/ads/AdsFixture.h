@@ -54,8 +54,9 @@ protected:
         auto owned = std::make_unique<HandDrivenAds>();
         ads = owned.get();
         Quillfen::SDK::AdMediation::Set(std::move(owned));
-        Marrowick::TrackingManager::SetObserver(
-            [this](const std::string& n, const std::string& v, const std::string& l) { events.push_back({n, v, l}); });
+        Marrowick::TrackingManager::SetObserver([this](const std::string& n, const std::string& v, const std::string& l) {
+            events.push_back({n, v, l});
+        });
         Marrowick::MopubMediation::SetImpressionObserver(
             [this](const Quillfen::SDK::TrackingImpressionEvent& e) { impressions.push_back(e); });
         go = engine::GameObject::Create("Ads");

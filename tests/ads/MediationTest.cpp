@@ -130,7 +130,8 @@ TEST_F(MediationTest, ShowsAreJudgedAfterTheirCloseWithAGracePeriod) {
             Frames(1);
         }
         Seconds(1.5);
-        if (c.rewardAfterClose >= 0 && results == 1 && !c.result) ads->L().rewardedReceived(UNIT, "coins", 1);  // too late
+        if (c.rewardAfterClose >= 0 && results == 1 && !c.result)
+            ads->L().rewardedReceived(UNIT, "coins", 1);  // too late
         Frames(2);
         EXPECT_EQ(results, 1);
         EXPECT_EQ(result, c.result);

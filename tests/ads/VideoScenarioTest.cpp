@@ -88,10 +88,13 @@ protected:
         ASSERT_TRUE(driver->TapButton("Header/Hearts")) << "no heart button in the header";
         ASSERT_TRUE(driver->WaitFor(10, [&] {
             MenuItem* top = UIManager::Instance()->GetTopPopup();
-            return TopPopup() == MenuType::POPUP_HEARTS && !UIManager::Instance()->IsMenuInTransition() && !top->IsInAnimation();
+            return TopPopup() == MenuType::POPUP_HEARTS && !UIManager::Instance()->IsMenuInTransition() &&
+                   !top->IsInAnimation();
         }));
     }
-    bool VideoOnScreen() const { return standIn->IsVideoOnScreen() && engine::GameObject::Find(LocalAdMediation::SCREEN_NAME); }
+    bool VideoOnScreen() const {
+        return standIn->IsVideoOnScreen() && engine::GameObject::Find(LocalAdMediation::SCREEN_NAME);
+    }
     bool WaitVideo(bool onScreen, double seconds = 10) {
         return driver->WaitFor(seconds, [&] { return VideoOnScreen() == onScreen; });
     }
@@ -108,7 +111,9 @@ protected:
             app->SaveScreenshot((std::filesystem::path(dir) / name).string());
         }
     }
-    void Settle(double seconds) { driver->WaitFor(seconds, [] { return false; }); }
+    void Settle(double seconds) {
+        driver->WaitFor(seconds, [] { return false; });
+    }
     // The game paused under the video and back afterwards.
     // A short line in the middle of the board: something to accept, not the item.
     void DrawAStroke() {
@@ -162,7 +167,8 @@ TEST_F(VideoScenario, AVideoFromTheHeartsPopupEarnsAHeartSavedAtOnce) {
     // and still answers: its OK closes it.
     Settle(0.5);
     ASSERT_TRUE(driver->TapPopupButton(MenuType::POPUP_HEARTS, "Panel/OK"));
-    EXPECT_TRUE(driver->WaitFor(5, [&] { return TopPopup() == MenuType::MENU_DEFAULT; })) << "the popup stopped answering";
+    EXPECT_TRUE(driver->WaitFor(5, [&] { return TopPopup() == MenuType::MENU_DEFAULT; }))
+        << "the popup stopped answering";
     // Killed right away: the heart is in the save.
     Restart();
     EXPECT_EQ(save->Hearts(), hearts + 1);

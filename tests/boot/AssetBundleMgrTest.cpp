@@ -75,9 +75,7 @@ protected:
     };
     Result Load(int episode) {
         Result r;
-        engine_->StartRoutine(mgr->StartDownloadEpisode(episode, [&r](bool ok, std::string e) {
-            r = {true, ok, e};
-        }));
+        engine_->StartRoutine(mgr->StartDownloadEpisode(episode, [&r](bool ok, std::string e) { r = {true, ok, e}; }));
         EXPECT_TRUE(RunUntil([&] { return r.done; }));
         return r;
     }
@@ -159,8 +157,8 @@ TEST_F(BundleTest, AnswersThatAreNotUsableBundlesFailWithTheirWord) {
     };
     const Case cases[] = {
         {"an HTML page", "<html>hello</html>", "storage"},
-        {"a name leaving its folder",
-         BundleBytes("episode4.level", {{"../../preferences.db", "binary", "x"}}), "storage"},
+        {"a name leaving its folder", BundleBytes("episode4.level", {{"../../preferences.db", "binary", "x"}}),
+         "storage"},
         {"an absolute name", BundleBytes("episode4.level", {{"/etc/passwd", "text", "x"}}), "storage"},
     };
     for (const auto& c : cases) {

@@ -28,8 +28,8 @@ TEST(PackagedContent, CommittedBundlesMatchTheContent) {
                             out.Path().string() + " >/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const fs::path packaged = fs::path(MW_ASSETS_DIR) / "StreamingAssets";
-    for (const char* name : {"episode1.level", "episode1.scene", "episode2.level", "episode2.scene", "episode3.level",
-                             "episode3.scene"}) {
+    for (const char* name :
+         {"episode1.level", "episode1.scene", "episode2.level", "episode2.scene", "episode3.level", "episode3.scene"}) {
         EXPECT_EQ(Bytes(out / name), Bytes(packaged / name)) << name << ": run tools/bundles/pack_content.sh";
         EXPECT_NO_THROW(engine::Bundle::LoadFromFile(packaged / name)) << name;
     }

@@ -46,7 +46,8 @@ protected:
     std::vector<GameConfig> Load() {
         std::vector<GameConfig> got;
         bool ended = false;
-        auto routine = [](RemoteConfig& rc, Marrowick::GameInfo& i, std::vector<GameConfig>& g, bool& e) -> engine::Routine {
+        auto routine = [](RemoteConfig& rc, Marrowick::GameInfo& i, std::vector<GameConfig>& g,
+                          bool& e) -> engine::Routine {
             co_await rc.StartLoadingConfig(i, [&g](GameConfig c) { g.push_back(std::move(c)); });
             e = true;
         };
@@ -172,11 +173,13 @@ TEST_F(RemoteConfigTest, ADamagedCacheIsReplacedByThePackagedCopy) {
     const std::vector<std::pair<const char*, std::string>> damages = {
         {"truncated", std::string(full.begin(), full.begin() + full.size() / 2)},
         {"not ours", "hello, world"},
-        {"another type", [] {
+        {"another type",
+         [] {
              auto b = engine::BinaryArchive::ToBytes(std::string("text"));
              return std::string(b.begin(), b.end());
          }()},
-        {"fails its checks", [&] {
+        {"fails its checks",
+         [&] {
              auto b = engine::BinaryArchive::ToBytes(usable);
              return std::string(b.begin(), b.end());
          }()},

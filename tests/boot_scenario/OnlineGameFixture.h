@@ -162,13 +162,15 @@ private:
         server.server.Post("/rc/config", [this, json](const httplib::Request&, httplib::Response& res) {
             if (!answerConfig) return json(res, 503, R"({"message":"down"})");
             std::lock_guard lock(server.mutex);
-            json(res, 200, nlohmann::json{{"message", server.Url("files/cfg" + std::to_string(configVersion) + ".json")}}.dump());
+            json(res, 200,
+                 nlohmann::json{{"message", server.Url("files/cfg" + std::to_string(configVersion) + ".json")}}.dump());
         });
         server.server.Get(R"(/files/cfg\d+\.json)", [this, json](const httplib::Request&, httplib::Response& res) {
             std::lock_guard lock(server.mutex);
             json(res, 200, configText);
         });
-        server.server.Get(R"(/bundles/(episode\d+)\.(level|scene))", [this](const httplib::Request& r, httplib::Response& res) {
+        server.server.Get(R"(/bundles/(episode\d+)\.(level|scene))", [this](const httplib::Request& r,
+                                                                            httplib::Response& res) {
             (r.matches[2] == "level" ? levelBundleRequests : sceneBundleRequests)++;
             if (!bundlesOk) {
                 res.status = 503;

@@ -18,7 +18,8 @@ TEST_F(OnlineGame, TheLoadingMenuTriesAgainOnceEachTimeItsErrorPopupIsClosed) {
     // A player in episode 4, whose bundles the back end cannot deliver for now.
     engine::Preferences::Instance().SetString("SAVE_GAME_DATA", R"({"Hearts":5,"LevelsUnlocked":60})");
     served.bundleConfig.assetsNames = {"episode4"};
-    served.bundleConfig.bundleInfos = {{server.Url("bundles/episode4.level"), server.Url("bundles/episode4.scene"), "", 3}};
+    served.bundleConfig.bundleInfos = {
+        {server.Url("bundles/episode4.level"), server.Url("bundles/episode4.scene"), "", 3}};
     SetServed(served);
     bundlesOk = false;
     Start();
@@ -34,7 +35,9 @@ TEST_F(OnlineGame, TheLoadingMenuTriesAgainOnceEachTimeItsErrorPopupIsClosed) {
         }
         return done();
     };
-    auto errorShown = [&] { return TopPopup() == MenuType::POPUP_NOTIFICATION && !UIManager::Instance()->IsMenuInTransition(); };
+    auto errorShown = [&] {
+        return TopPopup() == MenuType::POPUP_NOTIFICATION && !UIManager::Instance()->IsMenuInTransition();
+    };
 
     ASSERT_TRUE(run(1800, errorShown)) << "no error popup";
     EXPECT_EQ(Current(), MenuType::MENU_LOADING);
@@ -97,10 +100,13 @@ TEST_F(OnlineGame, ALateConfigurationRebuildsTheHeldLevelOnlyWhenItsRowChanged) 
         SetServed(late);
         answerConfig = true;
         LeaveAndComeBack();
-        ASSERT_TRUE(driver->WaitFor(10, [] { return Boot::Instance()->HasPendingConfig() || GameSettings::MaxHearts == 6; }));
+        ASSERT_TRUE(
+            driver->WaitFor(10, [] { return Boot::Instance()->HasPendingConfig() || GameSettings::MaxHearts == 6; }));
         // The main menu gains focus again (back from a popup): the configuration is in by then.
         UIManager::Instance()->PushPopUp(MenuType::POPUP_SETTINGS);
-        ASSERT_TRUE(driver->WaitFor(10, [this] { return TopPopup() == MenuType::POPUP_SETTINGS && !UIManager::Instance()->IsMenuInTransition(); }));
+        ASSERT_TRUE(driver->WaitFor(10, [this] {
+            return TopPopup() == MenuType::POPUP_SETTINGS && !UIManager::Instance()->IsMenuInTransition();
+        }));
         UIManager::Instance()->PopPopup(false, {});
         ASSERT_TRUE(WaitMenu(MenuType::MENU_MAIN));
         ASSERT_TRUE(driver->WaitFor(10, [] { return !Boot::Instance()->HasPendingConfig(); }));
@@ -151,14 +157,18 @@ TEST_F(OnlineGame, ALateConfigurationDuringPauseToLevelsLeavesNoDarkScreen) {
         << "stuck: top " << MenuTypeName(Current()) << ", fade clear " << FadeClear();
 
     // Home: the main menu applies the configuration, and Play opens the new first level.
-    ASSERT_TRUE(driver->WaitFor(10, [this] {
-        if (!Boot::Instance()->HasPendingConfig() && Current() == MenuType::MENU_MAIN && Settled()) return true;
-        if (Current() == MenuType::MENU_LEVEL_SELECT && Settled()) {
-            app->script().Key(driver->Now() + 0.02, engine::KeyCode::Escape);
-            driver->Frame();
-        }
-        return false;
-    })) << "top " << MenuTypeName(Current());
+    ASSERT_TRUE(driver->WaitFor(10,
+                                [this] {
+                                    if (!Boot::Instance()->HasPendingConfig() && Current() == MenuType::MENU_MAIN &&
+                                        Settled())
+                                        return true;
+                                    if (Current() == MenuType::MENU_LEVEL_SELECT && Settled()) {
+                                        app->script().Key(driver->Now() + 0.02, engine::KeyCode::Escape);
+                                        driver->Frame();
+                                    }
+                                    return false;
+                                }))
+        << "top " << MenuTypeName(Current());
     ASSERT_TRUE(driver->WaitFor(10, [] { return !LevelSpawner::Instance()->IsLoading(); }));
     EXPECT_EQ((*GameSettings::Levels)[0].ItemName, "house");
     EXPECT_EQ(PlacedItem(HeldLevel()), "house");

@@ -76,7 +76,9 @@ protected:
     static std::string App() { return "com.quillfen.marrowick"; }
     // The server's copy for a Facebook id, "<none>" when it holds none.
     std::string Cloud(const std::string& fb) { return server_->Storage().LoadSave({App(), fb, ""}).value_or("<none>"); }
-    void PutCloud(const std::string& fb, const SyncGameData& r) { server_->Storage().StoreSave({App(), fb, ""}, r.ToJson()); }
+    void PutCloud(const std::string& fb, const SyncGameData& r) {
+        server_->Storage().StoreSave({App(), fb, ""}, r.ToJson());
+    }
     // The next `count` POSTs to path wait delayMs, then answer status and body (status 0: the
     // handler answers after the wait).
     void Fault(const std::string& path, int status, const std::string& body, long delayMs = 0, int count = 1) {
@@ -95,7 +97,9 @@ protected:
     void SetUser(const std::string& id) {
         user_ = id;
         if (id.empty()) network_->token.reset();
-        else network_->token = Quillfen::Social::AccessToken{"token-" + id, id, engine::WallClock::Now() + std::chrono::hours(1)};
+        else
+            network_->token = Quillfen::Social::AccessToken{"token-" + id, id,
+                                                            engine::WallClock::Now() + std::chrono::hours(1)};
     }
     void LogIn(const std::string& id, bool interactive) {
         SetUser(id);

@@ -40,10 +40,12 @@ protected:
     }
     // Frames with the main-thread queue drained, until pred holds.
     bool Until(const std::function<bool()>& pred, double seconds = 10) {
-        return RunUntil([&] {
-            engine::MainThreadQueue::Drain();
-            return pred() && !push_->IsRegistering();
-        }, seconds);
+        return RunUntil(
+            [&] {
+                engine::MainThreadQueue::Drain();
+                return pred() && !push_->IsRegistering();
+            },
+            seconds);
     }
     std::string TokenOf(const std::string& qfUid) {
         auto r = server_->Storage().PushOf(App(), qfUid);
@@ -146,7 +148,7 @@ TEST_F(PushTest, AGiftSentToAPlayerReachesTheirDeviceThroughTheRelay) {
 
     auto send = [&](const std::string& text) {
         nlohmann::json m = {{"bundleId", App()}, {"fromFacebookId", "fb-A"}, {"toFacebookId", "fb-B,fb-C"},
-                            {"message", "1"}, {"messageType", "gift"}, {"text", text}};
+                            {"message", "1"},    {"messageType", "gift"},    {"text", text}};
         ASSERT_TRUE(server_->PostJson("/player/messages/send", m).is_object());
     };
     send("fb-A sent you a gift!");

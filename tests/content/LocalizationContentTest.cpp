@@ -29,8 +29,7 @@ const fs::path kContent = MW_CONTENT_DIR;
 const fs::path kSource = MW_SOURCE_DIR;
 const fs::path kAssets = MW_ASSETS_DIR;
 
-const std::vector<std::string> kLanguages = {"EN", "VN", "FR", "SP", "PT",
-                                             "DE", "JP", "ZH", "KO", "RU"};
+const std::vector<std::string> kLanguages = {"EN", "VN", "FR", "SP", "PT", "DE", "JP", "ZH", "KO", "RU"};
 const std::set<std::string> kScriptLanguages = {"JP", "ZH", "KO", "RU"};
 
 std::string ReadFile(const fs::path& path) {
@@ -283,7 +282,8 @@ std::u32string CodePoints(const std::string& s) {
         const auto c = static_cast<unsigned char>(s[i]);
         const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
         char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k <= extra && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        for (int k = 1; k <= extra && i + k < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         out.push_back(cp);
         i += extra + 1;
     }
@@ -313,7 +313,8 @@ std::vector<std::string> SentenceFaults(const std::string& line, const std::set<
     while (words >> word) {
         std::string lower = word;
         for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        if (articles.count(lower) && articles.count(previous)) faults.push_back("doubled article \"" + previous + " " + lower + "\"");
+        if (articles.count(lower) && articles.count(previous))
+            faults.push_back("doubled article \"" + previous + " " + lower + "\"");
         previous = lower;
     }
     return faults;
@@ -326,9 +327,10 @@ TEST(SentenceFaultsTest, FindsSmallStartsAndDoubledArticles) {
         size_t faults;
     };
     const Case cases[] = {
-        {"Yes! It's an apple!", 0}, {"Hmm... an apple?", 0}, {"Bingo! apple!", 1}, {"an apple! Am I right?", 1},
-        {"Yes! It's a an apple!", 1}, {"¡Sí! ¡es una manzana!", 1}, {"Да! это яблоко!", 1}, {"A! Là quả táo à?", 0},
-        {"Definitely an egg. maybe.", 1}, {"やった！りんごだ！", 0},
+        {"Yes! It's an apple!", 0},   {"Hmm... an apple?", 0},      {"Bingo! apple!", 1},
+        {"an apple! Am I right?", 1}, {"Yes! It's a an apple!", 1}, {"¡Sí! ¡es una manzana!", 1},
+        {"Да! это яблоко!", 1},       {"A! Là quả táo à?", 0},      {"Definitely an egg. maybe.", 1},
+        {"やった！りんごだ！", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(SentenceFaults(c.line, en).size(), c.faults) << c.line;
 }
@@ -366,8 +368,8 @@ TEST_F(ContentTest, GuessLinesOfEveryItemReadAsSentences) {
                 EXPECT_TRUE(texts.count(guessKey)) << "missing " << guessKey;
                 for (const auto& format : formats) {
                     ASSERT_TRUE(texts.count(format)) << format;
-                    const std::string line =
-                        Marrowick::Localization::Format(texts.at(format), Marrowick::PredictionDialog::GuessText(name));
+                    const std::string line = Marrowick::Localization::Format(
+                        texts.at(format), Marrowick::PredictionDialog::GuessText(name));
                     EXPECT_EQ(line.find("ITEM_"), std::string::npos) << line;
                     for (const auto& f : SentenceFaults(line, found == articles.end() ? none : found->second))
                         if (++faults <= 20) ADD_FAILURE() << format << " " << name << ": \"" << line << "\": " << f;
@@ -480,8 +482,7 @@ OggInfo ReadOgg(const fs::path& path) {
     OggInfo info;
     const auto id = d.find("\x01vorbis");
     const auto last = d.rfind("OggS");
-    if (d.rfind("OggS", 0) != 0 || id == std::string::npos || id + 16 > d.size() || last + 14 > d.size())
-        return info;
+    if (d.rfind("OggS", 0) != 0 || id == std::string::npos || id + 16 > d.size() || last + 14 > d.size()) return info;
     auto le = [&](size_t at, int bytes) {
         uint64_t v = 0;
         for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(d[at + i]);
@@ -501,8 +502,8 @@ TEST(SoundContentTest, EverySoundIdHasAMonoClipOfFittingLength) {
         double minSeconds, maxSeconds;
     };
     const std::vector<Clip> clips = {
-        {"BGM_01", 8, 16},   {"SFX_COMPLETE_LEVEL", 0.3, 3}, {"SFX_ACCEPT", 0.05, 0.6},
-        {"SFX_BACK", 0.05, 0.6}, {"SFX_WIN", 0.5, 4},    {"AMB_DRAWING", 1, 4},
+        {"BGM_01", 8, 16},   {"SFX_COMPLETE_LEVEL", 0.3, 3}, {"SFX_ACCEPT", 0.05, 0.6}, {"SFX_BACK", 0.05, 0.6},
+        {"SFX_WIN", 0.5, 4}, {"AMB_DRAWING", 1, 4},
     };
     for (const auto& clip : clips) {
         SCOPED_TRACE(clip.id);

@@ -165,7 +165,6 @@ TEST_F(EventChannelTest, RuntimeWiringHearsOncePerRaiseAndUnsetChannelsDoNothing
     d->RaiseEvent = &basic_;
     d->OnTriggerEvent();
     EXPECT_EQ(heard, 4);
-
 }
 
 }  // namespace

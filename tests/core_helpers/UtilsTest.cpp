@@ -81,8 +81,20 @@ TEST(Utils, SafeFileNameKeepsOrdinaryNamesAndRefusesTheRest) {
         EXPECT_EQ(Utils::SafeFileName(ok), std::optional<std::string>(ok)) << ok;
     }
     EXPECT_TRUE(Utils::SafeFileName(std::string(Utils::MAX_FILE_NAME_BYTES, 'a')).has_value());
-    const std::string refused[] = {"",     ".",         "..",       "../x",  "x/..", "a/b", "a\\b", "C:x",
-                                   "a\nb", "tab\there", "del\x7f", "\xFF\xFE", "\xC3", std::string(Utils::MAX_FILE_NAME_BYTES + 1, 'a'),
+    const std::string refused[] = {"",
+                                   ".",
+                                   "..",
+                                   "../x",
+                                   "x/..",
+                                   "a/b",
+                                   "a\\b",
+                                   "C:x",
+                                   "a\nb",
+                                   "tab\there",
+                                   "del\x7f",
+                                   "\xFF\xFE",
+                                   "\xC3",
+                                   std::string(Utils::MAX_FILE_NAME_BYTES + 1, 'a'),
                                    std::string("nul\0x", 5)};
     for (const std::string& bad : refused) {
         engine::LogCapture log;
@@ -135,7 +147,8 @@ TEST(Utils, TimeStampAndNowFollowTheWallClock) {
     EXPECT_LE(stamp, after);
 
     // 2021-03-05 14:07:09.250 UTC, read in a fixed zone one hour east.
-    const system_clock::time_point pinned = sys_days{year{2021} / 3 / 5} + hours{14} + minutes{7} + seconds{9} + milliseconds{250};
+    const system_clock::time_point pinned = sys_days{year{2021} / 3 / 5} + hours{14} + minutes{7} + seconds{9} +
+                                            milliseconds{250};
     const std::string oldTz = std::getenv("TZ") ? std::getenv("TZ") : "";
     setenv("TZ", "XYZ-1", 1);
     tzset();
@@ -144,15 +157,16 @@ TEST(Utils, TimeStampAndNowFollowTheWallClock) {
     EXPECT_EQ(Quillfen::Utilities::Now(), MakeDateTime(2021, 3, 5, 15, 7, 9) + milliseconds{250});
     EXPECT_EQ(Utils::ConvertDateTimeToString(Quillfen::Utilities::Now()), "03/05/2021 15:07:09");
     engine::WallClock::Reset();
-    if (oldTz.empty()) unsetenv("TZ"); else setenv("TZ", oldTz.c_str(), 1);
+    if (oldTz.empty()) unsetenv("TZ");
+    else setenv("TZ", oldTz.c_str(), 1);
     tzset();
 }
 
 TEST(Utils, CountdownText) {
     const std::pair<double, const char*> cases[] = {
-        {0, "0:00"},          {59, "0:59"},          {59.99, "0:59"},   {60, "1:00"},
-        {299.7, "4:59"},      {300, "5:00"},         {3599.9, "59:59"}, {3600, "1:00:00"},
-        {3725, "1:02:05"},    {3725.9, "1:02:05"},   {36059, "10:00:59"}, {90061, "25:01:01"},
+        {0, "0:00"},       {59, "0:59"},        {59.99, "0:59"},     {60, "1:00"},
+        {299.7, "4:59"},   {300, "5:00"},       {3599.9, "59:59"},   {3600, "1:00:00"},
+        {3725, "1:02:05"}, {3725.9, "1:02:05"}, {36059, "10:00:59"}, {90061, "25:01:01"},
     };
     for (const auto& [seconds, text] : cases) EXPECT_EQ(Utils::GetTimeString(seconds), text) << seconds;
 }
@@ -181,9 +195,11 @@ TEST(Utils, DatesFormatAndParseWithTheCultureSeparators) {
         // A date stored under another culture still reads back after the region changed.
         for (const Case& other : cases) {
             if (&other == &c) continue;
-            ASSERT_TRUE(Utils::TryParseShortDateString(other.shortText, back)) << other.shortText << " under " << c.culture.name;
+            ASSERT_TRUE(Utils::TryParseShortDateString(other.shortText, back))
+                << other.shortText << " under " << c.culture.name;
             EXPECT_EQ(back, MakeDateTime(2021, 3, 5));
-            ASSERT_TRUE(Utils::TryParseDateTimeExact(other.longText, back)) << other.longText << " under " << c.culture.name;
+            ASSERT_TRUE(Utils::TryParseDateTimeExact(other.longText, back))
+                << other.longText << " under " << c.culture.name;
             EXPECT_EQ(back, t);
         }
     }
@@ -192,11 +208,26 @@ TEST(Utils, DatesFormatAndParseWithTheCultureSeparators) {
 
 TEST(Utils, DateParsingIsExact) {
     const char* longBad[] = {
-        "3/05/2021 14:07:09",  "03/5/2021 14:07:09",  "03/05/21 14:07:09",   " 03/05/2021 14:07:09",
-        "03/05/2021 14:07:09 ", "03/05/2021  14:07:09", "03/05/2021T14:07:09", "03/05/2021 14:07",
-        "03/05/2021",          "13/05/2021 14:07:09", "02/30/2021 14:07:09", "02/29/2021 00:00:00",
-        "00/05/2021 14:07:09", "03/05/2021 24:00:00", "03/05/2021 23:60:00", "03/05/2021 23:00:60",
-        "03/05/0000 10:00:00", "+3/05/2021 14:07:09", "",                    "03/05/2021 14:07:09\n",
+        "3/05/2021 14:07:09",
+        "03/5/2021 14:07:09",
+        "03/05/21 14:07:09",
+        " 03/05/2021 14:07:09",
+        "03/05/2021 14:07:09 ",
+        "03/05/2021  14:07:09",
+        "03/05/2021T14:07:09",
+        "03/05/2021 14:07",
+        "03/05/2021",
+        "13/05/2021 14:07:09",
+        "02/30/2021 14:07:09",
+        "02/29/2021 00:00:00",
+        "00/05/2021 14:07:09",
+        "03/05/2021 24:00:00",
+        "03/05/2021 23:60:00",
+        "03/05/2021 23:00:60",
+        "03/05/0000 10:00:00",
+        "+3/05/2021 14:07:09",
+        "",
+        "03/05/2021 14:07:09\n",
     };
     DateTime result;
     for (const char* text : longBad) {
@@ -208,7 +239,8 @@ TEST(Utils, DateParsingIsExact) {
     EXPECT_TRUE(Utils::TryParseShortDateString("03-05-2021", result)) << "another culture's separator";
     // Separators must be the same between the fields, short and not digits.
     for (const char* mixed : {"03/05.2021", "03/05/2021 14:07.09", "03abcde05abcde2021", "03/05/2021 14::07::09x"})
-        EXPECT_FALSE(Utils::TryParseShortDateString(mixed, result) || Utils::TryParseDateTimeExact(mixed, result)) << mixed;
+        EXPECT_FALSE(Utils::TryParseShortDateString(mixed, result) || Utils::TryParseDateTimeExact(mixed, result))
+            << mixed;
 }
 
 TEST(Utils, TheCultureIsReadFromTheSystemLocale) {
@@ -224,7 +256,9 @@ TEST(Utils, TheCultureIsReadFromTheSystemLocale) {
         {"fi_FI.UTF-8", "%d.%m.%Y", "%H.%M.%S", {"fi-FI", ".", "."}},
         {"sv_SE", "%Y-%m-%d", "%H:%M:%S", {"sv-SE", "-", ":"}},
         {"hu_HU.UTF-8", "%Y. %m. %d.", "%H:%M:%S", {"hu-HU", ". ", ":"}},
-        {"ja_JP.UTF-8", "%Y\xE5\xB9\xB4%m\xE6\x9C\x88%d\xE6\x97\xA5", "%H\xE6\x99\x82%M\xE5\x88\x86%S\xE7\xA7\x92",
+        {"ja_JP.UTF-8",
+         "%Y\xE5\xB9\xB4%m\xE6\x9C\x88%d\xE6\x97\xA5",
+         "%H\xE6\x99\x82%M\xE5\x88\x86%S\xE7\xA7\x92",
          {"ja-JP", "/", ":"}},  // different text between the fields: the defaults
         {"en_US.UTF-8@euro", "%D", "%r", {"en-US", "/", ":"}},
     };
@@ -248,8 +282,14 @@ TEST(Utils, TheCultureIsReadFromTheSystemLocale) {
 
 TEST(Utils, Base64RoundTripsAndRejectsInvalidText) {
     const std::pair<const char*, const char*> vectors[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},          {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"h\xc3\xa9llo \xe4\xb8\xad", "aMOpbGxvIOS4rQ=="},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {"h\xc3\xa9llo \xe4\xb8\xad", "aMOpbGxvIOS4rQ=="},
         {"\xff\xfe?", "//4/"},
     };
     for (const auto& [plain, encoded] : vectors) {

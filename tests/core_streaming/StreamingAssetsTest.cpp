@@ -36,8 +36,10 @@ protected:
 TEST_F(StreamingAssetsTest, TextArrivesOnALaterFrameAndAMissingFileGivesEmptyText) {
     Write("Localizations/EN.txt", "HELLO|Hi\n");
     std::string got = "unset", missing = "unset";
-    engine_->StartRoutine(StreamingAssets::GetStreamingAssetText("Localizations/EN.txt", [&](const std::string& t) { got = t; }));
-    engine_->StartRoutine(StreamingAssets::GetStreamingAssetText("Localizations/XX.txt", [&](const std::string& t) { missing = t; }));
+    engine_->StartRoutine(
+        StreamingAssets::GetStreamingAssetText("Localizations/EN.txt", [&](const std::string& t) { got = t; }));
+    engine_->StartRoutine(
+        StreamingAssets::GetStreamingAssetText("Localizations/XX.txt", [&](const std::string& t) { missing = t; }));
     EXPECT_EQ(got, "unset") << "a packaged read is asynchronous";
     Frames(5);
     EXPECT_EQ(got, "HELLO|Hi\n");
@@ -47,11 +49,11 @@ TEST_F(StreamingAssetsTest, TextArrivesOnALaterFrameAndAMissingFileGivesEmptyTex
 TEST_F(StreamingAssetsTest, AThrowingCallbackIsLoggedAndDataIsHandedOver) {
     Write("blob.bin", std::string("\x01\x02\x03", 3));
     size_t size = 0;
-    engine_->StartRoutine(StreamingAssets::GetStreamingAssetData("blob.bin", [&](std::span<const uint8_t> b) { size = b.size(); }));
+    engine_->StartRoutine(
+        StreamingAssets::GetStreamingAssetData("blob.bin", [&](std::span<const uint8_t> b) { size = b.size(); }));
     engine::LogCapture log;
-    engine_->StartRoutine(StreamingAssets::GetStreamingAssetText("blob.bin", [](const std::string&) {
-        throw std::runtime_error("bad content");
-    }));
+    engine_->StartRoutine(StreamingAssets::GetStreamingAssetText(
+        "blob.bin", [](const std::string&) { throw std::runtime_error("bad content"); }));
     Frames(5);
     EXPECT_EQ(size, 3u);
     EXPECT_TRUE(log.Contains("[Quillfen]bad content"));

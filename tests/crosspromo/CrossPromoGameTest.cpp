@@ -28,9 +28,13 @@ constexpr const char* kToken = "promo-test-token-3d7e";
 using harness::ReadText;
 
 nlohmann::json Listed(const std::string& key, const std::string& name, const std::string& bundle) {
-    return {{"imageLink", "{base}promo/" + key + ".png"}, {"clickedLink", "{base}promo/click/" + key},
-            {"name", name}, {"impressionLink", "{base}promo/impression/" + key}, {"campaignId", key},
-            {"bundleId", bundle}, {"resolution", "128x128"}};
+    return {{"imageLink", "{base}promo/" + key + ".png"},
+            {"clickedLink", "{base}promo/click/" + key},
+            {"name", name},
+            {"impressionLink", "{base}promo/impression/" + key},
+            {"campaignId", key},
+            {"bundleId", bundle},
+            {"resolution", "128x128"}};
 }
 
 }  // namespace
@@ -43,12 +47,12 @@ TEST(CrossPromoGame, TheMainMenuAndTheSettingsPopupRotateOverTheGamesThatCanBeSh
     for (const char* key : {"pebble_post", "lantern_drift", "moss_mortar"})
         fs::copy_file(kArt / "banners" / (std::string(key) + ".png"), srv / "promo" / (std::string(key) + ".png"));
     // Three games: one is installed, one names a banner the server does not have.
-    std::ofstream(srv / "crosspromo.json") << nlohmann::json::array(
-        {Listed("pebble_post", "Pebble Post", "com.quillfen.pebblepost"),
-         Listed("lantern_drift", "Lantern Drift", "com.quillfen.lanterndrift"),
-         Listed("missing_banner", "Moss & Mortar", "com.quillfen.mossandmortar"),
-         Listed("moss_mortar", "Moss & Mortar Two", "com.quillfen.mossandmortar.two")})
-                                         .dump();
+    std::ofstream(srv / "crosspromo.json")
+        << nlohmann::json::array({Listed("pebble_post", "Pebble Post", "com.quillfen.pebblepost"),
+                                  Listed("lantern_drift", "Lantern Drift", "com.quillfen.lanterndrift"),
+                                  Listed("missing_banner", "Moss & Mortar", "com.quillfen.mossandmortar"),
+                                  Listed("moss_mortar", "Moss & Mortar Two", "com.quillfen.mossandmortar.two")})
+               .dump();
     nlohmann::json config = nlohmann::json::parse(ReadText(fs::path(MW_CONTENT_DIR) / "config" / "GameConfig.json"));
     config["showCrossPromote"] = true;
     std::ofstream(srv / "GameConfig.json") << config.dump();
@@ -57,8 +61,8 @@ TEST(CrossPromoGame, TheMainMenuAndTheSettingsPopupRotateOverTheGamesThatCanBeSh
     auto stats = [&] { return server.Stats(); };
 
     const std::vector<std::string> env = {"MARROWICK_INSTALLED_APPS=com.other.app,com.quillfen.lanterndrift"};
-    const std::vector<std::string> game = {kGame.string(), "--headless", "--data", data.Path().string(), "--backend",
-                                           server.Settings().string()};
+    const std::vector<std::string> game = {kGame.string(),       "--headless", "--data",
+                                           data.Path().string(), "--backend",  server.Settings().string()};
     // The first launch (intro) fetches the list and its banners.
     auto first = game;
     first.insert(first.end(), {"--exit-when-ready", "--frames", "3000"});
@@ -81,6 +85,7 @@ TEST(CrossPromoGame, TheMainMenuAndTheSettingsPopupRotateOverTheGamesThatCanBeSh
     EXPECT_FALSE(shown.contains("lantern_drift"));
     EXPECT_FALSE(shown.contains("missing_banner"));
     EXPECT_EQ(s["promoClicks"].value("pebble_post", 0), 1) << "the second main menu showed Pebble Post again";
-    EXPECT_NE(ReadText(data.Path() / "run2.log").find("[NativeOS] open https://play.google.com/store/apps/details?id=com.quillfen.pebblepost&referrer=campaign_id%253Dpebble_post"),
-              std::string::npos);
+    EXPECT_NE(
+        ReadText(data.Path() / "run2.log").find("[NativeOS] open https://play.google.com/store/apps/details?id=com.quillfen.pebblepost&referrer=campaign_id%253Dpebble_post"),
+        std::string::npos);
 }

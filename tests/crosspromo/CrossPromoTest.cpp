@@ -51,8 +51,8 @@ protected:
         Quillfen::SDK::NativeOS::Set(std::move(os));
         fs::create_directories(server.Dir() / "promo");
         for (const char* key : {"pebble_post", "lantern_drift", "moss_mortar", "ink_isle"})
-            fs::copy_file(kArt / "banners" / (std::string(key) + ".png"), server.Dir() / "promo" / (std::string(key) + ".png"),
-                          fs::copy_options::overwrite_existing);
+            fs::copy_file(kArt / "banners" / (std::string(key) + ".png"),
+                          server.Dir() / "promo" / (std::string(key) + ".png"), fs::copy_options::overwrite_existing);
         promo()->SetEnableCP(true);
     }
     void TearDown() override {
@@ -86,7 +86,9 @@ protected:
         return n;
     }
     nlohmann::json Stats() { return server.GetJson("/test/stats"); }
-    bool DataFile(int i) { return fs::exists(engine::Paths::PersistentDataPath() / "CrossPromoData" / CrossPromo::DataFileName(i)); }
+    bool DataFile(int i) {
+        return fs::exists(engine::Paths::PersistentDataPath() / "CrossPromoData" / CrossPromo::DataFileName(i));
+    }
 
     std::shared_ptr<PromoPlatform> platform;
     Quillfen::SDK::FakeNativeOS* nativeOS = nullptr;
@@ -114,8 +116,8 @@ TEST_F(CrossPromoTest, RotatesOverThreeGamesSkippingTheMissingBannerAndLeavingOu
         shown.push_back(Shown(button));
         EXPECT_LE(HeldTextures(), 2) << i;
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"Pebble Post", "Lantern Drift", "Pebble Post", "Lantern Drift",
-                                                "Pebble Post"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"Pebble Post", "Lantern Drift", "Pebble Post", "Lantern Drift", "Pebble Post"}));
     // Impressions: one cross-promotion event and one call of the game's own link each.
     ASSERT_TRUE(RunUntil([&] { return Stats()["promoImpressions"]["pebble_post"] == 3; }, 5)) << Stats().dump();
     EXPECT_EQ(Stats()["promoImpressions"]["lantern_drift"], 2);
@@ -168,7 +170,8 @@ TEST_F(CrossPromoTest, AFailedFetchUsesTheStoredListAndAnUnreadableAnswerForgets
     promo()->UpdateButton(button);
     EXPECT_EQ(Shown(button), "Pebble Post") << "the stored list and its file";
 
-    server.PostJson("/test/hooks", {{"fault", {{"path", "player/promo/fetch/v2"}, {"status", 200}, {"body", "{\"a\":1}"}}}});
+    server.PostJson("/test/hooks",
+                    {{"fault", {{"path", "player/promo/fetch/v2"}, {"status", 200}, {"body", "{\"a\":1}"}}}});
     Fetch();
     EXPECT_FALSE(Quillfen::Utilities::OfflineData::ContainsKey(CrossPromo::PROMO_SAVE));
     EXPECT_TRUE(promo()->cpData.empty());
@@ -203,7 +206,8 @@ TEST_F(CrossPromoTest, ANewListRefillsTheShownButtonsAndKeepsThePicturesTheyShow
     EXPECT_EQ(popup->index, 0) << "no index past the end of the shorter list";
     popup->OnButtonPressed();
     ASSERT_EQ(nativeOS->urls.size(), 1u);
-    EXPECT_EQ(nativeOS->urls[0], "market://details?id=com.quillfen.lanterndrift&referrer=campaign_id%253Dcp-lantern_drift");
+    EXPECT_EQ(nativeOS->urls[0],
+              "market://details?id=com.quillfen.lanterndrift&referrer=campaign_id%253Dcp-lantern_drift");
 }
 
 TEST_F(CrossPromoTest, TheFlipbookRunsLeftToRightFromTheTopRowAtTwentyFramesASecond) {
@@ -234,16 +238,18 @@ TEST_F(CrossPromoTest, CellSizesOutsideThePictureShowOneStillFrameAndHugePicture
         int cell;
     };
     // A 512 x 256 picture.
-    const Case table[] = {{"128x128", 128}, {"256x256", 256}, {"", 256}, {"0x0", 0}, {"-64x64", 0},
-                          {"257x257", 0},   {"1x1", 1},       {"abc", 256}};
+    const Case table[] = {{"128x128", 128}, {"256x256", 256}, {"", 256},  {"0x0", 0},
+                          {"-64x64", 0},    {"257x257", 0},   {"1x1", 1}, {"abc", 256}};
     for (const auto& c : table) EXPECT_EQ(CrossPromo::CellSizeFor(c.resolution, 512, 256), c.cell) << c.resolution;
 
     // A banner whose header claims 16384 x 16384 pixels is never decoded.
     std::string png = servertest::kToken;  // any bytes after the header
-    const unsigned char header[] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                    0, 0, 0x40, 0, 0, 0, 0x40, 0, 8, 6, 0, 0, 0};
-    servertest::WriteFile(server.Dir() / "promo" / "huge.png", std::string(reinterpret_cast<const char*>(header), sizeof header) + png);
-    Serve({Game("huge", "Huge", "com.quillfen.huge"), Game("moss_mortar", "Moss & Mortar", "com.quillfen.mossandmortar", "0x0")});
+    const unsigned char header[] = {0x89, 'P', 'N', 'G',  0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13, 'I', 'H', 'D',
+                                    'R',  0,   0,   0x40, 0,    0,    0,    0x40, 0, 8, 6, 0,  0,   0};
+    servertest::WriteFile(server.Dir() / "promo" / "huge.png",
+                          std::string(reinterpret_cast<const char*>(header), sizeof header) + png);
+    Serve({Game("huge", "Huge", "com.quillfen.huge"),
+           Game("moss_mortar", "Moss & Mortar", "com.quillfen.mossandmortar", "0x0")});
     engine::LogCapture log;
     Fetch();
     CrossPromoButton* button = MakeButton();
@@ -257,15 +263,23 @@ TEST_F(CrossPromoTest, CellSizesOutsideThePictureShowOneStillFrameAndHugePicture
 }
 
 TEST_F(CrossPromoTest, OnlyAbsoluteWebLinksAndPackageNamesAreUsed) {
-    const std::pair<const char*, bool> links[] = {
-        {"https://example.com/a.png", true}, {"http://127.0.0.1:8080/promo/x", true}, {"HTTPS://EXAMPLE.COM/", true},
-        {"file:///etc/passwd", false},       {"/etc/passwd", false},                   {"ftp://example.com/a", false},
-        {"http://", false},                  {"javascript:alert(1)", false},           {"http://user@host/x", false},
-        {"http://host/a b", false}};
+    const std::pair<const char*, bool> links[] = {{"https://example.com/a.png", true},
+                                                  {"http://127.0.0.1:8080/promo/x", true},
+                                                  {"HTTPS://EXAMPLE.COM/", true},
+                                                  {"file:///etc/passwd", false},
+                                                  {"/etc/passwd", false},
+                                                  {"ftp://example.com/a", false},
+                                                  {"http://", false},
+                                                  {"javascript:alert(1)", false},
+                                                  {"http://user@host/x", false},
+                                                  {"http://host/a b", false}};
     for (auto [link, ok] : links) EXPECT_EQ(CrossPromo::IsAcceptedLink(link), ok) << link;
-    const std::pair<const char*, bool> ids[] = {{"com.quillfen.pebblepost", true}, {"a.b", true},
-                                                {"com.x&referrer=evil", false},    {"nodots", false},
-                                                {"com..x", false},                 {"1com.x", false}};
+    const std::pair<const char*, bool> ids[] = {{"com.quillfen.pebblepost", true},
+                                                {"a.b", true},
+                                                {"com.x&referrer=evil", false},
+                                                {"nodots", false},
+                                                {"com..x", false},
+                                                {"1com.x", false}};
     for (auto [id, ok] : ids) EXPECT_EQ(CrossPromo::IsPackageName(id), ok) << id;
 
     Quillfen::SDK::CrossPromoResponse game;

@@ -39,11 +39,11 @@ TEST(DrawCanvasRectTest, StampsAtMostMaxBrushDistanceApartEndingAtTheEnd) {
         std::vector<Vector2> stamps;
     };
     const Case cases[] = {
-        {{0, 0}, {0.3f, 0}, {{0.3f, 0}}},                                // short: one stamp at the end
-        {{0, 0}, {1.2f, 0}, {{0.4f, 0}, {0.8f, 0}, {1.2f, 0}}},          // thirds, the start not again
-        {{2, 2}, {2, 2}, {{2, 2}}},                                      // a dot
-        {{0, 0}, {0, 0.5f}, {{0, 0.5f}}},                                // exactly the limit
-        {{1, 1}, {1, 0.49f}, {{1, 0.745f}, {1, 0.49f}}},                 // just above: two
+        {{0, 0}, {0.3f, 0}, {{0.3f, 0}}},                        // short: one stamp at the end
+        {{0, 0}, {1.2f, 0}, {{0.4f, 0}, {0.8f, 0}, {1.2f, 0}}},  // thirds, the start not again
+        {{2, 2}, {2, 2}, {{2, 2}}},                              // a dot
+        {{0, 0}, {0, 0.5f}, {{0, 0.5f}}},                        // exactly the limit
+        {{1, 1}, {1, 0.49f}, {{1, 0.745f}, {1, 0.49f}}},         // just above: two
     };
     for (const Case& c : cases) {
         auto got = DrawCanvas::StampPositions(c.from, c.to, 0.5f);
@@ -62,7 +62,8 @@ TEST(DrawCanvasRectTest, StampsPerSegmentAreBoundedAndNonFinitePointsGiveNone) {
         ASSERT_EQ(got.size(), static_cast<size_t>(DrawCanvas::MAX_STAMPS_PER_SEGMENT)) << far;
         EXPECT_EQ(got.back(), (Vector2{far, 0}));
     }
-    EXPECT_EQ(DrawCanvas::StampPositions({0, 0}, {1, 0}, 1e-30f).size(), static_cast<size_t>(DrawCanvas::MAX_STAMPS_PER_SEGMENT));
+    EXPECT_EQ(DrawCanvas::StampPositions({0, 0}, {1, 0}, 1e-30f).size(),
+              static_cast<size_t>(DrawCanvas::MAX_STAMPS_PER_SEGMENT));
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_TRUE(DrawCanvas::StampPositions({0, 0}, {inf, 0}, 0.5f).empty());
     EXPECT_TRUE(DrawCanvas::StampPositions({nan, 0}, {1, 0}, 0.5f).empty());

@@ -508,13 +508,24 @@ TEST_F(DrawControllerTest, TheDrawingSoundPlaysDuringAStrokeAndEveryOneStartedSt
     engine::SetActiveAudioSystem(&audio);
     // One second of silence, 8-bit mono WAV.
     std::vector<uint8_t> wav;
-    auto u32 = [&wav](uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-    auto tag = [&wav](const char* t) { for (int i = 0; i < 4; ++i) wav.push_back(static_cast<uint8_t>(t[i])); };
-    tag("RIFF"); u32(36 + 8000); tag("WAVE"); tag("fmt "); u32(16);
+    auto u32 = [&wav](uint32_t v) {
+        for (int i = 0; i < 4; ++i) wav.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto tag = [&wav](const char* t) {
+        for (int i = 0; i < 4; ++i) wav.push_back(static_cast<uint8_t>(t[i]));
+    };
+    tag("RIFF");
+    u32(36 + 8000);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
     for (uint8_t b : {1, 0, 1, 0}) wav.push_back(b);
-    u32(8000); u32(8000);
+    u32(8000);
+    u32(8000);
     for (uint8_t b : {1, 0, 8, 0}) wav.push_back(b);
-    tag("data"); u32(8000); wav.resize(wav.size() + 8000, 128);
+    tag("data");
+    u32(8000);
+    wav.resize(wav.size() + 8000, 128);
     auto* sound = engine::GameObject::Create("SoundSystem")->AddComponent<SoundSystem>();
     for (int i = 0; i < 6; ++i) sound->clips.push_back(audio.LoadClip(wav, "clip" + std::to_string(i)));
     rig->Frames(1);

@@ -22,9 +22,8 @@ TEST(PointsInfoTest, FileFormHasTheFieldsInOrderAndReadsBack) {
     s.AddPoint({0.25f, 4});
     info.AddPoints(s);
     info.AddPoints(Points{});
-    EXPECT_EQ(info.ToJson(),
-              R"({"style":1,"data":[{"points":[{"x":1.5,"y":-2.0},{"x":0.25,"y":4.0}],"colorIndex":3},)"
-              R"({"points":[],"colorIndex":0}]})");
+    EXPECT_EQ(info.ToJson(), R"({"style":1,"data":[{"points":[{"x":1.5,"y":-2.0},{"x":0.25,"y":4.0}],"colorIndex":3},)"
+                             R"({"points":[],"colorIndex":0}]})");
 
     PointsInfo back;
     ASSERT_TRUE(PointsInfo::FromJson(info.ToJson(), back));
@@ -76,11 +75,11 @@ TEST(PointsInfoTest, MostUsedColour) {
         int defaultIndex, expected;
     };
     const Case cases[] = {
-        {{{4, 10}}, 2, 2},                     // one stroke: the default
-        {{{1, 10}, {2, 10}}, 7, 1},            // a tie: the first seen
-        {{{1, 3}, {2, 5}, {1, 3}}, 7, 1},      // tallies add up per colour
+        {{{4, 10}}, 2, 2},                 // one stroke: the default
+        {{{1, 10}, {2, 10}}, 7, 1},        // a tie: the first seen
+        {{{1, 3}, {2, 5}, {1, 3}}, 7, 1},  // tallies add up per colour
         {{{1, 3}, {2, 5}}, 7, 2},
-        {{{1, 0}, {2, 0}}, 6, 6},              // no points at all: the default
+        {{{1, 0}, {2, 0}}, 6, 6},  // no points at all: the default
         {{}, 5, 5},
     };
     for (const Case& c : cases) {

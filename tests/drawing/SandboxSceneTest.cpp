@@ -84,7 +84,8 @@ TEST(SandboxSceneTest, DrawingAreaIsWiredAndStrokesShowOnTheScreen) {
             eng.Step(1.0f / 60);
         }
         ASSERT_EQ(controller->linesData.LinesCount(), 1);
-        EXPECT_EQ(dialog->CurrentText().rfind("AI_TEXT_", 0), 0u) << "the bubble shows a guess: " << dialog->CurrentText();
+        EXPECT_EQ(dialog->CurrentText().rfind("AI_TEXT_", 0), 0u)
+            << "the bubble shows a guess: " << dialog->CurrentText();
         EXPECT_GE(controller->linesData.Item(0)->PointsCount(), 10);
         EXPECT_NEAR(controller->minVector.x, -3, 0.05);
         EXPECT_NEAR(controller->maxVector.y, 2, 0.05);

@@ -75,9 +75,10 @@ protected:
     }
 
     GameRun Game(const std::vector<std::string>& extra = {}, std::vector<std::string> env = {},
-             const fs::path& backend = {}) {
-        std::vector<std::string> argv = {kGame.string(), "--headless", "--data", data_.Path().string(), "--backend",
-                                         (backend.empty() ? server_.Settings() : backend).string()};
+                 const fs::path& backend = {}) {
+        std::vector<std::string> argv = {kGame.string(), "--headless",
+                                         "--data",       data_.Path().string(),
+                                         "--backend",    (backend.empty() ? server_.Settings() : backend).string()};
         argv.insert(argv.end(), extra.begin(), extra.end());
         if (std::find(extra.begin(), extra.end(), "--frames") == extra.end()) {
             argv.push_back("--exit-when-ready");

@@ -85,8 +85,9 @@ TEST_F(PushTwoDevices, BoGetsTheNoticeWhenAdaSendsAHeart) {
 
     // Ada: main menu, Connect, log in as Ada in the login dialog, Connect again (the gift
     // popup), then the first friend's send button.
-    const std::string script = "6.0 tap 270 790\n7.5 tap 270 640\n9.5 tap 270 385\n11.5 tap 270 790\n"
-                               "13.5 tap 415 308\n";
+    const std::string script =
+        "6.0 tap 270 790\n7.5 tap 270 640\n9.5 tap 270 385\n11.5 tap 270 790\n"
+        "13.5 tap 415 308\n";
     ASSERT_EQ(ada_.Play(server_, script, {"--screenshot-at", "15.5:" + (ada_.Data() / "end.png").string()}), 0)
         << ada_.Log();
     ASSERT_NE(ada_.Pref("GIFT_SENT_IDS"), "<absent>") << ada_.Log();

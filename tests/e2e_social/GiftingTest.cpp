@@ -12,16 +12,16 @@ using nlohmann::json;
 namespace {
 
 // Where things are (see out/ screenshots of these screens).
-constexpr const char* kConnect = "270 790";       // main menu: Connect (the gift button)
-constexpr const char* kLoginButton = "270 640";   // connect popup: log in
+constexpr const char* kConnect = "270 790";         // main menu: Connect (the gift button)
+constexpr const char* kLoginButton = "270 640";     // connect popup: log in
 constexpr const char* kFirstRowButton = "415 308";  // gift popup: the first row's button
 constexpr const char* kSendTab = "175 248";
 constexpr const char* kInboxTab = "365 248";
 constexpr const char* kInvite = "370 718";
 constexpr const char* kSettings = "489 47";
 constexpr const char* kLogout = "270 672";
-constexpr const char* kClose = "470 187";          // gift popup: close
-constexpr const char* kSettingsClose = "470 245";  // settings popup: close
+constexpr const char* kClose = "470 187";                                         // gift popup: close
+constexpr const char* kSettingsClose = "470 245";                                 // settings popup: close
 constexpr const char* kAccount[] = {"270 385", "270 458", "270 531", "270 604"};  // login dialog rows
 
 const char* kAccounts = R"({"pageSize": 1, "accounts": [
@@ -77,8 +77,9 @@ protected:
         return {"--screenshot-at", std::to_string(t) + ":" + (fs::path(MW_SOURCE_DIR) / "out" / name).string()};
     }
     std::vector<json> Unread(const std::string& who) {
-        auto r = server_.Post("player/messages", json{{"bundleId", "com.quillfen.marrowick"}, {"facebookId", who},
-                                                      {"messageType", "gift"}}.dump());
+        auto r = server_.Post(
+            "player/messages",
+            json{{"bundleId", "com.quillfen.marrowick"}, {"facebookId", who}, {"messageType", "gift"}}.dump());
         EXPECT_TRUE(r && r->status == 200);
         const json j = r ? json::parse(r->body, nullptr, false) : json();
         return j.is_array() ? std::vector<json>(j.begin(), j.end()) : std::vector<json>{};
@@ -88,7 +89,8 @@ protected:
         return r && r->status == 200 ? json::parse(r->body, nullptr, false) : json();
     }
     void Fault(const std::string& path, int status, int count) {
-        auto r = server_.Post("test/hooks", json{{"fault", {{"path", path}, {"status", status}, {"count", count}}}}.dump());
+        auto r = server_.Post("test/hooks",
+                              json{{"fault", {{"path", path}, {"status", status}, {"count", count}}}}.dump());
         ASSERT_TRUE(r && r->status == 200) << (r ? r->body : "no answer");
     }
     // Ada sends Bo (her first friend) a heart; with `shots`, the connect popup, the login
@@ -124,9 +126,12 @@ TEST_F(Gifting, AHeartSentIsCollectedOnceWhateverIsTapped) {
     Script s = OpenGifts(1);
     s.Tap(0, kInboxTab).Wait(2.0);
     const double listed = s.t;
-    s.Tap(0, kFirstRowButton).Tap(0.2, kFirstRowButton)  // collect, and again
-        .Tap(0.2, kSendTab).Tap(0.2, kInboxTab)           // tabs switched while the mark is out
-        .Tap(1.5, kFirstRowButton).Wait(1.0);
+    s.Tap(0, kFirstRowButton)
+        .Tap(0.2, kFirstRowButton)  // collect, and again
+        .Tap(0.2, kSendTab)
+        .Tap(0.2, kInboxTab)  // tabs switched while the mark is out
+        .Tap(1.5, kFirstRowButton)
+        .Wait(1.0);
     auto shots = Shot(listed - 0.3, "gift_inbox.png");
     for (auto& a : Shot(11.4, "gift_badge.png")) shots.push_back(a);  // the main menu after the login
     for (auto& a : Shot(s.t - 0.5, "gift_inbox_empty.png")) shots.push_back(a);

@@ -39,8 +39,8 @@ public:
     const fs::path& Data() const { return data_.Path(); }
 
     std::vector<std::string> Argv(const Server& server, const std::vector<std::string>& extra) const {
-        std::vector<std::string> argv = {kGame.string(), "--headless", "--data", Data().string(), "--backend",
-                                         server.Settings().string()};
+        std::vector<std::string> argv = {kGame.string(),  "--headless", "--data",
+                                         Data().string(), "--backend",  server.Settings().string()};
         argv.insert(argv.end(), extra.begin(), extra.end());
         return argv;
     }
@@ -70,9 +70,7 @@ public:
     void SetPrefInt(const std::string& key, int value) const { harness::SetPrefIn(Data(), key, value); }
 
     // The saved progress record.
-    nlohmann::json Save() const {
-        return nlohmann::json::parse(Pref("SAVE_GAME_DATA", "{}"), nullptr, false);
-    }
+    nlohmann::json Save() const { return nlohmann::json::parse(Pref("SAVE_GAME_DATA", "{}"), nullptr, false); }
     int Hearts() const {
         const auto j = Save();
         return j.is_object() ? j.value("Hearts", -1) : -1;

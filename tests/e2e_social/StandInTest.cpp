@@ -48,8 +48,8 @@ TEST_F(StandIn, LoginProfileFriendsInPagesAndTokenExpiry) {
     ASSERT_TRUE(login && login->status == 200);
     const json t = json::parse(login->body);
     EXPECT_EQ(t["user_id"], "1");
-    EXPECT_LE(t["expires_at"].get<int64_t>(), std::chrono::duration_cast<std::chrono::seconds>(
-                                                  before.time_since_epoch()).count() + 4);
+    EXPECT_LE(t["expires_at"].get<int64_t>(),
+              std::chrono::duration_cast<std::chrono::seconds>(before.time_since_epoch()).count() + 4);
     const std::string token = t["access_token"];
     const json me = json::parse(Get("/social/graph/me?fields=id,name,picture%7Burl%7D&access_token=" + token)->body);
     EXPECT_EQ(me["id"], "1");
@@ -90,7 +90,8 @@ TEST_F(StandIn, InvitationsAndAppEventsAreRecorded) {
     ASSERT_TRUE(r && r->status == 200);
     EXPECT_EQ(json::parse(r->body), json({{"cancelled", false}, {"to", {"4"}}}));
     EXPECT_EQ(Post("/social/apprequests", {{"access_token", "bad"}})->status, 401);
-    EXPECT_EQ(Post("/social/events", {{"access_token", token}, {"name", "open"}, {"params", {{"level", 3}}}})->status, 200);
+    EXPECT_EQ(Post("/social/events", {{"access_token", token}, {"name", "open"}, {"params", {{"level", 3}}}})->status,
+              200);
     EXPECT_EQ(Post("/social/events", {{"value", 1}})->status, 400) << "an event needs a name";
     const json rec = json::parse(server_.Get("test/social")->body);
     ASSERT_EQ(rec["events"].size(), 1u);
@@ -101,8 +102,12 @@ TEST_F(StandIn, InvitationsAndAppEventsAreRecorded) {
 
 TEST_F(StandIn, InboxLimitsAndASecondMarkChangesNothing) {
     const auto send = [&](const std::string& to) {
-        return server_.Post("player/messages/send", json{{"bundleId", "b"}, {"fromFacebookId", "1"}, {"toFacebookId", to},
-                                                         {"message", "heart"}, {"messageType", "gift"}}.dump());
+        return server_.Post("player/messages/send", json{{"bundleId", "b"},
+                                                         {"fromFacebookId", "1"},
+                                                         {"toFacebookId", to},
+                                                         {"message", "heart"},
+                                                         {"messageType", "gift"}}
+                                                        .dump());
     };
     std::string fifty, fiftyOne;
     for (int i = 0; i < 51; ++i) (i < 50 ? fifty : fiftyOne) += (i ? "," : "") + std::to_string(100 + i);
@@ -111,8 +116,8 @@ TEST_F(StandIn, InboxLimitsAndASecondMarkChangesNothing) {
     auto list = server_.Post("player/messages", R"({"bundleId":"b","facebookId":"100","messageType":"gift"})");
     const json gifts = json::parse(list->body);
     ASSERT_EQ(gifts.size(), 1u);
-    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::system_clock::now().time_since_epoch()).count();
+    const int64_t now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     EXPECT_NEAR(static_cast<double>(gifts[0]["expiredAt"].get<int64_t>() - now), 7.0 * 24 * 3600 * 1000, 60000.0);
     const std::string mark = json{{"bundleId", "b"}, {"messageId", gifts[0]["messageId"]}}.dump();
     EXPECT_EQ(json::parse(server_.Post("player/messages/mark", mark)->body)["message"], "ok");

@@ -18,7 +18,10 @@ public:
     std::vector<std::pair<std::string, float>> heard;  // (event, time of the frame)
     void OnShown() { heard.push_back({"OnShown", Time::time()}); }
     void OnValue(int v) { heard.push_back({"OnValue" + std::to_string(v), Time::time()}); }
-    void Jump() { GetComponent<Animator>()->Play("Hidden"); heard.push_back({"Jump", Time::time()}); }
+    void Jump() {
+        GetComponent<Animator>()->Play("Hidden");
+        heard.push_back({"Jump", Time::time()});
+    }
 };
 
 class AnimatorTest : public ::testing::Test {
@@ -144,7 +147,8 @@ TEST_F(AnimatorTest, BadControllersAreRefused) {
     EXPECT_NE(error.find("missing"), std::string::npos);
     EXPECT_FALSE(AnimatorController::FromJson(
         json::parse(R"({"states":[{"name":"A"}],"transitions":[{"from":"A","to":"B","trigger":"t"}]})"), error));
-    EXPECT_FALSE(AnimatorController::FromJson(json::parse(R"({"clips":{"c":{"curves":[{"property":"p","keys":[[0]]}]}}})"), error));
+    EXPECT_FALSE(AnimatorController::FromJson(
+        json::parse(R"({"clips":{"c":{"curves":[{"property":"p","keys":[[0]]}]}}})"), error));
 }
 
 TEST(AnimationCurveTest, Interpolations) {

@@ -23,12 +23,29 @@ std::vector<uint8_t> MakeWav(double seconds, int rate = 22050) {
     const uint32_t frames = static_cast<uint32_t>(seconds * rate);
     const uint32_t dataBytes = frames * 2;
     std::vector<uint8_t> w;
-    auto u32 = [&w](uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-    auto u16 = [&w](uint16_t v) { w.push_back(static_cast<uint8_t>(v)); w.push_back(static_cast<uint8_t>(v >> 8)); };
-    auto tag = [&w](const char* t) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(t[i])); };
-    tag("RIFF"); u32(36 + dataBytes); tag("WAVE");
-    tag("fmt "); u32(16); u16(1); u16(1); u32(static_cast<uint32_t>(rate)); u32(static_cast<uint32_t>(rate) * 2); u16(2); u16(16);
-    tag("data"); u32(dataBytes);
+    auto u32 = [&w](uint32_t v) {
+        for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&w](uint16_t v) {
+        w.push_back(static_cast<uint8_t>(v));
+        w.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    auto tag = [&w](const char* t) {
+        for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(t[i]));
+    };
+    tag("RIFF");
+    u32(36 + dataBytes);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(static_cast<uint32_t>(rate));
+    u32(static_cast<uint32_t>(rate) * 2);
+    u16(2);
+    u16(16);
+    tag("data");
+    u32(dataBytes);
     for (uint32_t i = 0; i < frames; ++i)
         u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440 * i / rate))));
     return w;
@@ -47,7 +64,8 @@ bool RunUntil(AudioSystem& audio, const std::function<bool()>& done, double time
 }
 
 void RunFor(AudioSystem& audio, double seconds) {
-    RunUntil(audio, [] { return false; }, seconds);
+    RunUntil(
+        audio, [] { return false; }, seconds);
 }
 
 const char* kGroups = R"({"groups": [
@@ -60,10 +78,13 @@ const char* kGroups = R"({"groups": [
 }  // namespace
 
 TEST(AudioMixer, DecibelsMapToSdlVolume) {
-    struct Case { float db; int volume; };
+    struct Case {
+        float db;
+        int volume;
+    };
     const Case cases[] = {
         {0.0f, 128}, {-6.0206f, 64}, {-12.0412f, 32}, {-20.0f, 13}, {-40.0f, 1},
-        {-60.0f, 0}, {-80.0f, 0}, {-200.0f, 0}, {6.0f, 128}, {NAN, 0},
+        {-60.0f, 0}, {-80.0f, 0},    {-200.0f, 0},    {6.0f, 128},  {NAN, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.db);
@@ -172,7 +193,8 @@ TEST(AudioSystem, FallsBackWhenAudioWasAlreadyStartedOnADeadDriver) {
         source.SetOnFinished([&](AudioSource&) { finished = true; });
         source.SetClip(clip);
         source.Play();
-        EXPECT_TRUE(RunUntil(audio, [&] { return finished; }, 3.0));
+        EXPECT_TRUE(RunUntil(
+            audio, [&] { return finished; }, 3.0));
     }
     if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -198,13 +220,17 @@ TEST_F(AudioPlayback, ShortClipPlaysInRealTimeAndReportsItsEnd) {
     EXPECT_NEAR(shortClip->LengthSeconds(), 0.1, 0.01);
     AudioSource source(audio, "SFX");
     int finished = 0;
-    source.SetOnFinished([&](AudioSource& s) { ++finished; EXPECT_FALSE(s.IsPlaying()); });
+    source.SetOnFinished([&](AudioSource& s) {
+        ++finished;
+        EXPECT_FALSE(s.IsPlaying());
+    });
     source.SetClip(shortClip);
     const auto start = std::chrono::steady_clock::now();
     source.Play();
     EXPECT_TRUE(source.IsPlaying());
     EXPECT_GE(source.Channel(), 0);
-    ASSERT_TRUE(RunUntil(audio, [&] { return finished > 0; }, 3.0));
+    ASSERT_TRUE(RunUntil(
+        audio, [&] { return finished > 0; }, 3.0));
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(elapsed, 0.07);  // it played, it was not skipped
     EXPECT_EQ(finished, 1);
@@ -219,7 +245,8 @@ TEST_F(AudioPlayback, ShortClipPlaysInRealTimeAndReportsItsEnd) {
     source.SetClip(ogg);
     source.Play();
     EXPECT_TRUE(source.IsPlaying());
-    ASSERT_TRUE(RunUntil(audio, [&] { return finished == 2; }, 3.0));
+    ASSERT_TRUE(RunUntil(
+        audio, [&] { return finished == 2; }, 3.0));
 }
 
 TEST_F(AudioPlayback, LoopingKeepsPlayingAndStopStops) {
@@ -249,7 +276,8 @@ TEST_F(AudioPlayback, LoopingKeepsPlayingAndStopStops) {
     RunFor(audio, 0.03);
     source.Play();
     EXPECT_EQ(source.Channel(), first);
-    ASSERT_TRUE(RunUntil(audio, [&] { return finished > 0; }, 3.0));
+    ASSERT_TRUE(RunUntil(
+        audio, [&] { return finished > 0; }, 3.0));
     RunFor(audio, 0.1);
     EXPECT_EQ(finished, 1);
 }
@@ -337,8 +365,10 @@ TEST_F(AudioPlayback, PauseAllHoldsEverythingUntilResumeAll) {
     EXPECT_TRUE(held.IsPaused());
     EXPECT_TRUE(Mix_Paused(held.Channel()));  // paused on its own: stays paused
     EXPECT_FALSE(Mix_Paused(clip.Channel()));
-    ASSERT_TRUE(RunUntil(audio, [&] { return finished == 1; }, 3.0));
-    EXPECT_TRUE(RunUntil(audio, [&] { return !late.IsPlaying(); }, 3.0));
+    ASSERT_TRUE(RunUntil(
+        audio, [&] { return finished == 1; }, 3.0));
+    EXPECT_TRUE(RunUntil(
+        audio, [&] { return !late.IsPlaying(); }, 3.0));
     held.UnPause();
     EXPECT_TRUE(held.IsPlaying());
     EXPECT_FALSE(Mix_Paused(held.Channel()));

@@ -61,7 +61,9 @@ public:
     void Follow(GameObject* g) { calls.push_back(std::string("Follow ") + (g ? g->name() : "null")); }
     void UseSettings(Settings* s) { calls.push_back("UseSettings " + std::string(s ? s->title : "null")); }
     void SetMood(Mood m) { calls.push_back("SetMood " + std::to_string(static_cast<int>(m))); }
-    void FollowProbe(Probe* p) { calls.push_back(std::string("FollowProbe ") + (p ? p->gameObject()->name() : "null")); }
+    void FollowProbe(Probe* p) {
+        calls.push_back(std::string("FollowProbe ") + (p ? p->gameObject()->name() : "null"));
+    }
 };
 
 class Registered : public ::testing::Test {
@@ -193,8 +195,8 @@ TEST_F(Registered, CallbackListCallsMethodsByNameWithFixedAndInvokedArguments) {
         p->onPress.AddListener([&] { runtime.push_back("added during invoke"); });
     });
     p->onPress.Invoke();
-    EXPECT_EQ(target->calls, (std::vector<std::string>{"Ping", "SetCount 7", "SetLabel hi", "SetFlag true", "SetSpeed 5",
-                                                        "Follow Panel", "FollowProbe Menu"}));
+    EXPECT_EQ(target->calls, (std::vector<std::string>{"Ping", "SetCount 7", "SetLabel hi", "SetFlag true",
+                                                       "SetSpeed 5", "Follow Panel", "FollowProbe Menu"}));
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_EQ(runtime, (std::vector<std::string>{"first", "second"}));
 
@@ -246,8 +248,10 @@ TEST_F(Registered, BadTemplateDataIsLoggedAndSkipped) {
         const char* logPart;
     };
     const Case cases[] = {
-        {"unknown component", json::parse(R"({"name":"A","components":[{"type":"Nope"}]})"), "unknown component type 'Nope'"},
-        {"unknown field", json::parse(R"({"name":"A","components":[{"type":"Probe","fields":{"nope":1}}]})"), "no such field"},
+        {"unknown component", json::parse(R"({"name":"A","components":[{"type":"Nope"}]})"),
+         "unknown component type 'Nope'"},
+        {"unknown field", json::parse(R"({"name":"A","components":[{"type":"Probe","fields":{"nope":1}}]})"),
+         "no such field"},
         {"wrong value kind", json::parse(R"({"name":"A","components":[{"type":"Probe","fields":{"count":"x"}}]})"),
          "expected an integer"},
         {"bad colour", json::parse(R"({"name":"A","components":[{"type":"Probe","fields":{"tint":"#GG0000"}}]})"),
@@ -257,23 +261,27 @@ TEST_F(Registered, BadTemplateDataIsLoggedAndSkipped) {
         {"missing asset", json::parse(R"({"name":"A","components":[{"type":"Probe","fields":{"settings":"Nope"}}]})"),
          "no asset named 'Nope'"},
         {"unknown method",
-         json::parse(R"({"name":"A","components":[{"type":"Probe","fields":{"onPress":[{"target":".","method":"Nope"}]}}]})"),
+         json::parse(
+             R"({"name":"A","components":[{"type":"Probe","fields":{"onPress":[{"target":".","method":"Nope"}]}}]})"),
          "no method 'Nope'"},
         {"argument of the wrong kind",
          json::parse(
              R"({"name":"A","components":[{"type":"Probe","fields":{"onPress":[{"target":".","method":"SetCount","arg":"x"}]}}]})"),
          "does not fit"},
         {"method needs an argument the list lacks",
-         json::parse(R"({"name":"A","components":[{"type":"Probe","fields":{"onPress":[{"target":".","method":"SetCount"}]}}]})"),
+         json::parse(
+             R"({"name":"A","components":[{"type":"Probe","fields":{"onPress":[{"target":".","method":"SetCount"}]}}]})"),
          "needs an argument"},
         {"children not an array", json::parse(R"({"name":"A","children":{}})"), "must be an array"},
-        {"integer beyond int", json::parse(R"({"name":"A","components":[{"type":"Probe","fields":{"count":4294967297}}]})"),
+        {"integer beyond int",
+         json::parse(R"({"name":"A","components":[{"type":"Probe","fields":{"count":4294967297}}]})"),
          "expected an integer"},
         {"float beyond int", json::parse(R"({"name":"A","components":[{"type":"Probe","fields":{"count":1e300}}]})"),
          "expected an integer"},
         // Wrong JSON types deep inside a value used to escape as exceptions.
         {"callback component not a string",
-         json::parse(R"({"name":"A","components":[{"type":"Probe","fields":{"onPress":[{"method":"Ping","component":5}]}}]})"),
+         json::parse(
+             R"({"name":"A","components":[{"type":"Probe","fields":{"onPress":[{"method":"Ping","component":5}]}}]})"),
          "unreadable value"},
         {"name not a string", json::parse(R"({"name":[1],"components":[{"type":"Probe","fields":{"count":"x"}}]})"),
          "expected an integer"},
@@ -319,8 +327,10 @@ TEST_F(Registered, AssetsAreMadeOnceFromFilesAndReferToEachOther) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("mw_assets_" + std::to_string(::getpid()));
     fs::create_directories(dir / "sub");
-    std::ofstream(dir / "GameSettings.json") << R"({"type":"Settings","fields":{"hearts":5,"title":"main","fallback":"Backup"}})";
-    std::ofstream(dir / "sub" / "more.json") << R"([{"name":"Backup","type":"Settings","fields":{"hearts":1,"fallback":"GameSettings"}}])";
+    std::ofstream(dir / "GameSettings.json")
+        << R"({"type":"Settings","fields":{"hearts":5,"title":"main","fallback":"Backup"}})";
+    std::ofstream(dir / "sub" / "more.json")
+        << R"([{"name":"Backup","type":"Settings","fields":{"hearts":1,"fallback":"GameSettings"}}])";
     std::ofstream(dir / "broken.json") << "{ not json";
     std::ofstream(dir / "Odd.json") << R"({"type":"NoSuchType"})";
 
@@ -344,7 +354,8 @@ TEST_F(Registered, AssetsAreMadeOnceFromFilesAndReferToEachOther) {
     EXPECT_EQ(engine.assets().Find("Nothing"), nullptr);
 
     // A template and a later scene see the same asset object.
-    GameObject* g = Template::Instantiate(json::parse(R"({"name":"A","components":[{"type":"Probe","fields":{"settings":"GameSettings"}}]})"));
+    GameObject* g = Template::Instantiate(
+        json::parse(R"({"name":"A","components":[{"type":"Probe","fields":{"settings":"GameSettings"}}]})"));
     EXPECT_EQ(g->GetComponent<Probe>()->settings, s);
     fs::remove_all(dir);
 }

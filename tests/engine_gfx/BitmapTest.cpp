@@ -22,8 +22,9 @@ Bitmap Gradient(int w, int h, TextureFormat f) {
     Bitmap img(w, h, f);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            img.SetPixel(x, y, {static_cast<uint8_t>(x * 255 / (w - 1)), static_cast<uint8_t>(y * 255 / (h - 1)),
-                                static_cast<uint8_t>((x + y) * 4), static_cast<uint8_t>(255 - y * 3)});
+            img.SetPixel(x, y,
+                         {static_cast<uint8_t>(x * 255 / (w - 1)), static_cast<uint8_t>(y * 255 / (h - 1)),
+                          static_cast<uint8_t>((x + y) * 4), static_cast<uint8_t>(255 - y * 3)});
     return img;
 }
 }  // namespace
@@ -47,7 +48,7 @@ TEST(ImageCodec, PngRoundTripKeepsPixelsFormatAndOrientation) {
 // Files are stored top row first: another decoder sees our row 0 as the last row.
 TEST(ImageCodec, PngFileRowsAreTopFirstForOtherDecoders) {
     Bitmap src(3, 2, TextureFormat::RGBA32);
-    src.Fill({255, 0, 0, 255});                                // bottom row red
+    src.Fill({255, 0, 0, 255});                                        // bottom row red
     for (int x = 0; x < 3; ++x) src.SetPixel(x, 1, {0, 0, 255, 255});  // top row blue
     std::vector<uint8_t> png = EncodeToPNG(src);
     SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
@@ -140,11 +141,13 @@ TEST(ImageCodec, HeadersClaimingHugePicturesAreRefusedBeforeDecoding) {
     std::vector<uint8_t> hugeJpg = jpg;
     for (size_t i = 2; i + 9 < hugeJpg.size(); ++i)
         if (hugeJpg[i] == 0xFF && hugeJpg[i + 1] == 0xC0) {
-            std::fill(hugeJpg.begin() + static_cast<std::ptrdiff_t>(i) + 5, hugeJpg.begin() + static_cast<std::ptrdiff_t>(i) + 9, 0xFF);
+            std::fill(hugeJpg.begin() + static_cast<std::ptrdiff_t>(i) + 5,
+                      hugeJpg.begin() + static_cast<std::ptrdiff_t>(i) + 9, 0xFF);
             break;
         }
-    const std::vector<uint8_t> bmp = {'B', 'M', 0x4e, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 0x28, 0, 0, 0, 0x02, 0, 0, 0,
-                                      'P', '7', ' ', '3', 0x33, 0x32, 0x02, 0, 0, 0, 0x01, 0, 0x18, 0};
+    const std::vector<uint8_t> bmp = {'B', 'M', 0x4e, 0,    0,    0, 0,    0, 0,    0, 0x36, 0,
+                                      0,   0,   0x28, 0,    0,    0, 0x02, 0, 0,    0, 'P',  '7',
+                                      ' ', '3', 0x33, 0x32, 0x02, 0, 0,    0, 0x01, 0, 0x18, 0};
     const struct {
         const char* what;
         std::vector<uint8_t> bytes;

@@ -107,7 +107,8 @@ TEST_F(ComponentsTest, FieldsFromTemplateJson) {
     auto* cam = go->AddComponent<Camera>();
     ASSERT_TRUE(reg.ApplyFields(*cam, *reg.Find("Camera"), json::parse(R"({
         "orthographicSize": 12, "clearFlags": "Depth", "cullingMask": [0, 8],
-        "targetTexture": {"name": "canvasImage", "width": 64, "height": 48}})"), ctx));
+        "targetTexture": {"name": "canvasImage", "width": 64, "height": 48}})"),
+                                ctx));
     EXPECT_EQ(cam->orthographicSize, 12);
     EXPECT_EQ(cam->clearFlags, CameraClearFlags::Depth);
     EXPECT_EQ(cam->cullingMask, (1u << 0) | (1u << 8));
@@ -121,7 +122,8 @@ TEST_F(ComponentsTest, FieldsFromTemplateJson) {
     ASSERT_TRUE(reg.ApplyFields(*mr, *reg.Find("MeshRenderer"), json::parse(R"({
         "material": {"shader": "Drawing/CanvasDisplay", "properties": {"_MainTex": "canvasImage", "_MaskColor": "#FF0000",
                      "_BrushTex_ST": [2, 2, 0, 0]}},
-        "sortingOrder": 3})"), ctx));
+        "sortingOrder": 3})"),
+                                ctx));
     EXPECT_EQ(filter->mesh->Bounds2D().height, 3);
     EXPECT_EQ(mr->sharedMaterial->mainTexture(), cam->targetTexture);
     EXPECT_EQ(mr->sharedMaterial->GetColor("_MaskColor"), (Color{1, 0, 0, 1}));
@@ -131,7 +133,8 @@ TEST_F(ComponentsTest, FieldsFromTemplateJson) {
     auto* lr = GameObject::Create("Stroke")->AddComponent<LineRenderer>();
     ASSERT_TRUE(reg.ApplyFields(*lr, *reg.Find("LineRenderer"), json::parse(R"({
         "positions": [[0, 0, 0], [1, 1, 0]], "widthCurve": [[0, 0.1], [1, 0.3]], "textureMode": "Tile",
-        "numCornerVertices": 90, "sortingLayerName": "LineRender"})"), ctx));
+        "numCornerVertices": 90, "sortingLayerName": "LineRender"})"),
+                                ctx));
     EXPECT_EQ(lr->positionCount(), 2);
     EXPECT_FLOAT_EQ(lr->endWidth(), 0.3f);
     EXPECT_EQ(lr->textureMode(), LineTextureMode::Tile);
@@ -206,6 +209,6 @@ TEST_F(ComponentsTest, CanvasCameraKeepsStampsThatTheDisplayShows) {
     Bitmap screen = dev->CaptureScreen();
     EXPECT_EQ(screen.GetPixel(270 - 60, 480), (Color32{0, 0, 255, 255}));  // stamp: brush texture
     EXPECT_EQ(screen.GetPixel(270 + 60, 480), (Color32{0, 0, 255, 255}));
-    EXPECT_EQ(screen.GetPixel(270, 480), (Color32{255, 255, 255, 255}));     // blank canvas
-    EXPECT_EQ(screen.GetPixel(270, 700), (Color32{0, 0, 0, 255}));           // background outside it
+    EXPECT_EQ(screen.GetPixel(270, 480), (Color32{255, 255, 255, 255}));  // blank canvas
+    EXPECT_EQ(screen.GetPixel(270, 700), (Color32{0, 0, 0, 255}));        // background outside it
 }

@@ -44,10 +44,10 @@ TEST_F(GfxTest, PolylineCoversItsPathAndNothingElse) {
         bool on;
     };
     // Pixel centres are at +0.5; the stroke spans y 6..14 along the bottom and x 46..54 up the side.
-    for (P p : {P{30, 10, true}, P{30, 13, true}, P{30, 6, true}, P{30, 14, false}, P{30, 5, false},
-                P{50, 30, true}, P{46, 30, true}, P{54, 30, false}, P{45, 30, false},
-                P{52, 7, true},                    // inside the round outer corner, outside a bevel
-                P{53, 6, false},                   // beyond the round corner
+    for (P p : {P{30, 10, true}, P{30, 13, true}, P{30, 6, true}, P{30, 14, false}, P{30, 5, false}, P{50, 30, true},
+                P{46, 30, true}, P{54, 30, false}, P{45, 30, false},
+                P{52, 7, true},                     // inside the round outer corner, outside a bevel
+                P{53, 6, false},                    // beyond the round corner
                 P{8, 10, false}, P{50, 51, false},  // flat ends
                 P{30, 30, false}, P{40, 20, false}}) {
         EXPECT_EQ(Covered(img, p.x, p.y), p.on) << p.x << "," << p.y;

@@ -41,8 +41,8 @@ protected:
 
     // A camera on rt where one world unit is one pixel and world (0, 0) is the bottom-left corner.
     static engine::CameraView PixelCamera(std::shared_ptr<engine::RenderTexture> rt,
-                                      engine::CameraClearFlags clear = engine::CameraClearFlags::SolidColor,
-                                      engine::Color background = engine::Color::Black()) {
+                                          engine::CameraClearFlags clear = engine::CameraClearFlags::SolidColor,
+                                          engine::Color background = engine::Color::Black()) {
         engine::CameraView c;
         c.targetTexture = rt;
         c.orthographicSize = rt->Height() / 2.0f;

@@ -73,7 +73,8 @@ TEST_F(GfxTest, ReadBackIsBottomUpAndClipped) {
 TEST_F(GfxTest, UploadedPictureRoundTripsThroughBlit) {
     Bitmap img(4, 4, TextureFormat::RGB24);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) img.SetPixel(x, y, {static_cast<uint8_t>(x * 60), static_cast<uint8_t>(y * 60), 7, 255});
+        for (int x = 0; x < 4; ++x)
+            img.SetPixel(x, y, {static_cast<uint8_t>(x * 60), static_cast<uint8_t>(y * 60), 7, 255});
     Texture2D tex(img);
     tex.SetFilterMode(FilterMode::Point);
     auto rt = RenderTexture::Create(4, 4, 0);
@@ -195,7 +196,7 @@ TEST_F(GfxTest, OneFrameStampsAccumulateOnlyWithDepthClear) {
         EXPECT_EQ(img.GetPixel(16, 16), c.keeps ? kBlack : kWhite);
         EXPECT_EQ(img.GetPixel(32, 32), kWhite);
         EXPECT_EQ(img.GetPixel(16, 21), kWhite);  // just outside the disc
-        r.RenderFrame();  // a frame without stamps: the stamps were for one frame only
+        r.RenderFrame();                          // a frame without stamps: the stamps were for one frame only
         r.RemoveCamera(&cam);
         img = canvas->ReadBitmap();
         EXPECT_EQ(img.GetPixel(48, 48), c.keeps ? kBlack : kWhite);
@@ -266,7 +267,7 @@ TEST_F(GfxTest, CanvasDisplayReplacesMaskColourWithBrushTexture) {
     EXPECT_EQ(img.GetPixel(3, 1), kWhite);  // world 3.5 -> cell 1
     EXPECT_EQ(img.GetPixel(5, 1), kBlue);   // repeats every 4 units
     EXPECT_EQ(img.GetPixel(1, 3), kWhite);
-    EXPECT_EQ(img.GetPixel(12, 5), kRed);   // not the mask colour: the canvas itself
+    EXPECT_EQ(img.GetPixel(12, 5), kRed);  // not the mask colour: the canvas itself
 
     display->SetColor("_MaskColor", {1, 0, 0, 1});
     img = show();

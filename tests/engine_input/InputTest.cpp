@@ -83,8 +83,7 @@ TEST_F(InputTest, ScriptedStrokeReplaysAcrossFrames) {
         Input::BeginFrame();
         if (Input::touchCount()) phases.push_back(Input::GetTouch(0).phase);
     }
-    std::vector<TouchPhase> expected = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Moved,
-                                        TouchPhase::Ended};
+    std::vector<TouchPhase> expected = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Moved, TouchPhase::Ended};
     EXPECT_EQ(phases, expected);
     EXPECT_TRUE(script.Finished());
 }

@@ -34,7 +34,9 @@ struct Tree {
     std::optional<Leaf> maybe;
     std::unique_ptr<Leaf> none;
     std::vector<std::vector<std::string>> nested;
-    void Serialize(BinaryArchive& ar) { ar(i, big, u, ubig, d, flag, kind, bytes, leaves, counts, maybe, none, nested); }
+    void Serialize(BinaryArchive& ar) {
+        ar(i, big, u, ubig, d, flag, kind, bytes, leaves, counts, maybe, none, nested);
+    }
 };
 
 // Free-function form, with a version history: v2 appended `note`.
@@ -130,12 +132,9 @@ TEST(BinaryArchive, DamagedContentThrowsWithAClearMessage) {
     };
     // Header: magic(4) version(2) name-length(4) "Leaf"(4) -> root value at 14.
     const Case cases[] = {
-        {"magic", 0, 'X', "not a binary object file"},
-        {"format version", 4, 9, "unsupported format version"},
-        {"root tag", 14, 0x02, "expected object"},
-        {"unknown tag", 14, 0x77, "unknown value tag"},
-        {"string length", 28, 0xff, "truncated"},
-        {"missing end", SIZE_MAX, 0x06, "more fields than expected"},
+        {"magic", 0, 'X', "not a binary object file"}, {"format version", 4, 9, "unsupported format version"},
+        {"root tag", 14, 0x02, "expected object"},     {"unknown tag", 14, 0x77, "unknown value tag"},
+        {"string length", 28, 0xff, "truncated"},      {"missing end", SIZE_MAX, 0x06, "more fields than expected"},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = good;

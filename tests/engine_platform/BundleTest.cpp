@@ -78,13 +78,18 @@ TEST_F(BundleTest, DamagedArchivesAndManifestsGiveClearErrors) {
     auto zipOf = [&](const testzip::Entries& e) { return testzip::Bytes(dir / "c", e); };
     const Case cases[] = {
         {"empty", {}, "bundle"},
-        {"not a zip", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!', '!', '!', '!', '!', '!', '!', '!', '!', '!'}, "bundle"},
+        {"not a zip",
+         {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!',
+          '!', '!', '!', '!', '!', '!', '!', '!', '!', '!', '!'},
+         "bundle"},
         {"truncated", std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2), "bundle"},
         {"no manifest", zipOf({{"a.txt", "x"}}), "no manifest.json"},
         {"manifest not json", zipOf({{"manifest.json", "{oops"}}), "bad manifest"},
         {"no assets list", zipOf({{"manifest.json", "{}"}}), "bad manifest"},
-        {"unknown type", zipOf({{"manifest.json", R"({"assets":[{"name":"a","type":"weird"}]})"}, {"a", ""}}), "unknown type weird"},
-        {"missing entry", zipOf({{"manifest.json", R"({"assets":[{"name":"a","type":"text"}]})"}}), "missing from the archive"},
+        {"unknown type", zipOf({{"manifest.json", R"({"assets":[{"name":"a","type":"weird"}]})"}, {"a", ""}}),
+         "unknown type weird"},
+        {"missing entry", zipOf({{"manifest.json", R"({"assets":[{"name":"a","type":"text"}]})"}}),
+         "missing from the archive"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -183,11 +183,14 @@ TEST(WebRequest, DownloadHandlersForFileAndTexture) {
     std::string big(300000, '\0');
     for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
     const auto png = MakePng(dir / "src.png");
-    srv.server.Get("/big", [&](const httplib::Request&, httplib::Response& res) { res.set_content(big, "application/octet-stream"); });
+    srv.server.Get("/big", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(big, "application/octet-stream");
+    });
     srv.server.Get("/png", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content(std::string(png.begin(), png.end()), "image/png");
     });
-    srv.server.Get("/notpng", [](const httplib::Request&, httplib::Response& res) { res.set_content("<html>", "text/html"); });
+    srv.server.Get("/notpng",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_content("<html>", "text/html"); });
 
     auto toFile = WebRequest::Get(srv.Url("/big"));
     toFile->SetDownloadHandler(std::make_unique<engine::DownloadHandlerFile>(dir / "sub" / "big.bin"));

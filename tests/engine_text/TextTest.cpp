@@ -36,8 +36,10 @@ Bounds OpaqueBounds(const TextImage& img) {
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x)
             if (img.At(x, y).a > 128) {
-                b.minX = std::min(b.minX, x); b.maxX = std::max(b.maxX, x);
-                b.minY = std::min(b.minY, y); b.maxY = std::max(b.maxY, y);
+                b.minX = std::min(b.minX, x);
+                b.maxX = std::max(b.maxX, x);
+                b.minY = std::min(b.minY, y);
+                b.maxY = std::max(b.maxY, y);
             }
     return b;
 }
@@ -81,7 +83,11 @@ TEST(Font, LoadsFromMemoryAndRefusesDamagedBytes) {
 
 // One real sentence per language the game ships.
 TEST(Text, EveryLanguageRendersWithoutMissingGlyphs) {
-    struct Case { const char* code; const char* text; bool cjk; };
+    struct Case {
+        const char* code;
+        const char* text;
+        bool cjk;
+    };
     const Case cases[] = {
         {"EN", "Draw the thing the scene needs, quickly!", false},
         {"VN", "Hãy vẽ đồ vật mà cảnh này cần, thật nhanh!", false},
@@ -97,25 +103,25 @@ TEST(Text, EveryLanguageRendersWithoutMissingGlyphs) {
         {"RU", "Нарисуй предмет, который нужен этой сцене. Съешь же ещё!", false},
     };
     for (const bool bold : {false, true})
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.code) + (bold ? " bold" : ""));
-        TextStyle style = Style();
-        style.bold = bold;
-        const TextLayout layout = LayoutText(c.text, style);
-        EXPECT_TRUE(layout.missingGlyphs.empty()) << "first missing U+" << std::hex
-                                                  << (layout.missingGlyphs.empty() ? 0 : layout.missingGlyphs[0]);
-        ASSERT_EQ(layout.lines.size(), 1u);
-        bool usedCjkFace = false;
-        for (const TextRun& run : layout.lines[0].runs) {
-            const FontFace& face = DefaultFont()->Face(run.face, run.bold);
-            EXPECT_TRUE(face.MissingGlyphs(run.utf8).empty()) << run.utf8 << " in " << face.Name();
-            usedCjkFace |= run.face == 1;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.code) + (bold ? " bold" : ""));
+            TextStyle style = Style();
+            style.bold = bold;
+            const TextLayout layout = LayoutText(c.text, style);
+            EXPECT_TRUE(layout.missingGlyphs.empty())
+                << "first missing U+" << std::hex << (layout.missingGlyphs.empty() ? 0 : layout.missingGlyphs[0]);
+            ASSERT_EQ(layout.lines.size(), 1u);
+            bool usedCjkFace = false;
+            for (const TextRun& run : layout.lines[0].runs) {
+                const FontFace& face = DefaultFont()->Face(run.face, run.bold);
+                EXPECT_TRUE(face.MissingGlyphs(run.utf8).empty()) << run.utf8 << " in " << face.Name();
+                usedCjkFace |= run.face == 1;
+            }
+            EXPECT_EQ(usedCjkFace, c.cjk);
+            const TextImage img = TextRenderer::RenderLayout(layout, *DefaultFont());
+            EXPECT_GT(img.width, 100);
+            EXPECT_FALSE(OpaqueBounds(img).Empty());
         }
-        EXPECT_EQ(usedCjkFace, c.cjk);
-        const TextImage img = TextRenderer::RenderLayout(layout, *DefaultFont());
-        EXPECT_GT(img.width, 100);
-        EXPECT_FALSE(OpaqueBounds(img).Empty());
-    }
     // The check can fail: the Latin face alone lacks the Chinese glyphs.
     EXPECT_FALSE(DefaultFont()->Faces()[0].regular->MissingGlyphs("请画出东西").empty());
     EXPECT_FALSE(LayoutText("请画", {.font = Font::Single(DefaultFont()->Faces()[0].regular)}).missingGlyphs.empty());
@@ -123,8 +129,16 @@ TEST(Text, EveryLanguageRendersWithoutMissingGlyphs) {
 
 TEST(RichText, ParsesTagsAndKeepsUnknownOnesLiteral) {
     const Color32 w{255, 255, 255, 255}, red{255, 0, 0, 255}, half{0, 255, 0, 0x80};
-    struct Expect { std::string text; Color32 color; int size; bool bold; };
-    struct Case { const char* input; std::vector<Expect> spans; };
+    struct Expect {
+        std::string text;
+        Color32 color;
+        int size;
+        bool bold;
+    };
+    struct Case {
+        const char* input;
+        std::vector<Expect> spans;
+    };
     const Case cases[] = {
         {"plain", {{"plain", w, 20, false}}},
         {"a<color=#FF0000>b</color>c", {{"a", w, 20, false}, {"b", red, 20, false}, {"c", w, 20, false}}},
@@ -164,9 +178,14 @@ TEST(Text, RichTextColourReachesThePixels) {
         for (int x = 0; x < img.width; ++x) {
             const Color32 p = img.At(x, y);
             if (p.a < 16) continue;
-            if (p.r == 255 && p.g == 0 && p.b == 0) { ++red; EXPECT_LT(x, img.width / 2 + 2); }
-            else if (p.r == 0 && p.g == 0 && p.b == 255) { ++blue; EXPECT_GT(x, img.width / 2 - 2); maxBlueAlpha = std::max<int>(maxBlueAlpha, p.a); }
-            else ++other;
+            if (p.r == 255 && p.g == 0 && p.b == 0) {
+                ++red;
+                EXPECT_LT(x, img.width / 2 + 2);
+            } else if (p.r == 0 && p.g == 0 && p.b == 255) {
+                ++blue;
+                EXPECT_GT(x, img.width / 2 - 2);
+                maxBlueAlpha = std::max<int>(maxBlueAlpha, p.a);
+            } else ++other;
         }
     EXPECT_GT(red, 100);
     EXPECT_GT(blue, 100);
@@ -202,7 +221,11 @@ TEST(Text, WrapsWordsInANarrowBox) {
 
 TEST(Text, LineBreakCases) {
     TextStyle s = Style();
-    struct Case { const char* text; int box; std::vector<std::string> lines; };
+    struct Case {
+        const char* text;
+        int box;
+        std::vector<std::string> lines;
+    };
     const Case cases[] = {
         {"one\ntwo", 0, {"one", "two"}},
         {"one\r\n\ntwo", 0, {"one", "", "two"}},
@@ -252,11 +275,15 @@ TEST(Text, MeasuredSizeFollowsTheText) {
     EXPECT_GT(TextRenderer::PreferredSize("Hi there, friend, how are you today?", s).width, 120);
     EXPECT_EQ(TextRenderer::Measure("", s).height, 0);
     // Bold text is wider.
-    EXPECT_GT(TextRenderer::Measure("<b>Wide words</b>", Style()).width, TextRenderer::Measure("Wide words", Style()).width);
+    EXPECT_GT(TextRenderer::Measure("<b>Wide words</b>", Style()).width,
+              TextRenderer::Measure("Wide words", Style()).width);
 }
 
 TEST(Text, AlignmentPlacesTextInTheBox) {
-    struct Case { HorizontalAlign h; VerticalAlign v; };
+    struct Case {
+        HorizontalAlign h;
+        VerticalAlign v;
+    };
     const Case cases[] = {
         {HorizontalAlign::Left, VerticalAlign::Top},
         {HorizontalAlign::Center, VerticalAlign::Middle},
@@ -313,8 +340,8 @@ TEST(TextRenderer, CacheReturnsTheSameImageUntilSomethingChanges) {
     TextRenderer small(probe.GetStats().bytes + 1000);  // room for two images, not three
     auto a = small.Render("Score: 10", s);
     small.Render("Score: 11", s);
-    small.Render("Score: 10", s);   // touch a
-    small.Render("Score: 12", s);   // evicts 11
+    small.Render("Score: 10", s);  // touch a
+    small.Render("Score: 12", s);  // evicts 11
     EXPECT_EQ(small.Render("Score: 10", s).get(), a.get());
     const auto before = small.GetStats().renders;
     small.Render("Score: 11", s);
@@ -326,9 +353,11 @@ TEST(TextRenderer, CacheReturnsTheSameImageUntilSomethingChanges) {
 
 TEST(Utf8, MalformedBytesDecodeAsReplacement) {
     EXPECT_EQ(DecodeUtf8("a\xC3\xA9"), U"aé");
-    EXPECT_EQ(DecodeUtf8("\xFF" "b"), U"\uFFFDb");
-    EXPECT_EQ(DecodeUtf8("\xE4\xB8"), U"\uFFFD");          // truncated
-    EXPECT_EQ(DecodeUtf8("\xC0\xAF"), U"\uFFFD");          // overlong
+    EXPECT_EQ(DecodeUtf8("\xFF"
+                         "b"),
+              U"\uFFFDb");
+    EXPECT_EQ(DecodeUtf8("\xE4\xB8"), U"\uFFFD");  // truncated
+    EXPECT_EQ(DecodeUtf8("\xC0\xAF"), U"\uFFFD");  // overlong
     EXPECT_EQ(EncodeUtf8(U"中😀"), "中😀");
     EXPECT_TRUE(LayoutText("\xFF\xFE", Style()).lines.size() == 1);
 }

@@ -45,7 +45,9 @@ TEST(TextColourTest, ColourTagsReplaceTheLabelColourAndKeepItsAlpha) {
         {"green run on a black label", {0, 0, 0, 1}, "<color=#1FB315>11</color>/10", {31, 179, 21, 255}},
         {"untagged text keeps the label colour", {0.2f, 0.4f, 0.8f, 1}, "00", {51, 102, 204, 255}},
         {"tagged text after plain text", {0, 0, 0, 1}, "0<color=#2050FF>00</color>", {32, 80, 255, 255}},
-        {"the label's alpha fades the run over the background", {0, 0, 0, 0.5f}, "<color=#FF0000>00</color>",
+        {"the label's alpha fades the run over the background",
+         {0, 0, 0, 0.5f},
+         "<color=#FF0000>00</color>",
          {191, 64, 64, 255}},
     };
     auto* canvasGo = GameObject::Create("Canvas");

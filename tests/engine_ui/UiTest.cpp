@@ -116,7 +116,7 @@ TEST_F(UiTest, TapReachesTheTopMostButtonAndBlockedGroupsAreSkipped) {
     frontButton->onClick.AddListener([&] { ++frontClicks; });
 
     InputScript s;
-    s.Tap(0.05, {270, 480});  // centre: both cover it, Front is drawn last
+    s.Tap(0.05, {270, 480});       // centre: both cover it, Front is drawn last
     s.Tap(0.20, {270 + 70, 480});  // inside Back only (Back spans 100 px each side at scale 0.5)
     Run(s, 30);
     EXPECT_EQ(frontClicks, 1);
@@ -192,9 +192,9 @@ TEST_F(UiTest, TemplateEventTriggerDeliversDownDragUpEnterExitToAWorldCollider) 
     auto* trigger = go->GetComponent<EventTrigger>();
     ASSERT_EQ(trigger->PointerDown.GetPersistentEventCount(), 1u);
     int ray = EventSystem::AddWorldRaycaster({0, 0xFFFFFFFFu, [](Vector2 s, Vector3& w) {
-        w = {(s.x - 270) / 40.0f, (s.y - 480) / 40.0f, 0};
-        return true;
-    }});
+                                                  w = {(s.x - 270) / 40.0f, (s.y - 480) / 40.0f, 0};
+                                                  return true;
+                                              }});
 
     InputScript s;
     // Down at world (1, 1), drag to (2, 1), out to (8, 1) and back, up at (3, 1).
@@ -275,8 +275,7 @@ TEST_F(UiTest, LayoutGroupsPlaceChildrenAndFitterFollowsContent) {
     g->cellSize = {100, 100};
     g->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
     g->constraintCount = 2;
-    for (int i = 0; i < 3; ++i)
-        GameObject::Create("C", grid->transform())->AddComponent<RectTransform>();
+    for (int i = 0; i < 3; ++i) GameObject::Create("C", grid->transform())->AddComponent<RectTransform>();
     Canvas::UpdateAll();
     EXPECT_NEAR(g->PreferredSize().y, 200, 1e-3);
     auto* third = dynamic_cast<RectTransform*>(grid->transform()->GetChild(2));

@@ -146,14 +146,13 @@ TEST(FirstLaunch, TouchToContinueAtTheIntrosEndOpensTheFirstLevel) {
                 << error;
             ASSERT_TRUE(driver.WaitFor(20, [&] { return Intro() == nullptr; })) << "the intro stayed";
             // Through the rest of the gesture and into the first level.
-            ASSERT_TRUE(driver.WaitFor(30, [&] {
-                return driver.Current() == MenuType::MENU_INGAME && app.script().EndTime() < driver.Now();
-            })) << "menu " << static_cast<int>(driver.Current());
+            ASSERT_TRUE(driver.WaitFor(
+                30, [&] { return driver.Current() == MenuType::MENU_INGAME && app.script().EndTime() < driver.Now(); }))
+                << "menu " << static_cast<int>(driver.Current());
             for (int i = 0; i < 60; ++i) driver.Frame();
             EXPECT_TRUE(Quillfen::Utilities::OfflineData::ContainsKey("FIRST_PLAY"));
         }
-        for (const engine::LogLine& line : log.Lines())
-            EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+        for (const engine::LogLine& line : log.Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
         GameSettings::Levels.reset();
         engine::Preferences::CloseInstance();
     }

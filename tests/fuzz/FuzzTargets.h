@@ -62,7 +62,8 @@ enum class Kind : uint8_t { A, B };
 
 // Every kind of value the format has. Version 2 appended a field: reading a version 2
 // file as version 1 skips it.
-template <uint32_t V> struct RecordOf {
+template <uint32_t V>
+struct RecordOf {
     static constexpr std::string_view SerialTypeName = "Record";
     static constexpr uint32_t SerialVersion = V;
     int32_t i = 0;
@@ -87,7 +88,8 @@ using Record = RecordOf<2>;
 using RecordV1 = RecordOf<1>;
 
 // A value that was read writes out to bytes that read back to the same bytes.
-template <class T> std::string BinaryRoundTrip(Bytes data) {
+template <class T>
+std::string BinaryRoundTrip(Bytes data) {
     std::optional<T> value;
     try {
         value.emplace(engine::BinaryArchive::FromBytes<T>(data));
@@ -97,7 +99,8 @@ template <class T> std::string BinaryRoundTrip(Bytes data) {
     const std::vector<uint8_t> once = engine::BinaryArchive::ToBytes(*value);
     try {
         size_t used = 0;
-        const std::vector<uint8_t> twice = engine::BinaryArchive::ToBytes(engine::BinaryArchive::FromBytes<T>(once, &used));
+        const std::vector<uint8_t> twice = engine::BinaryArchive::ToBytes(
+            engine::BinaryArchive::FromBytes<T>(once, &used));
         if (used != once.size()) return "a written object does not read back whole";
         if (twice != once) return "a written object reads back different";
     } catch (const engine::BinaryFormatError& e) {
@@ -176,7 +179,8 @@ inline std::string SaveRecord(Bytes data) {
     if (!Marrowick::SyncGameData::FromJson(std::string(AsText(data)), record)) return "";
     Marrowick::SyncGameData again;
     std::string error;
-    if (!Marrowick::SyncGameData::FromJson(record.ToJson(), again, &error)) return "a written record does not read back: " + error;
+    if (!Marrowick::SyncGameData::FromJson(record.ToJson(), again, &error))
+        return "a written record does not read back: " + error;
     if (!(again == record)) return "a written record reads back different";
     return "";
 }
@@ -279,7 +283,8 @@ inline std::string ServiceAnswer(Bytes data) {
     for (const std::string& candidate : {id, text}) {
         const std::string kept = Quillfen::SDK::DeviceInfo::CheckedQFUID(candidate);
         if (kept.empty()) continue;
-        if (kept.size() != 32 && kept.size() != 36) return "a kept QFUID of " + std::to_string(kept.size()) + " characters";
+        if (kept.size() != 32 && kept.size() != 36)
+            return "a kept QFUID of " + std::to_string(kept.size()) + " characters";
         for (unsigned char c : kept)
             if (c <= ' ' || c >= 0x7f) return "a kept QFUID with a space or control byte";
     }
@@ -298,10 +303,11 @@ struct Target {
 };
 
 inline constexpr Target kTargets[] = {
-    {"binary_object", &BinaryObject},     {"bundle", &BundleArchive},         {"template_scene", &TemplateScene},
-    {"save_record", &SaveRecord},         {"colour_catalogue", &ColourCatalogue}, {"picture", &Picture},
-    {"rich_text", &RichTextLayout},
-    {"game_config", &GameConfiguration}, {"service_answer", &ServiceAnswer},
+    {"binary_object", &BinaryObject},       {"bundle", &BundleArchive},
+    {"template_scene", &TemplateScene},     {"save_record", &SaveRecord},
+    {"colour_catalogue", &ColourCatalogue}, {"picture", &Picture},
+    {"rich_text", &RichTextLayout},         {"game_config", &GameConfiguration},
+    {"service_answer", &ServiceAnswer},
 };
 
 }  // namespace fuzz

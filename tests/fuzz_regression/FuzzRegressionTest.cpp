@@ -23,7 +23,10 @@ std::vector<fs::path> FilesIn(const fs::path& dir) {
 class FuzzReplay : public ::testing::TestWithParam<fuzz::Target> {
 protected:
     static void SetUpTestSuite() { fuzz::Quiet(); }
-    static void TearDownTestSuite() { engine::Log::SetSink(nullptr); engine::SetCoreLogSink(nullptr); }
+    static void TearDownTestSuite() {
+        engine::Log::SetSink(nullptr);
+        engine::SetCoreLogSink(nullptr);
+    }
 };
 
 TEST_P(FuzzReplay, CorpusAndReproducersStayClean) {

@@ -32,8 +32,7 @@ std::string ReadText(const fs::path& p) {
     return s.str();
 }
 
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& log,
-            bool append) {
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& log, bool append) {
     std::vector<std::string> all = HeadlessEnv();
     all.insert(all.end(), env.begin(), env.end());
     const pid_t pid = fork();
@@ -66,8 +65,7 @@ int Wait(pid_t pid, double seconds) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
 }
 
-int Run(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& log,
-        double seconds) {
+int Run(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& log, double seconds) {
     return Wait(Spawn(argv, env, log), seconds);
 }
 
@@ -84,8 +82,15 @@ bool Backend::Start(const std::vector<std::string>& extra) {
     fs::create_directories(dir_);
     std::ofstream(dir_ / "token") << token_ << "\n";
     fs::remove(Settings());
-    std::vector<std::string> argv = {ServerExe().string(), "--port", "0", "--data", dir_.string(), "--token-file",
-                                     (dir_ / "token").string(), "--client-settings", Settings().string(),
+    std::vector<std::string> argv = {ServerExe().string(),
+                                     "--port",
+                                     "0",
+                                     "--data",
+                                     dir_.string(),
+                                     "--token-file",
+                                     (dir_ / "token").string(),
+                                     "--client-settings",
+                                     Settings().string(),
                                      "--test-hooks"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     pid_ = Spawn(argv, {}, Log());
@@ -132,7 +137,7 @@ std::string PrefIn(const fs::path& data, const std::string& key, const std::stri
     engine::Paths::SetPersistentDataPath(data);
     auto& p = engine::Preferences::Instance();
     std::string v = p.HasKey(key) ? (p.KindOf(key) == engine::Preferences::Kind::Int ? std::to_string(p.GetInt(key, 0))
-                                                                                      : p.GetString(key, ""))
+                                                                                     : p.GetString(key, ""))
                                   : fallback;
     engine::Preferences::CloseInstance();
     return v;

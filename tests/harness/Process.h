@@ -20,8 +20,8 @@ std::string ReadText(const std::filesystem::path& p);
 
 // Starts argv with the headless drivers and then `env` ("NAME=value") in its environment, both
 // output streams to `log` (appended to when `append`); the child's pid.
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            const std::filesystem::path& log, bool append = false);
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::filesystem::path& log,
+            bool append = false);
 // The exit code; -1 when it was killed at the deadline, -2 when a signal ended it.
 int Wait(pid_t pid, double seconds);
 // Spawn, then Wait.

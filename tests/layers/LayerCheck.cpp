@@ -26,9 +26,7 @@ std::vector<std::string> FencedBlock(const std::string& markdown, const std::str
 }
 
 // "a/./b/../c" -> "a/c"
-std::string Normal(const std::string& path) {
-    return std::filesystem::path(path).lexically_normal().generic_string();
-}
+std::string Normal(const std::string& path) { return std::filesystem::path(path).lexically_normal().generic_string(); }
 
 }  // namespace
 
@@ -71,7 +69,8 @@ std::vector<std::string> Check(const Layering& layering, const std::vector<Sourc
             std::string target = m[1];
             if (target.rfind("../", 0) == 0) {
                 // relative to the including file, named as the other includes are
-                std::string resolved = Normal(std::filesystem::path(file.path).parent_path().generic_string() + "/" + target);
+                std::string resolved = Normal(std::filesystem::path(file.path).parent_path().generic_string() + "/" +
+                                              target);
                 if (resolved.rfind("src/", 0) == 0) resolved = resolved.substr(4);
                 target = resolved;
             }

@@ -30,7 +30,8 @@ protected:
         capturing->roundInfo = &round;
         capturing->PredictTextureEvent = &predicted;
         ListenAtRunTime<TextureEventListener>(capturing, &predicted, [this](engine::Texture* t) { copies.push_back(t); });
-        ListenAtRunTime<RectEventListener>(capturing, &capture, [this](engine::Rect r) { capturing->OnImageCaptureRequest(r); });
+        ListenAtRunTime<RectEventListener>(capturing, &capture,
+                                           [this](engine::Rect r) { capturing->OnImageCaptureRequest(r); });
     }
     DrawingData* store = nullptr;
     ImageCapturing* capturing = nullptr;
@@ -138,7 +139,9 @@ TEST_F(PickerTest, SlotsShowThePickerListLockedSlotsDoNothingAndAChoiceSetsThePe
     EXPECT_TRUE(picker->isPickerShowed);
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(picker->items[i]->IsLocked(), i >= 3) << i;
-        if (i >= 3) { EXPECT_FALSE(picker->items[i]->NewItem->activeSelf()) << i; }
+        if (i >= 3) {
+            EXPECT_FALSE(picker->items[i]->NewItem->activeSelf()) << i;
+        }
     }
     EXPECT_EQ(picker->selectedIndex, 1);
     EXPECT_TRUE(picker->items[1]->SelectedBG->activeSelf());

@@ -159,7 +159,8 @@ TEST_F(SpawnerTest, AnEpisodeSceneThatFailedToLoadIsLoadedAgainAtTheNextAttempt)
     spawner->roundInfo = &round;
     auto copies = [] {
         int n = 0;
-        for (int i = 0; i < engine::SceneManager::sceneCount(); ++i) n += engine::SceneManager::GetSceneAt(i)->name() == "episode1";
+        for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
+            n += engine::SceneManager::GetSceneAt(i)->name() == "episode1";
         return n;
     };
     auto attempt = [&] {
@@ -172,7 +173,8 @@ TEST_F(SpawnerTest, AnEpisodeSceneThatFailedToLoadIsLoadedAgainAtTheNextAttempt)
     EXPECT_EQ(copies(), 0);
     attempt();
     EXPECT_EQ(copies(), 0) << "the engine has no such scene";
-    engine_->scenes().RegisterScene("episode1", nlohmann::json{{"name", "episode1"}, {"objects", nlohmann::json::array()}});
+    engine_->scenes().RegisterScene("episode1",
+                                    nlohmann::json{{"name", "episode1"}, {"objects", nlohmann::json::array()}});
     attempt();
     EXPECT_EQ(copies(), 1) << "a scene that failed to load is tried again";
     EXPECT_EQ(spawner->currentScene, "episode1");
@@ -299,5 +301,6 @@ TEST(TextLineBreaks, WrittenBreaksBecomeLineBreaks) {
         {"trailing\\", "trailing\\"},
         {"\\\\n", "\\\n"},
     };
-    for (const auto& [written, shown] : cases) EXPECT_EQ(Marrowick::LocalizedTexts::LineBreaks(written), shown) << written;
+    for (const auto& [written, shown] : cases)
+        EXPECT_EQ(Marrowick::LocalizedTexts::LineBreaks(written), shown) << written;
 }

@@ -26,9 +26,9 @@ inline std::string GzipZeros(uint64_t decoded) {
         for (int i = 0; i < len; ++i) r |= ((c >> i) & 1u) << (len - 1 - i);
         put(r, len);
     };
-    put(1, 1);       // last block
-    put(1, 2);       // fixed Huffman codes
-    code(0x30, 8);   // literal 0
+    put(1, 1);      // last block
+    put(1, 2);      // fixed Huffman codes
+    code(0x30, 8);  // literal 0
     for (uint64_t left = decoded - 1; left >= 258; left -= 258) {
         code(0xC5, 8);  // length 258
         code(0, 5);     // distance 1

@@ -40,7 +40,8 @@ protected:
     bool Run(engine::Routine r) { return RunToEnd(std::move(r), 60); }
     int Bombs() {
         int n = 0;
-        for (const std::string& h : backEnd.Heads()) n += PathOf(h).rfind(bombed, 0) == 0 || PathOf(h).rfind("/game/proxy", 0) == 0;
+        for (const std::string& h : backEnd.Heads())
+            n += PathOf(h).rfind(bombed, 0) == 0 || PathOf(h).rfind("/game/proxy", 0) == 0;
         return n;
     }
 
@@ -48,11 +49,14 @@ protected:
     RawListener backEnd{[this](int fd, const std::string& head, const auto&) {
         const std::string path = PathOf(head);
         if (path.rfind(bombed, 0) == 0 || path.rfind("/game/proxy", 0) == 0) {
-            RawListener::Send(fd, "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Type: application/json\r\n"
-                                  "Content-Length: " + std::to_string(Bomb().size()) + "\r\nConnection: close\r\n\r\n");
+            RawListener::Send(fd,
+                              "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Type: application/json\r\n"
+                              "Content-Length: " +
+                                  std::to_string(Bomb().size()) + "\r\nConnection: close\r\n\r\n");
             RawListener::Send(fd, Bomb());
         } else if (path == "/rc/config") {
-            RawListener::Send(fd, Answer("200 OK", "", nlohmann::json{{"message", backEnd.Url("files/cfg.json")}}.dump()));
+            RawListener::Send(fd,
+                              Answer("200 OK", "", nlohmann::json{{"message", backEnd.Url("files/cfg.json")}}.dump()));
         } else {
             RawListener::Send(fd, Answer("404 Not Found", "", ""));
         }

@@ -31,7 +31,9 @@ std::string NewLevelBundle(bool candle) {
         std::string text = built->LoadAsset(name).Text();
         if (name == "Level_61") {
             auto j = nlohmann::json::parse(text);
-            j["children"].push_back({{"name", "v4"}, {"transform", {{"position", {0, 0, 0}}}}, {"components", nlohmann::json::array()},
+            j["children"].push_back({{"name", "v4"},
+                                     {"transform", {{"position", {0, 0, 0}}}},
+                                     {"components", nlohmann::json::array()},
                                      {"children", nlohmann::json::array()}});
             text = j.dump();
             if (candle) text = Replaced(text, "gift", "candle");
@@ -63,7 +65,8 @@ TEST_F(OnlineGame, ALateConfigurationWithANewEpisodeVersionOpensTheLevelFromTheN
         // A player at level 61, with episode 4 (version 3) in the cached configuration; the back end is down at boot.
         engine::Preferences::Instance().SetString("SAVE_GAME_DATA", R"({"Hearts":5,"LevelsUnlocked":60})");
         served.bundleConfig.assetsNames = {"episode4"};
-        served.bundleConfig.bundleInfos = {{server.Url("bundles/episode4.level"), server.Url("bundles/episode4.scene"), "", 3}};
+        served.bundleConfig.bundleInfos = {
+            {server.Url("bundles/episode4.level"), server.Url("bundles/episode4.scene"), "", 3}};
         ASSERT_TRUE(RemoteConfig::SaveCache(served, "http://cached/cfg.json"));
         answerConfig = false;
         Start();
@@ -76,15 +79,19 @@ TEST_F(OnlineGame, ALateConfigurationWithANewEpisodeVersionOpensTheLevelFromTheN
         GameConfig late = served;
         late.cfgId = "late";
         late.MaxHearts = 6;
-        late.bundleConfig.bundleInfos = {{server.Url("bundles2/episode4.level"), server.Url("bundles/episode4.scene"), "", 4}};
+        late.bundleConfig.bundleInfos = {
+            {server.Url("bundles2/episode4.level"), server.Url("bundles/episode4.scene"), "", 4}};
         if (c.rowChanged) late.LevelsInfo[60].ItemName = "candle";
         SetServed(late);
         answerConfig = true;
         LeaveAndComeBack();
-        ASSERT_TRUE(driver->WaitFor(10, [] { return Boot::Instance()->HasPendingConfig() || GameSettings::MaxHearts == 6; }));
+        ASSERT_TRUE(
+            driver->WaitFor(10, [] { return Boot::Instance()->HasPendingConfig() || GameSettings::MaxHearts == 6; }));
         // The main menu gains focus again (back from a popup): the configuration is applied then.
         UIManager::Instance()->PushPopUp(MenuType::POPUP_SETTINGS);
-        ASSERT_TRUE(driver->WaitFor(10, [this] { return TopPopup() == MenuType::POPUP_SETTINGS && !UIManager::Instance()->IsMenuInTransition(); }));
+        ASSERT_TRUE(driver->WaitFor(10, [this] {
+            return TopPopup() == MenuType::POPUP_SETTINGS && !UIManager::Instance()->IsMenuInTransition();
+        }));
         UIManager::Instance()->PopPopup(false, {});
         ASSERT_TRUE(driver->WaitFor(10, [] { return !Boot::Instance()->HasPendingConfig(); }));
         ASSERT_EQ(GameSettings::MaxHearts, 6);

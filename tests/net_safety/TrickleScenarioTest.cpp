@@ -19,7 +19,8 @@ TEST_F(OnlineGame, ATricklingEpisodeDownloadEndsAtItsDeadlineWithTheRetryPopup) 
     RawListener trickle([&](int fd, const std::string&, const std::function<bool()>& stopping) {
         int64_t none = 0;
         firstByteAt.compare_exchange_strong(none, Clock::now().time_since_epoch().count());
-        if (!RawListener::Send(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\nContent-Length: 100000\r\n\r\n"))
+        if (!RawListener::Send(fd,
+                               "HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\nContent-Length: 100000\r\n\r\n"))
             return;
         while (!stopping() && RawListener::Send(fd, "P")) std::this_thread::sleep_for(std::chrono::milliseconds(500));
     });

@@ -181,11 +181,8 @@ TEST_F(HeartsTest, CountsSaturateAtTheIntRange) {
         bool countdown;
     };
     const Case cases[] = {
-        {INT_MAX, 1, INT_MAX, false},
-        {INT_MAX - 2, 5, INT_MAX, false},
-        {5, INT_MAX, INT_MAX, false},
-        {INT_MIN, -1, INT_MIN, true},
-        {-5, INT_MIN, INT_MIN, true},
+        {INT_MAX, 1, INT_MAX, false}, {INT_MAX - 2, 5, INT_MAX, false}, {5, INT_MAX, INT_MAX, false},
+        {INT_MIN, -1, INT_MIN, true}, {-5, INT_MIN, INT_MIN, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.hearts) + " + " + std::to_string(c.additional));
@@ -290,11 +287,11 @@ TEST_F(HeartsTest, CountdownFollowsTheRegionalSeparators) {
 }
 
 TEST_F(HeartsTest, ConfiguredValuesSetCapIntervalAndTolerance) {
-    GameSettings::MaxHearts = 3;       // cap 8, tolerance 3 x 100 s
+    GameSettings::MaxHearts = 3;  // cap 8, tolerance 3 x 100 s
     GameSettings::BonusHeartTime = 100;
     save.gameData.Hearts = 1;
     save.gameData.CountDownTime = At(301);
-    save.RefreshHeart();               // 301 s ahead is beyond the tolerance: 3 intervals + 1
+    save.RefreshHeart();  // 301 s ahead is beyond the tolerance: 3 intervals + 1
     EXPECT_EQ(save.Hearts(), 5);
     EXPECT_EQ(CountDownOffset(), 99.0);
     save.gameData.CountDownTime = At(-1000);
@@ -313,8 +310,8 @@ TEST(HeartHUDTest, CountColourDependsOnZeroAndTheCap) {
         engine::Color32 seen;
     };
     const Case cases[] = {
-        {0, "<color=#FF7A7A>0</color>", {255, 122, 122, 255}},  {-1, "<color=#000000>-1</color>", {0, 0, 0, 255}},
-        {5, "<color=#000000>5</color>", {0, 0, 0, 255}},        {10, "<color=#000000>10</color>", {0, 0, 0, 255}},
+        {0, "<color=#FF7A7A>0</color>", {255, 122, 122, 255}}, {-1, "<color=#000000>-1</color>", {0, 0, 0, 255}},
+        {5, "<color=#000000>5</color>", {0, 0, 0, 255}},       {10, "<color=#000000>10</color>", {0, 0, 0, 255}},
         {11, "<color=#1FB315>11</color>", {31, 179, 21, 255}}, {13, "<color=#1FB315>13</color>", {31, 179, 21, 255}},
     };
     for (const auto& c : cases) EXPECT_EQ(HeartHUD::GetHeartColorString(c.hearts), c.markup) << c.hearts;

@@ -31,8 +31,8 @@ TEST_F(ProgressAssetsTest, AssetFilesWireTheSaveGameShopAndRoundCatalogue) {
         "shopData":"ShopData","roundInfo":"RoundInfo","HeartChangedEvent":"HeartChanged",
         "SynchronizeLevelEvent":"SynchronizeLevel","HeartAddedAnimEvent":"HeartAddedAnim",
         "UnlockedItemEvent":"UnlockedItem"}})")));
-    ASSERT_TRUE(db.Register(nlohmann::json::parse(
-        R"({"name":"RoundInfo","type":"RoundInfo","fields":{"gameData":"SaveGameData"}})")));
+    ASSERT_TRUE(db.Register(
+        nlohmann::json::parse(R"({"name":"RoundInfo","type":"RoundInfo","fields":{"gameData":"SaveGameData"}})")));
 
     log.Clear();
     auto* save = db.Get<SaveGameData>("SaveGameData");

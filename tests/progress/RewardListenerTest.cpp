@@ -32,11 +32,11 @@ TEST_F(RewardListenerTest, InvitedIdsAreRewardedOnceComparedWhole) {
         const char* after;
     };
     const Case cases[] = {
-        {"123", "12", 1, "123-12"},         // a prefix of a stored id is another friend
-        {"123", "23", 1, "123-23"},         // so is a suffix
+        {"123", "12", 1, "123-12"},  // a prefix of a stored id is another friend
+        {"123", "23", 1, "123-23"},  // so is a suffix
         {"1234-55", "123,55,5", 2, "1234-55-123-5"},
-        {"", "12,12", 1, "12"},             // twice in one list
-        {"7-8", "7-8", 0, "7-8"},           // an id holding a "-" is found again
+        {"", "12,12", 1, "12"},    // twice in one list
+        {"7-8", "7-8", 0, "7-8"},  // an id holding a "-" is found again
         {"", ",,", 0, ""},
     };
     for (const Case& c : cases) {

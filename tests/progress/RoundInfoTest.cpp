@@ -47,9 +47,19 @@ TEST_F(RoundInfoTest, ItemNameForms) {
         const char* resultAsset;
     };
     const std::vector<Case> cases = {
-        {"EN", {"first aid kit", "", "", "a"}, "first aid kit", "ITEM_FIRST_AID_KIT", "first_aid_kit",
-         "a <ITEM_FIRST_AID_KIT>", "first_aid_kit"},
-        {"EN", {" Light Bulb ", "", "", "  "}, " Light Bulb ", "ITEM_LIGHT_BULB", "light_bulb", "<ITEM_LIGHT_BULB>",
+        {"EN",
+         {"first aid kit", "", "", "a"},
+         "first aid kit",
+         "ITEM_FIRST_AID_KIT",
+         "first_aid_kit",
+         "a <ITEM_FIRST_AID_KIT>",
+         "first_aid_kit"},
+        {"EN",
+         {" Light Bulb ", "", "", "  "},
+         " Light Bulb ",
+         "ITEM_LIGHT_BULB",
+         "light_bulb",
+         "<ITEM_LIGHT_BULB>",
          "_light_bulb_"},
         {"FR", {"clock", "", "", "a"}, "clock", "ITEM_CLOCK", "clock", "<ITEM_CLOCK>", "clock"},
         // The displayed names change in Chinese; the item key stays with the language-independent name.
@@ -91,8 +101,8 @@ TEST_F(RoundInfoTest, SetLevelClampsToTheTableAndClearsTheSharePicture) {
 TEST_F(RoundInfoTest, EpisodesOfTwentyLevels) {
     UseLevels(std::vector<LevelInfoParams>(60, LevelInfoParams{"book", "", "cine", ""}));
     const std::vector<std::tuple<int, const char*, bool>> cases = {
-        {0, "episode1", false}, {19, "episode1", false}, {20, "episode2", true},
-        {39, "episode2", false}, {40, "episode3", true}, {41, "episode3", false},
+        {0, "episode1", false},  {19, "episode1", false}, {20, "episode2", true},
+        {39, "episode2", false}, {40, "episode3", true},  {41, "episode3", false},
     };
     for (const auto& [index, scene, entrance] : cases) {
         round.SetLevel(index);
@@ -104,9 +114,12 @@ TEST_F(RoundInfoTest, EpisodesOfTwentyLevels) {
 
 TEST_F(RoundInfoTest, ItemQueriesFailWithoutALevelTable) {
     const std::vector<std::function<void()>> queries = {
-        [&] { round.GetExactCurrentItemName(); },      [&] { round.GetCurrentItemName(); },
-        [&] { round.GetItemName(0); },                 [&] { round.GetCurrentItemNameWithPrefix(); },
-        [&] { round.GetCurrentCinematicValue(); },     [&] { round.RequestingResultItem([](void*) {}); },
+        [&] { round.GetExactCurrentItemName(); },
+        [&] { round.GetCurrentItemName(); },
+        [&] { round.GetItemName(0); },
+        [&] { round.GetCurrentItemNameWithPrefix(); },
+        [&] { round.GetCurrentCinematicValue(); },
+        [&] { round.RequestingResultItem([](void*) {}); },
     };
     for (size_t i = 0; i < queries.size(); ++i) {
         GameSettings::Levels.reset();
@@ -131,7 +144,10 @@ TEST_F(RoundInfoTest, ResultItemIsAskedUnderItsAssetName) {
     round.SetLevel(0);
     int calls = 0;
     void* answer = reinterpret_cast<void*>(1);
-    round.RequestingResultItem([&](void* asset) { ++calls; answer = asset; });
+    round.RequestingResultItem([&](void* asset) {
+        ++calls;
+        answer = asset;
+    });
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(answer, nullptr) << "no bundle manager: no asset";
 
@@ -202,7 +218,9 @@ TEST_F(RoundInfoTest, InvalidUtf8InTheRecordNeverStopsASaveNorLosesTheLegacyColo
 }
 
 TEST_F(RoundInfoTest, LegacyColoursWithInvalidUtf8MoveOnceAndLaterColoursSurviveTheNextStart) {
-    OfflineData::SetString(RoundInfo::ITEMS_COLOR, "clock,4;b\xFF" "ad,2;apple,1;");
+    OfflineData::SetString(RoundInfo::ITEMS_COLOR,
+                           "clock,4;b\xFF"
+                           "ad,2;apple,1;");
     round.InitItemsColor();
     EXPECT_FALSE(OfflineData::ContainsKey(RoundInfo::ITEMS_COLOR)) << "the old key must go";
     EXPECT_EQ(StoredColorStrings(), "clock,4;apple,1;") << "the valid colours are kept";
@@ -260,15 +278,16 @@ TEST(GameSettingsTest, BuiltInValuesAreRestored) {
     GameSettings::Levels = std::vector<LevelInfoParams>{};
     GameSettings::EnableCheat(true);
     GameSettings::ResetToDefaults();
-    const int ints[] = {GameSettings::MaxHearts,        GameSettings::ExtraHeartCap,       GameSettings::BonusHeartTime,
-                        GameSettings::FinishTutorialLevel, GameSettings::ExtraHeartsLevel, GameSettings::TutorialRewarded,
-                        GameSettings::ExtraHeartsRewarded, GameSettings::AdsLevel,         GameSettings::ExtraSeconds,
-                        GameSettings::LoginReward,      GameSettings::InvitedReward};
+    const int ints[] = {
+        GameSettings::MaxHearts,           GameSettings::ExtraHeartCap,    GameSettings::BonusHeartTime,
+        GameSettings::FinishTutorialLevel, GameSettings::ExtraHeartsLevel, GameSettings::TutorialRewarded,
+        GameSettings::ExtraHeartsRewarded, GameSettings::AdsLevel,         GameSettings::ExtraSeconds,
+        GameSettings::LoginReward,         GameSettings::InvitedReward};
     const int expected[] = {5, 5, 300, 4, 10, 4, 4, 10, 3, 5, 1};
     using D = GameSettings::Defaults;
-    const int builtIn[] = {D::MaxHearts,           D::ExtraHeartCap, D::BonusHeartTime, D::FinishTutorialLevel,
-                           D::ExtraHeartsLevel,    D::TutorialRewarded, D::ExtraHeartsRewarded, D::AdsLevel,
-                           D::ExtraSeconds,        D::LoginReward,   D::InvitedReward};
+    const int builtIn[] = {D::MaxHearts,        D::ExtraHeartCap,    D::BonusHeartTime,      D::FinishTutorialLevel,
+                           D::ExtraHeartsLevel, D::TutorialRewarded, D::ExtraHeartsRewarded, D::AdsLevel,
+                           D::ExtraSeconds,     D::LoginReward,      D::InvitedReward};
     for (size_t i = 0; i < std::size(ints); ++i) {
         EXPECT_EQ(ints[i], expected[i]) << "field " << i;
         EXPECT_EQ(builtIn[i], expected[i]) << "the start value of field " << i;

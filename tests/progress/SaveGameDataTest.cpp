@@ -284,8 +284,18 @@ TEST_F(SaveGameDataTest, CountersCheckTheirOwnGroupFromOldToNewValue) {
     const std::vector<Case> cases = {
         {TargetGroup::INVITE_FRIEND, [](SaveGameData& s) { s.AddFriendsInvite(2); }, 2},
         {TargetGroup::SEND_GIFT, [](SaveGameData& s) { s.AddGiftsSent(2); }, 2},
-        {TargetGroup::WATCH_STORY, [](SaveGameData& s) { s.FinishWatchStory(); s.FinishWatchStory(); }, 2},
-        {TargetGroup::ENTER_DAILY, [](SaveGameData& s) { s.NextDay(); s.NextDay(); }, 2},
+        {TargetGroup::WATCH_STORY,
+         [](SaveGameData& s) {
+             s.FinishWatchStory();
+             s.FinishWatchStory();
+         },
+         2},
+        {TargetGroup::ENTER_DAILY,
+         [](SaveGameData& s) {
+             s.NextDay();
+             s.NextDay();
+         },
+         2},
         {TargetGroup::FINISH_LEVEL, [](SaveGameData& s) { s.LevelsUnlock(2); }, 2},
     };
     for (const auto& c : cases) {
@@ -351,9 +361,19 @@ TEST_F(SaveGameDataTest, ConflictOnlyWhenANonDefaultRecordDiffersInHeartsOrLevel
     };
     const std::vector<Case> cases = {
         {"default with retention day", [](SyncGameData& r) { r.RetentionDay = 3; }, false},
-        {"same hearts and level, other fields", [](SyncGameData& r) { r.GiftsSent = 4; r.ColorStrings = "a,1;"; }, false},
+        {"same hearts and level, other fields",
+         [](SyncGameData& r) {
+             r.GiftsSent = 4;
+             r.ColorStrings = "a,1;";
+         },
+         false},
         {"more levels", [](SyncGameData& r) { r.LevelsUnlocked = 6; }, true},
-        {"fewer hearts", [](SyncGameData& r) { r.Hearts = 2; r.CountDownTime = "x"; }, true},
+        {"fewer hearts",
+         [](SyncGameData& r) {
+             r.Hearts = 2;
+             r.CountDownTime = "x";
+         },
+         true},
     };
     for (const auto& c : cases) {
         SyncGameData remote;

@@ -34,8 +34,8 @@ TEST_F(ShopDataTest, PickerTextLoadsAndSavesAsCommaSeparatedIds) {
         size_t errors;
     };
     const std::vector<Case> cases = {
-        {"3,7", {3, 7}, 0},      {std::nullopt, {0}, 0}, {"", {0}, 0},  {"  ", {0}, 0},
-        {"3,3,12", {3, 12}, 0},  {"3,x,7", {3, 7}, 1},   {"x", {0}, 1},
+        {"3,7", {3, 7}, 0},     {std::nullopt, {0}, 0}, {"", {0}, 0},  {"  ", {0}, 0},
+        {"3,3,12", {3, 12}, 0}, {"3,x,7", {3, 7}, 1},   {"x", {0}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.value_or("<absent>"));

@@ -30,7 +30,7 @@ TEST(EventListenerTest, AddAppendsRemoveTakesTheMostRecentEqualEntry) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:cup-", "b:cup-", "a:cup-", "a other:cup"}));
 
     log.clear();
-    set.Remove(&a, &Hearer::Hear);  // the later of a's two Hear entries
+    set.Remove(&a, &Hearer::Hear);   // the later of a's two Hear entries
     set.Remove(&b, &Hearer::Other);  // not there: nothing
     set.Add(&b, &Hearer::Other);
     set.Invoke("hat", true);

@@ -10,7 +10,8 @@
 namespace guesstest {
 
 // scores[c] = bias[c] + sum_k input[k] * weights[c][k]; weights empty: all zero.
-inline std::vector<uint8_t> LinearModel(const std::vector<float>& bias, const std::vector<std::vector<float>>& weights = {}) {
+inline std::vector<uint8_t> LinearModel(const std::vector<float>& bias,
+                                        const std::vector<std::vector<float>>& weights = {}) {
     using mwtflite::ActivationFunctionType;
     const int n = static_cast<int>(bias.size());
     std::vector<float> w(static_cast<size_t>(n) * 4096, 0.0f);

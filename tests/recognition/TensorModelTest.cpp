@@ -30,8 +30,9 @@ protected:
     void SetUp() override {
         engine_ = std::make_unique<engine::Engine>();
         hub = engine::GameObject::Create("Hub")->AddComponent<AIGuessing::EventListener>();
-        hub->OnPredictionReturn.Add(this, "answers",
-                                    [this](std::string name, bool correct) { answers.push_back({name, correct}); });
+        hub->OnPredictionReturn.Add(this, "answers", [this](std::string name, bool correct) {
+            answers.push_back({name, correct});
+        });
         SetItem("apple");
     }
     void TearDown() override {
@@ -106,14 +107,14 @@ TEST_F(TensorModelTest, BestLabelMatchingAndTheNameSent) {
     };
     const Case cases[] = {
         {{"book", "alarm clock,clock"}, {0.1f, 0.9f}, "Clock", "Clock", true},  // the item as written
-        {{"pineapple", "apple"}, {0.8f, 0.2f}, "apple", "pineapple", false},     // a part of a name is not the name
+        {{"pineapple", "apple"}, {0.8f, 0.2f}, "apple", "pineapple", false},    // a part of a name is not the name
         {{"crab apple,apple pie", "x"}, {0.8f, 0.2f}, "apple", "crab apple", false},
-        {{"Big, Apple ", "x"}, {0.8f, 0.2f}, "apple", "apple", true},            // any name, blanks around it ignored
-        {{"book", "cup"}, {0.9f, 0.1f}, "", "book", false},                      // an empty item matches nothing
+        {{"Big, Apple ", "x"}, {0.8f, 0.2f}, "apple", "apple", true},  // any name, blanks around it ignored
+        {{"book", "cup"}, {0.9f, 0.1f}, "", "book", false},            // an empty item matches nothing
         {{",book", "cup"}, {0.9f, 0.1f}, "  ", "", false},
-        {{"ladder,step ladder", "book"}, {0.7f, 0.3f}, "book", "ladder", false}, // first name only
-        {{"Ice Cream", "cup"}, {0.6f, 0.1f}, "ice cream", "ice cream", true},    // case ignored
-        {{"cup", "hat", "Star,Sun"}, {0.1f, 0.2f, 0.7f}, "moon", "star", false}, // the last label can win
+        {{"ladder,step ladder", "book"}, {0.7f, 0.3f}, "book", "ladder", false},  // first name only
+        {{"Ice Cream", "cup"}, {0.6f, 0.1f}, "ice cream", "ice cream", true},     // case ignored
+        {{"cup", "hat", "Star,Sun"}, {0.1f, 0.2f, 0.7f}, "moon", "star", false},  // the last label can win
     };
     for (const Case& c : cases) {
         SetItem(c.item);
@@ -232,5 +233,6 @@ TEST(TensorModelResourceTest, BuiltInResourcesBesideOrInsideThePackagedFolder) {
     EXPECT_EQ(TensorModel::ResourcePath("models/model_middle.tflite"),
               roots.Packaged() / "assets" / "Resources" / "models/model_middle.tflite");
     engine::Paths::SetPackagedDataPath(roots.Packaged() / "assets");
-    EXPECT_EQ(TensorModel::ResourcePath("models/labels.txt"), roots.Packaged() / "assets" / "Resources" / "models/labels.txt");
+    EXPECT_EQ(TensorModel::ResourcePath("models/labels.txt"),
+              roots.Packaged() / "assets" / "Resources" / "models/labels.txt");
 }

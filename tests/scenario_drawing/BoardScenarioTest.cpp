@@ -90,7 +90,9 @@ protected:
     bool WaitWin(double seconds) {
         return driver->WaitFor(seconds, [] { return GameHandler::Instance()->HasWon(); });
     }
-    void Wait(double seconds) { driver->WaitFor(seconds, [] { return false; }); }
+    void Wait(double seconds) {
+        driver->WaitFor(seconds, [] { return false; });
+    }
     // A stroke through world points (relative to the board's centre), one point a frame.
     double StrokeAt(const std::vector<Vector2>& local) {
         PointsInfo d;
@@ -129,11 +131,13 @@ TEST_F(BoardScenario, AnAppleBegunInTheBoardsBottomStripIsGuessedAndWins) {
     const PointsInfo apple = StartingLowAt(scenario::PreparedDrawing("apple"), oldBottom - onePixel);
     ASSERT_GT(centre.y + apple.data[0].points.front().y, BoardRect().y) << "begun on the board";
     const double end = driver->Draw(apple);
-    ASSERT_TRUE(WaitWin(end - driver->Now() + GameSettings::ExtraSeconds + 3)) << "the apple on the board was not guessed";
+    ASSERT_TRUE(WaitWin(end - driver->Now() + GameSettings::ExtraSeconds + 3))
+        << "the apple on the board was not guessed";
     EXPECT_EQ(ActiveLineCount(), apple.LinesCount()) << "the board shows the drawing at the win";
     const PointsInfo saved = ReadStrokes(roots->Persistent() / "apple.points");
     ASSERT_EQ(saved.LinesCount(), apple.LinesCount());
-    EXPECT_NEAR(saved.data[0].Item(0).y, centre.y + apple.data[0].points.front().y, 0.05) << "the stroke from its start";
+    EXPECT_NEAR(saved.data[0].Item(0).y, centre.y + apple.data[0].points.front().y, 0.05)
+        << "the stroke from its start";
     ASSERT_TRUE(WaitMenu(MenuType::MENU_RESULT, 20));
     EXPECT_GT(InkOf(round->ShareImage), 200) << "the shared picture shows the drawing";
 }
@@ -171,7 +175,9 @@ TEST_F(BoardScenario, TheColourOfAnUndoneStrokeDoesNotWin) {
     PlayToDrawingScreen();
     auto choose = [&](int slot) {
         ASSERT_NE(Picker(), nullptr);
-        if (!Picker()->isPickerShowed) { ASSERT_TRUE(driver->TapButton("BottomBar/Picker")); }
+        if (!Picker()->isPickerShowed) {
+            ASSERT_TRUE(driver->TapButton("BottomBar/Picker"));
+        }
         Wait(0.5);
         ASSERT_TRUE(driver->TapButton("Picker/PickerPanel/Slot" + std::to_string(slot)));
         Wait(0.2);

@@ -23,12 +23,16 @@ engine::Rect RectOf(engine::Transform* t) {
 
 class PickerTray : public scenario::GameTest {
 protected:
-    void Wait(double seconds) { driver->WaitFor(seconds, [] { return false; }); }
+    void Wait(double seconds) {
+        driver->WaitFor(seconds, [] { return false; });
+    }
     ColorPicker* Picker() {
         engine::Transform* t = Screen() ? Screen()->transform()->Find("Picker") : nullptr;
         return t ? t->gameObject()->GetComponent<ColorPicker>() : nullptr;
     }
-    engine::Transform* Slot(int i) { return Screen()->transform()->Find("Picker/PickerPanel/Slot" + std::to_string(i)); }
+    engine::Transform* Slot(int i) {
+        return Screen()->transform()->Find("Picker/PickerPanel/Slot" + std::to_string(i));
+    }
     bool NewDotShown(int slot) {
         engine::Transform* t = Slot(slot) ? Slot(slot)->Find("New") : nullptr;
         return t && t->gameObject()->activeInHierarchy();

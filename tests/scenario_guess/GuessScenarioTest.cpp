@@ -26,7 +26,9 @@ namespace {
 // otherwise go to whichever drawing has the most ink.
 const std::vector<std::string> kItems = {"apple", "ladder", "house", "line"};
 
-std::string DrawingFile(const std::string& item) { return std::string(MW_CONTENT_DIR) + "/drawings/" + item + ".points"; }
+std::string DrawingFile(const std::string& item) {
+    return std::string(MW_CONTENT_DIR) + "/drawings/" + item + ".points";
+}
 
 PointsInfo LoadDrawing(const std::string& item) {
     std::ifstream in(DrawingFile(item));
@@ -149,9 +151,10 @@ TEST_F(GuessScenarioTest, ClassifyCommandPrintsOneLinePerFile) {
     std::ofstream(roots.Persistent() / "broken.points") << "{\"data\": [";
     std::ofstream(roots.Persistent() / "empty.points") << "{\"style\": 1, \"data\": []}";
     std::ostringstream out;
-    int status = ClassifyFiles({DrawingFile("ladder"), DrawingFile("apple"), (roots.Persistent() / "broken.points").string(),
-                                "/no/such/file.points", (roots.Persistent() / "empty.points").string()},
-                               out);
+    int status = ClassifyFiles(
+        {DrawingFile("ladder"), DrawingFile("apple"), (roots.Persistent() / "broken.points").string(),
+         "/no/such/file.points", (roots.Persistent() / "empty.points").string()},
+        out);
     EXPECT_EQ(status, 1);
     std::vector<std::string> lines;
     std::string line;
@@ -178,7 +181,7 @@ TEST_F(GuessScenarioTest, MirroredDrawingOfTheItemWins) {
             for (engine::Vector2& p : stroke.points) p.x = -p.x;
         auto rig = Rig(item, true);
         rig->PlayTouches(drawing);
-        const std::string label = rig->model()->LastLabel();    // a whole vocabulary line, "cup,mug"
+        const std::string label = rig->model()->LastLabel();  // a whole vocabulary line, "cup,mug"
         EXPECT_EQ(label.substr(0, label.find(',')), item);
         EXPECT_EQ(rig->correctCount(), 1);
         EXPECT_TRUE(rig->controller()->isCorrect);

@@ -19,8 +19,8 @@ class EpisodeLoadTest : public scenario::GameTest {
 protected:
     void BeforeBoot() override {
         // A returning player who has reached episode 4's first level.
-        engine::Preferences::Instance().SetString(
-            "SAVE_GAME_DATA", R"({"Hearts":5,"LevelsUnlocked":60,"CountDownTime":""})");
+        engine::Preferences::Instance().SetString("SAVE_GAME_DATA",
+                                                  R"({"Hearts":5,"LevelsUnlocked":60,"CountDownTime":""})");
     }
     // Level 61 tapped on the level select, as a player does.
     void TapLevel61() {
@@ -30,9 +30,7 @@ protected:
         ASSERT_TRUE(menu && menu->Pages().size() >= 4);
         menu->Pages()[3]->OnLevelButtonPressed(60);
     }
-    PopupNotification* ErrorPopup() {
-        return dynamic_cast<PopupNotification*>(UIManager::Instance()->GetTopPopup());
-    }
+    PopupNotification* ErrorPopup() { return dynamic_cast<PopupNotification*>(UIManager::Instance()->GetTopPopup()); }
     void Shot(const std::string& name) {
         const auto dir = std::filesystem::path(MW_BINARY_DIR) / "screenshots" / "levels";
         std::filesystem::create_directories(dir);
@@ -105,8 +103,11 @@ namespace {
 // The packaged content without one episode scene.
 class SceneRefused : public ContentSource {
 public:
-    SceneRefused(std::shared_ptr<ContentSource> inner, std::string scene) : inner_(std::move(inner)), scene_(std::move(scene)) {}
-    void GetBundleTemplate(const std::string& name, TemplateCallback done) override { inner_->GetBundleTemplate(name, done); }
+    SceneRefused(std::shared_ptr<ContentSource> inner, std::string scene)
+        : inner_(std::move(inner)), scene_(std::move(scene)) {}
+    void GetBundleTemplate(const std::string& name, TemplateCallback done) override {
+        inner_->GetBundleTemplate(name, done);
+    }
     void GetResultItem(const std::string& key, TemplateCallback done) override { inner_->GetResultItem(key, done); }
     bool IsColoringItem(const std::string& key) const override { return inner_->IsColoringItem(key); }
     void GetDrawingData(const std::string& key, TextCallback done) override { inner_->GetDrawingData(key, done); }

@@ -54,8 +54,8 @@ protected:
     }
     // The game's start on the data folder of `roots`.
     void Boot() {
-        Marrowick::TrackingManager::SetObserver(
-            [this](const std::string& name, const std::string& value, const std::string&) { events.push_back(name + ":" + value); });
+        Marrowick::TrackingManager::SetObserver([this](const std::string& name, const std::string& value,
+                                                       const std::string&) { events.push_back(name + ":" + value); });
         harness::GameStart start;
         start.gameStage = true;
         start.beforeScene = [this](engine::Application&) { BeforeBoot(); };
@@ -128,8 +128,8 @@ protected:
 class LastLevelOfEpisodeOneTest : public GameTest {
 protected:
     void BeforeBoot() override {
-        engine::Preferences::Instance().SetString(
-            "SAVE_GAME_DATA", R"({"Hearts":5,"LevelsUnlocked":19,"CountDownTime":""})");
+        engine::Preferences::Instance().SetString("SAVE_GAME_DATA",
+                                                  R"({"Hearts":5,"LevelsUnlocked":19,"CountDownTime":""})");
     }
 };
 

@@ -20,7 +20,9 @@ namespace {
 
 class HeartsScenario : public scenario::GameTest {
 protected:
-    void BeforeBoot() override { engine::WallClock::Set(engine::WallClock::TimePoint{std::chrono::seconds{1798027200}}); }
+    void BeforeBoot() override {
+        engine::WallClock::Set(engine::WallClock::TimePoint{std::chrono::seconds{1798027200}});
+    }
     void TearDown() override {
         scenario::GameTest::TearDown();
         engine::WallClock::Reset();
@@ -52,14 +54,17 @@ protected:
     // Into level 1 from the level select, through the line to the drawing screen.
     void EnterLevelOne() {
         TapLevelOne();
-        ASSERT_TRUE(driver->WaitFor(30, [&] {
-            if (Current() == MenuType::MENU_DRAW && driver->Settled() && !Tutorial::IsOverlayShowing() &&
-                driver->ButtonCentre("BottomBar/Back"))
-                return true;
-            auto* d = Dialog::Instance();
-            if ((d && d->waitForInput) || Tutorial::IsOverlayShowing()) driver->Tap({270, 430});
-            return false;
-        })) << "no drawing screen, on " << MenuTypeName(Current());
+        ASSERT_TRUE(driver->WaitFor(30,
+                                    [&] {
+                                        if (Current() == MenuType::MENU_DRAW && driver->Settled() &&
+                                            !Tutorial::IsOverlayShowing() && driver->ButtonCentre("BottomBar/Back"))
+                                            return true;
+                                        auto* d = Dialog::Instance();
+                                        if ((d && d->waitForInput) || Tutorial::IsOverlayShowing())
+                                            driver->Tap({270, 430});
+                                        return false;
+                                    }))
+            << "no drawing screen, on " << MenuTypeName(Current());
     }
     // The same, and back out.
     void EnterAndLeaveLevelOne() {
@@ -78,8 +83,9 @@ TEST_F(HeartsScenario, ANewPlayerDrawsLevelsOneToTwentyOneWaitingForHeartsWhenTh
     std::vector<std::string> cinematics;
     LevelSpawner* spawner = LevelSpawner::Instance();
     ASSERT_TRUE(spawner && spawner->CinematicEvent);
-    ListenAtRunTime<StringEventListener>(spawner, spawner->CinematicEvent,
-                                         [&](const std::string& trigger) { cinematics.push_back(trigger + "@" + std::to_string(round->CurrentLevel() + 1)); });
+    ListenAtRunTime<StringEventListener>(spawner, spawner->CinematicEvent, [&](const std::string& trigger) {
+        cinematics.push_back(trigger + "@" + std::to_string(round->CurrentLevel() + 1));
+    });
     PlayLevelsOptions play;
     play.first = 1;
     play.last = 21;
@@ -101,7 +107,8 @@ TEST_F(HeartsScenario, ANewPlayerDrawsLevelsOneToTwentyOneWaitingForHeartsWhenTh
     const int given = GameSettings::MaxHearts + GameSettings::TutorialRewarded + GameSettings::ExtraHeartsRewarded;
     EXPECT_EQ(waits, std::max(0, 20 - given));
     EXPECT_EQ(save->Hearts(), given + waits - 20);
-    for (int level = 1; level <= 21; ++level) EXPECT_EQ(Count("level_attempts_" + std::to_string(level) + ":"), 1) << level;
+    for (int level = 1; level <= 21; ++level)
+        EXPECT_EQ(Count("level_attempts_" + std::to_string(level) + ":"), 1) << level;
     EXPECT_EQ(Count("level_attempts_-1"), 0);
     // Level 21 came through episode 2's entrance.
     EXPECT_NE(std::find(cinematics.begin(), cinematics.end(), "entrance@21"), cinematics.end())
@@ -191,8 +198,8 @@ TEST_F(HeartsScenario, TheHeaderCounterFollowsTheCountAndCountsDownToTheNextHear
     EXPECT_TRUE(hud->DescriptionGroup->activeSelf());
     EXPECT_EQ(hud->Description->GetText(), "Next heart in 5:00");
     driver->WaitFor(2.5, [] { return false; });
-    EXPECT_NE(hud->Description->GetText().find("4:5"), std::string::npos) << "the countdown ticks: "
-                                                                        << hud->Description->GetText();
+    EXPECT_NE(hud->Description->GetText().find("4:5"), std::string::npos)
+        << "the countdown ticks: " << hud->Description->GetText();
 
     // Away for one refill interval: the heart is back when the game returns; none runs at the cap.
     Away(std::chrono::seconds(GameSettings::BonusHeartTime));

@@ -160,9 +160,8 @@ TEST_F(LevelFlowTest, UndoEraseThePickerAndOneWinPerAttempt) {
 
     int resultPushes = 0;
     auto* pushes = app->engine().assets().Get<MenuTypeEvent>("PushMenuEvent");
-    ListenAtRunTime<MenuTypeEventListener>(LevelSpawner::Instance(), pushes, [&](MenuType t) {
-        resultPushes += t == MenuType::MENU_RESULT;
-    });
+    ListenAtRunTime<MenuTypeEventListener>(LevelSpawner::Instance(), pushes,
+                                           [&](MenuType t) { resultPushes += t == MenuType::MENU_RESULT; });
     const double end = driver->Draw(scenario::PreparedDrawing("house"));
     ASSERT_TRUE(driver->WaitFor(end - driver->Now() + 10, [] { return GameHandler::Instance()->HasWon(); }));
     EXPECT_EQ(ActiveLines().front()->startColor(), chosen->color);
@@ -416,7 +415,8 @@ TEST_F(LevelFlowTest, TheCardWearsItsLookAndWatchShowsAnotherPlayersDrawingOnceL
     EXPECT_TRUE(result->imgAvata->sprite && result->imgAvata->sprite == result->avatarSprite);
     EXPECT_TRUE(result->objMoney->activeInHierarchy() && result->badge->activeInHierarchy());
     std::string money = TextAt(result, "Card/Money/Count");
-    for (size_t open; (open = money.find('<')) != std::string::npos;) money.erase(open, money.find('>', open) - open + 1);
+    for (size_t open; (open = money.find('<')) != std::string::npos;)
+        money.erase(open, money.find('>', open) - open + 1);
     EXPECT_EQ(money, std::to_string(save->Hearts()) + "/" + std::to_string(GameSettings::HeartCap()));
     const auto topIs = [](MenuType t) {
         auto* top = UIManager::Instance()->GetTopPopup();

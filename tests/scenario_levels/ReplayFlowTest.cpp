@@ -77,7 +77,8 @@ protected:
         const engine::Color32 want = engine::Color32::From(ink);
         engine::Color32 first = screen.GetPixel(static_cast<int>(r.x) + 4, static_cast<int>(r.y) + 4);
         auto near = [](engine::Color32 a, engine::Color32 b) {
-            return std::abs(int(a.r) - int(b.r)) < 40 && std::abs(int(a.g) - int(b.g)) < 40 && std::abs(int(a.b) - int(b.b)) < 40;
+            return std::abs(int(a.r) - int(b.r)) < 40 && std::abs(int(a.g) - int(b.g)) < 40 &&
+                   std::abs(int(a.b) - int(b.b)) < 40;
         };
         for (int y = static_cast<int>(r.y) + 2; y < static_cast<int>(r.yMax()) - 2; ++y)
             for (int x = static_cast<int>(r.x) + 2; x < static_cast<int>(r.xMax()) - 2; ++x) {

@@ -28,7 +28,7 @@ TEST_F(RewardAnnouncementTest, ARewardEarnedByAWinOpensOverTheResultScreen) {
         save->LocalData().LevelsUnlocked = c.level - 1;
         save->SaveLocal();
         int heartsAtFirstOpen = -1;
-        int heartsWhileDrawing = -1;  // once the heart for the level is spent
+        int heartsWhileDrawing = -1;       // once the heart for the level is spent
         std::vector<MenuType> openedOver;  // the current menu whenever the unlock popup opened
         bool wasOpen = false;
         PlayLevelsOptions play;
@@ -75,10 +75,13 @@ TEST_F(RewardAnnouncementTest, MilestoneHeartsSurviveAGameKilledBeforeCollect) {
         const double end = driver->Draw(scenario::PreparedDrawing(RoundInfo::ItemKey(round->GetExactCurrentItemName())));
         ASSERT_TRUE(driver->WaitFor(end - driver->Now() + 8, [] { return GameHandler::Instance()->HasWon(); }));
         // The announcement is up over the result screen and nobody collects it.
-        ASSERT_TRUE(driver->WaitFor(30, [&] {
-            UIManager* ui = UIManager::Instance();
-            return Current() == MenuType::MENU_RESULT && ui && ui->HasPopup(MenuType::POPUP_UNLOCKED);
-        })) << "on " << MenuTypeName(Current());
+        ASSERT_TRUE(driver->WaitFor(30,
+                                    [&] {
+                                        UIManager* ui = UIManager::Instance();
+                                        return Current() == MenuType::MENU_RESULT && ui &&
+                                               ui->HasPopup(MenuType::POPUP_UNLOCKED);
+                                    }))
+            << "on " << MenuTypeName(Current());
         Restart();
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(save->LevelsUnlock(), level);

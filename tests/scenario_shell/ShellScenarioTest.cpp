@@ -101,9 +101,9 @@ TEST_F(ShellScenario, MainMenuComesUpAndTheBannerShowsANotice) {
 TEST_F(ShellScenario, MainMenuButtonsOpenPopupsThatCloseByButtonOrBack) {
     WaitFor(MenuType::MENU_MAIN);
     struct Case {
-        const char* open;       // path of the button on the main menu
+        const char* open;  // path of the button on the main menu
         MenuType type;
-        const char* close;      // button of the popup, or nullptr for the back key
+        const char* close;  // button of the popup, or nullptr for the back key
         const char* shot;
     };
     const Case cases[] = {
@@ -140,16 +140,20 @@ TEST_F(ShellScenario, LockedColoursNameTheirGoalInTheRightNumber) {
         const char* text;
     };
     const Case cases[] = {
-        {6, "Watch a level's story to the end"}, {7, "Watch 3 level stories to the end"},
-        {8, "Invite 1 friend"},                  {9, "Invite 3 friends"},
-        {10, "Send 1 gift"},                     {12, "Have 1 friend who plays"},
+        {6, "Watch a level's story to the end"},
+        {7, "Watch 3 level stories to the end"},
+        {8, "Invite 1 friend"},
+        {9, "Invite 3 friends"},
+        {10, "Send 1 gift"},
+        {12, "Have 1 friend who plays"},
         {3, "Finish 5 levels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         engine::RectTransform* cell = nullptr;
         for (size_t i = 0; i < group->items.size() && i < group->colorItems.size(); ++i)
-            if (group->colorItems[i] >= 0 && group->shopData->colorItems[static_cast<size_t>(group->colorItems[i])].ID == c.id)
+            if (group->colorItems[i] >= 0 &&
+                group->shopData->colorItems[static_cast<size_t>(group->colorItems[i])].ID == c.id)
                 cell = dynamic_cast<engine::RectTransform*>(group->items[i]->transform());
         ASSERT_NE(cell, nullptr);
         const engine::Rect r = cell->WorldRect();
@@ -212,7 +216,8 @@ TEST_F(ShellScenario, NotificationAndConfirmationShowTheirTextsAndRunTheChosenAc
     Tap("Panel/OK");
     WaitFor(MenuType::MENU_MAIN);
     int cancelled = 0, confirmed = 0;
-    UI()->ShowPopupConfirmation("Choose", "Keep this?", [&] { ++confirmed; }, [&] { ++cancelled; });
+    UI()->ShowPopupConfirmation(
+        "Choose", "Keep this?", [&] { ++confirmed; }, [&] { ++cancelled; });
     WaitFor(MenuType::POPUP_CONFIRMATION);
     Shot("popup_confirmation");
     Tap("Panel/Cancel");
@@ -319,7 +324,8 @@ TEST_F(ShellScenario, ALanguageSwitchIsABriefFadeOverTheRebuild) {
     EXPECT_EQ(Top(), MenuType::POPUP_SETTINGS) << "the screens came back under the fade";
     EXPECT_LT(covered, 1.2) << "the screen was covered for " << covered << " s (dark " << dark << " s)";
     EXPECT_LT(dark, 0.6) << "fully dark for " << dark << " s";
-    std::cout << "covered " << covered << " s, dark " << dark << " s, from the tap " << app->engine().time().unscaledTime - start << " s\n";
+    std::cout << "covered " << covered << " s, dark " << dark << " s, from the tap "
+              << app->engine().time().unscaledTime - start << " s\n";
 }
 
 // Every language, chosen in the languages popup over the settings popup, rebuilds the
@@ -363,7 +369,9 @@ TEST_F(ShellScenario, EveryLanguageRebuildsTheScreensWithItsTextsAndGlyphs) {
         }
         EXPECT_GT(shown, 10);
         // Only a word such as "OK" may read as in English.
-        if (code != "EN") { EXPECT_LE(shown - changed, 1) << previous << " -> " << code << ": " << unchanged; }
+        if (code != "EN") {
+            EXPECT_LE(shown - changed, 1) << previous << " -> " << code << ": " << unchanged;
+        }
         Shot("settings_" + code);
     }
     Back();

@@ -19,7 +19,8 @@ TEST_F(PatternPicturesTest, TheColoursPopupShowsEveryPatternWithItsPicture) {
     auto* shop = app->engine().assets().Get<ShopData>("ShopData");
     ASSERT_TRUE(shop);
     UIManager::Instance()->PushPopUp(MenuType::POPUP_ITEMS);
-    ASSERT_TRUE(driver->WaitFor(5, [] { return UIManager::Instance()->GetTopPopup() && !UIManager::Instance()->IsMenuInTransition(); }));
+    ASSERT_TRUE(driver->WaitFor(
+        5, [] { return UIManager::Instance()->GetTopPopup() && !UIManager::Instance()->IsMenuInTransition(); }));
     int patterned = 0;
     for (ColorItemCell* cell : engine::FindObjectsOfType<ColorItemCell>()) {
         const ColorItem* item = shop->GetColorItemFromColorID(cell->ID);

@@ -19,7 +19,9 @@ namespace {
 struct Box {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     float Area() const { return std::max(0.f, x1 - x0) * std::max(0.f, y1 - y0); }
-    Box Cut(const Box& o) const { return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)}; }
+    Box Cut(const Box& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
     bool Inside(const Box& o) const { return x0 >= o.x0 && y0 >= o.y0 && x1 <= o.x1 && y1 <= o.y1; }
 };
 
@@ -50,7 +52,8 @@ protected:
     void Load(int level) {
         round->SetLevel(level - 1);
         bool ready = false;
-        UIManager::Instance()->StartCheckingEpisode(GameSettings::EpisodeOfLevel(level - 1), [&] { ready = true; }, false, false);
+        UIManager::Instance()->StartCheckingEpisode(
+            GameSettings::EpisodeOfLevel(level - 1), [&] { ready = true; }, false, false);
         ASSERT_TRUE(driver->WaitFor(60, [&] { return ready; })) << "episode content of level " << level;
         // A new episode's content comes with the loading menu over the main menu.
         if (Current() != MenuType::MENU_MAIN) UIManager::Instance()->PushMenu(MenuType::MENU_MAIN, {}, true);

@@ -16,12 +16,12 @@ constexpr const char* kPage = "http://127.0.0.1:8000";
 
 struct Case {
     const char* name;
-    bool configured;      // the server allows kPage
-    const char* method;   // OPTIONS (a preflight) or POST
-    const char* origin;   // empty: no Origin header
+    bool configured;     // the server allows kPage
+    const char* method;  // OPTIONS (a preflight) or POST
+    const char* origin;  // empty: no Origin header
     bool token;
     int status;
-    bool allowHeader;     // Access-Control-Allow-Origin: kPage in the answer
+    bool allowHeader;  // Access-Control-Allow-Origin: kPage in the answer
 };
 
 TEST(ServerCrossOrigin, OnlyTheConfiguredOriginIsAnswered) {
@@ -68,9 +68,13 @@ TEST(ServerCrossOrigin, OnlyTheConfiguredOriginIsAnswered) {
 TEST(ServerCrossOrigin, OptionTakesAnOriginOnly) {
     ::setenv("MARROWICK_TOKEN", "t", 1);
     const std::pair<const char*, bool> values[] = {
-        {"http://127.0.0.1:8000", true}, {"https://play.example.com", true},
-        {"http://127.0.0.1:8000/", false}, {"http://127.0.0.1:8000/game", false},
-        {"ftp://127.0.0.1", false}, {"127.0.0.1:8000", false}, {"http://", false},
+        {"http://127.0.0.1:8000", true},
+        {"https://play.example.com", true},
+        {"http://127.0.0.1:8000/", false},
+        {"http://127.0.0.1:8000/game", false},
+        {"ftp://127.0.0.1", false},
+        {"127.0.0.1:8000", false},
+        {"http://", false},
     };
     for (const auto& [value, ok] : values) {
         SCOPED_TRACE(value);

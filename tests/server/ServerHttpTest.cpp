@@ -62,9 +62,10 @@ class ServerHttp : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        WriteFile(dir / "GameConfig.json",
-                  R"({"cfgId":"served-1","bundleConfig":{"assetsNames":["old"],"bundleInfos":[],)"
-                  R"("modelInfo":{"URL":"m","bundleVersion":1},"fakeDrawings":[]},"MaxHearts":5,"LevelsInfo":[{"ItemName":"apple"}]})");
+        WriteFile(
+            dir / "GameConfig.json",
+            R"({"cfgId":"served-1","bundleConfig":{"assetsNames":["old"],"bundleInfos":[],)"
+            R"("modelInfo":{"URL":"m","bundleVersion":1},"fakeDrawings":[]},"MaxHearts":5,"LevelsInfo":[{"ItemName":"apple"}]})");
         level4 = Bytes(300000, 4);
         WriteFile(dir / "bundles/episode4/1/episode4.level", "old version");
         WriteFile(dir / "bundles/episode4/1/episode4.scene", "old version");
@@ -80,8 +81,9 @@ protected:
         fs::remove_all(dir);
     }
     std::string ConfigUrl() const {
-        const json answer = server->PostJson("/rc/config", {{"bundleId", "com.quillfen.marrowick"}, {"qfUid", "q"},
-                                                            {"platform", "Android"}, {"buildNumber", 105}});
+        const json answer = server->PostJson(
+            "/rc/config",
+            {{"bundleId", "com.quillfen.marrowick"}, {"qfUid", "q"}, {"platform", "Android"}, {"buildNumber", 105}});
         return answer.is_null() ? "" : answer.value("message", "");
     }
     json Stats() const { return json::parse(server->Client().Get("/test/stats")->body); }
@@ -94,7 +96,10 @@ protected:
 TEST_F(ServerHttp, EveryRequestNeedsTheRightToken) {
     const std::string configPath = PathOf(ConfigUrl());
     ASSERT_FALSE(configPath.empty());
-    struct Case { const char* name; httplib::Headers headers; };
+    struct Case {
+        const char* name;
+        httplib::Headers headers;
+    };
     const std::string wrongSameLength(std::string(kToken).size(), 'x');
     const Case cases[] = {
         {"no token", {}},
@@ -110,7 +115,8 @@ TEST_F(ServerHttp, EveryRequestNeedsTheRightToken) {
         const auto auth = client.Post("/player/auth", c.headers, R"({"developerDeviceId":"d"})", "application/json");
         const auto file = client.Get(configPath.c_str(), c.headers);
         const auto bundle = client.Get("/bundles/episode4/2/episode4.level", c.headers);
-        const auto proxy = client.Get(("/game/proxy?link=" + httplib::detail::encode_query_param(server->Base() + "config")).c_str(), c.headers);
+        const auto proxy = client.Get(
+            ("/game/proxy?link=" + httplib::detail::encode_query_param(server->Base() + "config")).c_str(), c.headers);
         for (const auto* r : {&auth, &file, &bundle, &proxy}) {
             ASSERT_TRUE(*r) << c.name;
             EXPECT_EQ((*r)->status, 401) << c.name;
@@ -121,16 +127,26 @@ TEST_F(ServerHttp, EveryRequestNeedsTheRightToken) {
     httplib::Client client = server->Client(false);
     client.set_keep_alive(true);
     EXPECT_EQ(client.Post("/player/auth", std::string(5000, ' '), "application/json")->status, 401);
-    const auto ok = client.Post("/player/auth", {{"Quillfen-Token", kToken}}, R"({"developerDeviceId":"d"})", "application/json");
+    const auto ok = client.Post("/player/auth", {{"Quillfen-Token", kToken}}, R"({"developerDeviceId":"d"})",
+                                "application/json");
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->status, 200);
 }
 
 TEST_F(ServerHttp, MalformedRequestsGet400AndTheServerGoesOn) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    const std::string cases[] = {"", "{bad", "[]", "\"text\"", "null", "{\"bundleId\":5}", "{\"buildNumber\":\"105\"}",
-                                 "{\"buildNumber\":1.5}", "{\"buildNumber\":99999999999999999999}", deep,
-                                 "{\"bundleId\":\"\xff\xfe\"}", "{\"a\":1}{\"b\":2}"};
+    const std::string cases[] = {"",
+                                 "{bad",
+                                 "[]",
+                                 "\"text\"",
+                                 "null",
+                                 "{\"bundleId\":5}",
+                                 "{\"buildNumber\":\"105\"}",
+                                 "{\"buildNumber\":1.5}",
+                                 "{\"buildNumber\":99999999999999999999}",
+                                 deep,
+                                 "{\"bundleId\":\"\xff\xfe\"}",
+                                 "{\"a\":1}{\"b\":2}"};
     for (const std::string& body : cases) {
         const httplib::Result r = server->Post("/rc/config", body);
         ASSERT_TRUE(r) << body.substr(0, 40);
@@ -138,10 +154,11 @@ TEST_F(ServerHttp, MalformedRequestsGet400AndTheServerGoesOn) {
         EXPECT_TRUE(json::accept(r->body)) << r->body;
     }
     // Broken HTTP on raw connections.
-    for (const std::string& raw : {std::string("GARBAGE\r\n\r\n"), std::string("POST /rc/config HTTP/1.1\r\nContent-Length: abc\r\n\r\n"),
-                                  std::string("GET /%zz%00 HTTP/1.1\r\nQuillfen-Token: ") + kToken + "\r\n\r\n",
-                                  std::string("POST /rc/config HTTP/1.1\r\nQuillfen-Token: ") + kToken +
-                                      "\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n"}) {
+    for (const std::string& raw :
+         {std::string("GARBAGE\r\n\r\n"), std::string("POST /rc/config HTTP/1.1\r\nContent-Length: abc\r\n\r\n"),
+          std::string("GET /%zz%00 HTTP/1.1\r\nQuillfen-Token: ") + kToken + "\r\n\r\n",
+          std::string("POST /rc/config HTTP/1.1\r\nQuillfen-Token: ") + kToken +
+              "\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n"}) {
         const std::string answer = RawExchange(server->Port(), raw);
         EXPECT_TRUE(answer.starts_with("HTTP/1.1 4")) << raw << " -> " << answer.substr(0, 40);
     }
@@ -150,13 +167,15 @@ TEST_F(ServerHttp, MalformedRequestsGet400AndTheServerGoesOn) {
 
 TEST_F(ServerHttp, SizeLimits) {
     // Body over the limit (1 MiB by default).
-    const httplib::Result big = server->Post("/player/data/save", "{\"data\":\"" + std::string((1 << 20) + 10, 'a') + "\"}");
+    const httplib::Result big = server->Post("/player/data/save",
+                                             "{\"data\":\"" + std::string((1 << 20) + 10, 'a') + "\"}");
     ASSERT_TRUE(big);
     EXPECT_EQ(big->status, 413);
     // Too many header fields, and too many header bytes in all.
     // 64 header fields pass, 65 do not.
     const auto withFields = [&](int count) {
-        std::string request = "POST /player/auth HTTP/1.1\r\nQuillfen-Token: " + std::string(kToken) + "\r\nContent-Length: 2\r\n";
+        std::string request = "POST /player/auth HTTP/1.1\r\nQuillfen-Token: " + std::string(kToken) +
+                              "\r\nContent-Length: 2\r\n";
         for (int i = 2; i < count; ++i) request += "X-Extra-" + std::to_string(i) + ": 1\r\n";
         return RawExchange(server->Port(), request + "\r\n{}");
     };
@@ -179,9 +198,15 @@ TEST_F(ServerHttp, SizeLimits) {
 }
 
 TEST_F(ServerHttp, DeviceIdentityRecord) {
-    const json device = {{"advertisingId", ""}, {"developerDeviceId", "device-1"}, {"bundleId", "com.quillfen.marrowick"},
-                         {"platform", "Android"}, {"country", "FR"}, {"device", "Pixel"}, {"osVersion", "14"},
-                         {"qfUid", ""}, {"facebookId", ""}};
+    const json device = {{"advertisingId", ""},
+                         {"developerDeviceId", "device-1"},
+                         {"bundleId", "com.quillfen.marrowick"},
+                         {"platform", "Android"},
+                         {"country", "FR"},
+                         {"device", "Pixel"},
+                         {"osVersion", "14"},
+                         {"qfUid", ""},
+                         {"facebookId", ""}};
     const httplib::Result first = server->Post("/player/auth", device.dump());
     ASSERT_TRUE(first);
     ASSERT_EQ(first->status, 200);
@@ -233,7 +258,10 @@ TEST_F(ServerHttp, ConfigurationListsTheHostedBundlesAndChangesItsAddressWithThe
     const std::string second = ConfigUrl();
     EXPECT_NE(second, url);
     EXPECT_EQ(server->Client().Get(PathOf(url).c_str())->status, 404);
-    EXPECT_EQ(json::parse(server->Client().Get(PathOf(second).c_str())->body)["bundleConfig"]["bundleInfos"][1]["bundleVersion"], 3);
+    EXPECT_EQ(
+        json::parse(
+            server->Client().Get(PathOf(second).c_str())->body)["bundleConfig"]["bundleInfos"][1]["bundleVersion"],
+        3);
     WriteFile(dir / "GameConfig.json", R"({"cfgId":"served-2","MaxHearts":6,"LevelsInfo":[]})");
     const std::string third = ConfigUrl();
     EXPECT_NE(third, second);
@@ -326,7 +354,9 @@ TEST_F(ServerHttp, ProxyRefusesEveryOtherAddressWithoutConnecting) {
         EXPECT_EQ(r->body.find("leaked"), std::string::npos);
     }
     EXPECT_EQ(server->Client().Get("/game/proxy")->status, 400) << "no link";
-    EXPECT_EQ(server->Client().Get(("/game/proxy?link=" + server->Base() + "a&link=" + server->Base() + "b").c_str())->status, 400)
+    EXPECT_EQ(
+        server->Client().Get(("/game/proxy?link=" + server->Base() + "a&link=" + server->Base() + "b").c_str())->status,
+        400)
         << "two links";
     EXPECT_EQ(hits, 0);
     EXPECT_EQ(Stats()["proxyRelays"], 0);
@@ -341,17 +371,19 @@ TEST_F(ServerHttp, BundleDownloadsAndTheirHooks) {
     EXPECT_EQ(whole->status, 200);
     EXPECT_EQ(whole->body, level4);
     EXPECT_EQ(whole->get_header_value("Content-Type"), "application/zip");
-    for (const char* wrong : {"/bundles/episode4/2/episode5.level", "/bundles/episode4/9/episode4.level",
-                              "/bundles/episode4/2/episode4.zip", "/bundles/episode4/x/episode4.level",
-                              "/bundles/../GameConfig.json", "/bundles/episode4/2/../2/episode4.level",
-                              "/bundles/episode4/2"})
+    for (const char* wrong :
+         {"/bundles/episode4/2/episode5.level", "/bundles/episode4/9/episode4.level",
+          "/bundles/episode4/2/episode4.zip", "/bundles/episode4/x/episode4.level", "/bundles/../GameConfig.json",
+          "/bundles/episode4/2/../2/episode4.level", "/bundles/episode4/2"})
         EXPECT_EQ(client.Get(wrong)->status, 404) << wrong;
 
     // Cut once in the middle: the length is announced, the connection closes after 100000 bytes.
     ASSERT_FALSE(server->PostJson("/test/hooks", {{"cutBundleAfterBytes", 100000}}).is_null());
     std::string received;
-    const auto cut = server->Client().Get("/bundles/episode4/2/episode4.level",
-                                          [&](const char* data, size_t n) { received.append(data, n); return true; });
+    const auto cut = server->Client().Get("/bundles/episode4/2/episode4.level", [&](const char* data, size_t n) {
+        received.append(data, n);
+        return true;
+    });
     EXPECT_FALSE(cut) << "a cut download is not a whole answer";
     EXPECT_EQ(received, level4.substr(0, 100000));
     const auto next = server->Client().Get("/bundles/episode4/2/episode4.level");
@@ -361,8 +393,8 @@ TEST_F(ServerHttp, BundleDownloadsAndTheirHooks) {
     // Direct downloads refused twice; the proxy is not.
     server->PostJson("/test/hooks", {{"failDirectBundleCount", 2}});
     EXPECT_EQ(client.Get("/bundles/episode4/2/episode4.level")->status, 503);
-    const std::string proxied =
-        "/game/proxy?link=" + httplib::detail::encode_query_param(server->Base() + "bundles/episode4/2/episode4.level");
+    const std::string proxied = "/game/proxy?link=" + httplib::detail::encode_query_param(
+                                                          server->Base() + "bundles/episode4/2/episode4.level");
     EXPECT_EQ(client.Get(proxied.c_str())->body, level4);
     EXPECT_EQ(client.Get("/bundles/episode4/2/episode4.level")->status, 503);
     EXPECT_EQ(client.Get("/bundles/episode4/2/episode4.level")->status, 200);
@@ -372,14 +404,29 @@ TEST_F(ServerHttp, BundleDownloadsAndTheirHooks) {
 }
 
 TEST_F(ServerHttp, TrackingBatchesAreStored) {
-    const json batch = {{"bundleId", "b"}, {"country", "FR"}, {"device", "Pixel"}, {"platform", "Android"},
-                        {"qfUid", "q1"}, {"osVersion", "14"}, {"qfSdkVersion", "0.1.5"},
-                        {"subMessages", {{{"eventName", "open"}, {"value", ""}, {"timeInMs", 1766500000000}, {"id", "s"},
-                                          {"cfgId", "c"}, {"appVersion", "1.0-105"}, {"level", ""}}}}};
+    const json batch = {{"bundleId", "b"},
+                        {"country", "FR"},
+                        {"device", "Pixel"},
+                        {"platform", "Android"},
+                        {"qfUid", "q1"},
+                        {"osVersion", "14"},
+                        {"qfSdkVersion", "0.1.5"},
+                        {"subMessages",
+                         {{{"eventName", "open"},
+                           {"value", ""},
+                           {"timeInMs", 1766500000000},
+                           {"id", "s"},
+                           {"cfgId", "c"},
+                           {"appVersion", "1.0-105"},
+                           {"level", ""}}}}};
     EXPECT_EQ(server->PostJson("/tracking/events", batch), json({{"message", "ok"}}));
     EXPECT_EQ(server->PostJson("/tracking/xpromo", batch), json({{"message", "ok"}}));
-    const json impression = {{"adUnitId", "u"}, {"revenue", 0.01}, {"adgroupPriority", -1}, {"impressions", 1},
-                             {"timestamp", 1766500000000.0}, {"userId", "q1"}};
+    const json impression = {{"adUnitId", "u"},
+                             {"revenue", 0.01},
+                             {"adgroupPriority", -1},
+                             {"impressions", 1},
+                             {"timestamp", 1766500000000.0},
+                             {"userId", "q1"}};
     EXPECT_EQ(server->PostJson("/tracking/impression", impression), json({{"message", "ok"}}));
     const std::vector<std::string> events = server->Storage().TrackingBodies("events");
     ASSERT_EQ(events.size(), 1u);
@@ -395,23 +442,32 @@ TEST_F(ServerHttp, TrackingBatchesAreStored) {
     badEvent["subMessages"][0]["timeInMs"] = "yesterday";
     json badRevenue = impression;
     badRevenue["revenue"] = "much";
-    for (const auto& [path, body] : std::vector<std::pair<std::string, json>>{
-             {"/tracking/events", noId}, {"/tracking/events", notList}, {"/tracking/xpromo", badEvent},
-             {"/tracking/impression", badRevenue}})
+    for (const auto& [path, body] : std::vector<std::pair<std::string, json>>{{"/tracking/events", noId},
+                                                                              {"/tracking/events", notList},
+                                                                              {"/tracking/xpromo", badEvent},
+                                                                              {"/tracking/impression", badRevenue}})
         EXPECT_EQ(server->Post(path, body.dump())->status, 400) << body.dump();
     EXPECT_EQ(server->Storage().TrackingBodies("events").size(), 1u);
 }
 
 TEST_F(ServerHttp, CloudSaveRoundTrip) {
-    const json empty = server->PostJson("/player/data/fetch", {{"qfUid", "q1"}, {"facebookId", "fb1"}, {"bundleId", "b"}});
+    const json empty = server->PostJson("/player/data/fetch",
+                                        {{"qfUid", "q1"}, {"facebookId", "fb1"}, {"bundleId", "b"}});
     EXPECT_EQ(empty, json({{"data", ""}}));
     const std::string record = R"({"hearts":3,"levelsUnlock":12})";
-    EXPECT_FALSE(server->PostJson("/player/data/save",
-                                  {{"qfUid", "q1"}, {"facebookId", "fb1"}, {"bundleId", "b"}, {"data", record}}).is_null());
+    EXPECT_FALSE(server
+                     ->PostJson("/player/data/save",
+                                {{"qfUid", "q1"}, {"facebookId", "fb1"}, {"bundleId", "b"}, {"data", record}})
+                     .is_null());
     // Kept by Facebook id (another device finds it), separately by QFUID when not logged in.
-    EXPECT_EQ(server->PostJson("/player/data/fetch", {{"qfUid", "q2"}, {"facebookId", "fb1"}, {"bundleId", "b"}})["data"], record);
-    EXPECT_EQ(server->PostJson("/player/data/fetch", {{"qfUid", "q1"}, {"facebookId", ""}, {"bundleId", "b"}})["data"], "");
-    EXPECT_EQ(server->PostJson("/player/data/fetch", {{"qfUid", "q1"}, {"facebookId", "fb1"}, {"bundleId", "other"}})["data"], "");
+    EXPECT_EQ(
+        server->PostJson("/player/data/fetch", {{"qfUid", "q2"}, {"facebookId", "fb1"}, {"bundleId", "b"}})["data"],
+        record);
+    EXPECT_EQ(server->PostJson("/player/data/fetch", {{"qfUid", "q1"}, {"facebookId", ""}, {"bundleId", "b"}})["data"],
+              "");
+    EXPECT_EQ(
+        server->PostJson("/player/data/fetch", {{"qfUid", "q1"}, {"facebookId", "fb1"}, {"bundleId", "other"}})["data"],
+        "");
     EXPECT_EQ(server->Post("/player/data/save", R"({"qfUid":"q1","bundleId":"b","data":"{not json"})")->status, 400);
     EXPECT_EQ(server->Post("/player/data/save", R"({"qfUid":"q1","bundleId":"b","data":{"hearts":3}})")->status, 400)
         << "data is JSON text, not an object";
@@ -421,9 +477,10 @@ TEST_F(ServerHttp, CloudSaveRoundTrip) {
 
 TEST_F(ServerHttp, InboxSendFetchMarkRead) {
     const json send = {{"bundleId", "b"}, {"fromFacebookId", "alice"}, {"toFacebookId", "bob, carol' OR '1'='1"},
-                       {"message", "1"}, {"messageType", "gift"}, {"text", "a heart"}};
+                       {"message", "1"},  {"messageType", "gift"},     {"text", "a heart"}};
     EXPECT_EQ(server->PostJson("/player/messages/send", send), json({{"message", "ok"}}));
-    const httplib::Result forBob = server->Post("/player/messages", R"({"bundleId":"b","facebookId":"bob","messageType":"gift"})");
+    const httplib::Result forBob = server->Post("/player/messages",
+                                                R"({"bundleId":"b","facebookId":"bob","messageType":"gift"})");
     ASSERT_TRUE(forBob);
     const json bob = json::parse(forBob->body);
     ASSERT_EQ(bob.size(), 1u);
@@ -433,15 +490,27 @@ TEST_F(ServerHttp, InboxSendFetchMarkRead) {
                                             R"("messageType":"gift","messageState":"unread","expiredAt":\d+\}\])")))
         << forBob->body;
     // The quote is part of the id, not of the query.
-    EXPECT_EQ(server->PostJson("/player/messages", {{"bundleId", "b"}, {"facebookId", "carol' OR '1'='1"}, {"messageType", "gift"}}).size(), 1u);
-    EXPECT_EQ(server->PostJson("/player/messages", {{"bundleId", "b"}, {"facebookId", "carol"}, {"messageType", "gift"}}).size(), 0u);
-    EXPECT_EQ(server->PostJson("/player/messages", {{"bundleId", "b"}, {"facebookId", "bob"}, {"messageType", "invite"}}).size(), 0u);
+    EXPECT_EQ(server
+                  ->PostJson("/player/messages",
+                             {{"bundleId", "b"}, {"facebookId", "carol' OR '1'='1"}, {"messageType", "gift"}})
+                  .size(),
+              1u);
+    EXPECT_EQ(
+        server->PostJson("/player/messages", {{"bundleId", "b"}, {"facebookId", "carol"}, {"messageType", "gift"}}).size(),
+        0u);
+    EXPECT_EQ(
+        server->PostJson("/player/messages", {{"bundleId", "b"}, {"facebookId", "bob"}, {"messageType", "invite"}}).size(),
+        0u);
 
     const json mark = {{"bundleId", "b"}, {"messageId", bob[0]["messageId"]}};
     EXPECT_EQ(server->PostJson("/player/messages/mark", mark), json({{"message", "ok"}}));
-    EXPECT_EQ(server->PostJson("/player/messages", {{"bundleId", "b"}, {"facebookId", "bob"}, {"messageType", "gift"}}).size(), 0u);
+    EXPECT_EQ(
+        server->PostJson("/player/messages", {{"bundleId", "b"}, {"facebookId", "bob"}, {"messageType", "gift"}}).size(),
+        0u);
     EXPECT_EQ(server->Post("/player/messages/mark", R"({"bundleId":"b","messageId":"nope"})")->status, 404);
-    EXPECT_EQ(server->Post("/player/messages/send", R"({"bundleId":"b","fromFacebookId":"alice","toFacebookId":" , "})")->status, 400);
+    EXPECT_EQ(
+        server->Post("/player/messages/send", R"({"bundleId":"b","fromFacebookId":"alice","toFacebookId":" , "})")->status,
+        400);
 }
 
 TEST_F(ServerHttp, CrossPromotionAndPushRegistration) {
@@ -452,9 +521,8 @@ TEST_F(ServerHttp, CrossPromotionAndPushRegistration) {
               R"({"resolution":"256x256","name":"Other","bundleId":"com.quillfen.other","campaignId":7}, 3])");
     const httplib::Result promo = server->Post("/player/promo/fetch/v2", request.dump());
     ASSERT_TRUE(promo);
-    EXPECT_EQ(promo->body,
-              R"([{"imageLink":"","clickedLink":"","name":"Other","impressionLink":"","campaignId":"7",)"
-              R"("bundleId":"com.quillfen.other","appId":"","resolution":"256x256"}])");
+    EXPECT_EQ(promo->body, R"([{"imageLink":"","clickedLink":"","name":"Other","impressionLink":"","campaignId":"7",)"
+                           R"("bundleId":"com.quillfen.other","appId":"","resolution":"256x256"}])");
     WriteFile(dir / "crosspromo.json", "{broken");
     EXPECT_EQ(server->PostJson("/player/promo/fetch/v2", request), json::array());
 
@@ -473,7 +541,8 @@ TEST_F(ServerHttp, CrossPromotionAndPushRegistration) {
 TEST_F(ServerHttp, PathFaultSwitchesAnswerTheNextRequestsThenStop) {
     // Two faulty answers on one path, the other paths untouched, then the real handler again.
     const auto armed = server->PostJson(
-        "/test/hooks", {{"fault", {{"path", "/player/data/save"}, {"status", 503}, {"body", "{\"x\":1}"}, {"count", 2}}}});
+        "/test/hooks",
+        {{"fault", {{"path", "/player/data/save"}, {"status", 503}, {"body", "{\"x\":1}"}, {"count", 2}}}});
     EXPECT_EQ(armed["faults"]["/player/data/save"], 2);
     for (int i = 0; i < 2; ++i) {
         const httplib::Result r = server->Post("/player/data/save", R"({"data":"{}","qfUid":"a"})");
@@ -490,7 +559,8 @@ TEST_F(ServerHttp, PathFaultSwitchesAnswerTheNextRequestsThenStop) {
     client.set_read_timeout(0, 300000);
     EXPECT_FALSE(client.Post("/rc/build", {{"Quillfen-Token", servertest::kToken}}, "{}", "application/json"));
     server->PostJson("/test/hooks", {{"fault", {{"path", "/player/auth"}, {"count", 3}}}});
-    EXPECT_EQ(server->PostJson("/test/hooks", {{"fault", {{"path", "/player/auth"}, {"count", 0}}}})["faults"].size(), 0u);
+    EXPECT_EQ(server->PostJson("/test/hooks", {{"fault", {{"path", "/player/auth"}, {"count", 0}}}})["faults"].size(),
+              0u);
     EXPECT_EQ(server->Post("/player/auth", R"({"developerDeviceId":"d"})")->status, 200);
     for (const json& bad : {json{{"fault", 3}}, json{{"fault", {{"path", "/x"}, {"status", 99}}}},
                             json{{"fault", {{"path", "/x"}, {"delayMs", -1}}}}})

@@ -49,7 +49,8 @@ std::string ReadFor(int fd, int ms) {
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
     while (Clock::now() < end) {
         pollfd p{fd, POLLIN, 0};
-        const int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
+        const int left = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
         if (::poll(&p, 1, std::max(left, 1)) <= 0) break;
         char buf[4096];
         const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
@@ -160,7 +161,8 @@ TEST(ServerLimits, HeaderFloodIsRefusedEarlyAndTheServerStaysSmall) {
 
 TEST(ServerLimits, SlowClientsOnAThousandConnectionsDoNotHoldUpOthers) {
     constexpr int kSlow = 1000;
-    if (!RaiseDescriptors(2 * kSlow + 256)) GTEST_SKIP() << "not enough file descriptors for " << kSlow << " connections";
+    if (!RaiseDescriptors(2 * kSlow + 256))
+        GTEST_SKIP() << "not enough file descriptors for " << kSlow << " connections";
     const fs::path dir = FreshDir("slowloris");
     ServerChild server(dir);
     ASSERT_GT(server.Port(), 0);
@@ -196,7 +198,8 @@ TEST(ServerLimits, SlowClientsOnAThousandConnectionsDoNotHoldUpOthers) {
     std::sort(ms.begin(), ms.end());
     ASSERT_GT(ms.size(), 100u);
     const double p99 = ms[ms.size() * 99 / 100];
-    std::printf("%d slow connections: %zu requests, p50 %.2f ms, p99 %.2f ms\n", kSlow, ms.size(), ms[ms.size() / 2], p99);
+    std::printf("%d slow connections: %zu requests, p50 %.2f ms, p99 %.2f ms\n", kSlow, ms.size(), ms[ms.size() / 2],
+                p99);
     EXPECT_EQ(failures, 0);
     EXPECT_LT(p99, 50.0) << ms.size() << " requests, p50 " << ms[ms.size() / 2] << " ms";
     // The slow connections were held open all along (the deadline is longer than the test).
@@ -214,7 +217,8 @@ TEST(ServerLimits, SlowClientsOnAThousandConnectionsDoNotHoldUpOthers) {
 class ServerDeadlines : public ::testing::Test {
 protected:
     void SetUp() override { dir = FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
-    void Start(long deadlineMs, long idleMs, size_t maxConnections, uint64_t bodyBudget = 256 << 20, long stallMs = 30000) {
+    void Start(long deadlineMs, long idleMs, size_t maxConnections, uint64_t bodyBudget = 256 << 20,
+               long stallMs = 30000) {
         mwserver::BackEndOptions options;
         options.http.writeStallMs = stallMs;
         options.http.maxBodyBytesInFlight = bodyBudget;
@@ -312,8 +316,8 @@ TEST_F(ServerDeadlines, BodiesBeingReadShareOneBudget) {
     const std::string body = R"({"qfUid":"q","pad":")" + std::string(1978, 'p') + "\"}";
     ASSERT_EQ(body.size(), 2000u);
     const auto head = [](size_t length) {
-        return "POST /rc/config HTTP/1.1\r\nQuillfen-Token: " + std::string(kToken) + "\r\nContent-Length: " +
-               std::to_string(length) + "\r\n\r\n";
+        return "POST /rc/config HTTP/1.1\r\nQuillfen-Token: " + std::string(kToken) +
+               "\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";
     };
     // Two bodies of 2000 bytes being read fit in 5000; a third does not, and is refused unread.
     std::vector<int> slow;
@@ -371,7 +375,8 @@ TEST(ServerFraming, ABodyIsFramedOneWayOrRefused) {
     };
     const Case cases[] = {
         // Two framings at once would let a proxy in front and this server cut requests apart differently.
-        {"length and chunked", head + "Content-Length: 4\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n", "HTTP/1.1 400"},
+        {"length and chunked", head + "Content-Length: 4\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n",
+         "HTTP/1.1 400"},
         {"two lengths", head + "Content-Length: 2\r\nContent-Length: 3\r\n\r\n{}", "HTTP/1.1 400"},
         {"chunked", head + "Transfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n", "HTTP/1.1 200"},
     };
@@ -397,7 +402,8 @@ TEST_F(ServerDeadlines, AClientThatStopsReadingADownloadIsDropped) {
     WriteFile(dir / "bundles/episode4/1/episode4.scene", "s");
     Start(10000, 10000, 100, 256 << 20, 400);
     const int fd = Connect(server->Port());
-    SendAll(fd, "GET /bundles/episode4/1/episode4.level HTTP/1.1\r\nQuillfen-Token: " + std::string(kToken) + "\r\n\r\n");
+    SendAll(fd,
+            "GET /bundles/episode4/1/episode4.level HTTP/1.1\r\nQuillfen-Token: " + std::string(kToken) + "\r\n\r\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(server->Http().OpenConnections(), 1u);
     const auto start = Clock::now();

@@ -36,9 +36,12 @@ TEST(ServerOptions, LimitsAndQuotas) {
     EXPECT_GT(defaults->backEnd.quota.requestsPerMinute, 0);
     EXPECT_GT(defaults->backEnd.quota.trackingRetentionSeconds, 0);
 
-    for (const std::vector<std::string>& bad :
-         {std::vector<std::string>{"--max-connections", "0"}, {"--request-deadline-ms", "10"}, {"--idle-timeout-ms", "x"},
-          {"--requests-per-minute", "-1"}, {"--stored-bytes", "1e6"}, {"--tracking-retention-days"}}) {
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--max-connections", "0"},
+                                                {"--request-deadline-ms", "10"},
+                                                {"--idle-timeout-ms", "x"},
+                                                {"--requests-per-minute", "-1"},
+                                                {"--stored-bytes", "1e6"},
+                                                {"--tracking-retention-days"}}) {
         error.clear();
         EXPECT_FALSE(Parse(bad, error)) << bad[0];
         EXPECT_NE(error.find(bad[0]), std::string::npos) << error;

@@ -61,10 +61,11 @@ std::string ReadAll(const fs::path& p) {
 
 TEST(ServerProcess, RefusesToStartWithoutAToken) {
     const fs::path dir = FreshDir("notoken");
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--port", "0", "--data", dir.string()},
-                                                 {"--port", "0", "--data", dir.string(), "--token-file", (dir / "missing").string()},
-                                                 {"--data", dir.string()},
-                                                 {"--port", "70000", "--data", dir.string()}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--port", "0", "--data", dir.string()},
+          {"--port", "0", "--data", dir.string(), "--token-file", (dir / "missing").string()},
+          {"--data", dir.string()},
+          {"--port", "70000", "--data", dir.string()}}) {
         Child c = Start(args, dir / "err.txt", nullptr);
         EXPECT_EQ(Wait(c), 2) << args.back();
         EXPECT_NE(ReadAll(dir / "err.txt").find("usage:"), std::string::npos);
@@ -88,17 +89,21 @@ TEST(ServerProcess, ServesOnAFreePortWritesTheGameSettingsAndStops) {
     const int port = std::stoi(m[1]);
 
     const nlohmann::json written = nlohmann::json::parse(ReadAll(settings));
-    EXPECT_EQ(written, nlohmann::json({{"apiURL", "http://127.0.0.1:" + std::to_string(port) + "/"}, {"quillfenToken", secret}}));
+    EXPECT_EQ(written,
+              nlohmann::json({{"apiURL", "http://127.0.0.1:" + std::to_string(port) + "/"}, {"quillfenToken", secret}}));
     struct stat st {};
     ASSERT_EQ(::stat(settings.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     httplib::Client client("127.0.0.1", port);
-    EXPECT_EQ(client.Post("/rc/build", {{"Quillfen-Token", "env-token-is-not-used"}}, "{}", "application/json")->status, 401);
+    EXPECT_EQ(client.Post("/rc/build", {{"Quillfen-Token", "env-token-is-not-used"}}, "{}", "application/json")->status,
+              401);
     const auto ok = client.Post("/rc/build", {{"Quillfen-Token", secret}}, "{}", "application/json");
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->status, 200);
-    EXPECT_EQ(nlohmann::json::parse(client.Post("/rc/config", {{"Quillfen-Token", secret}}, "{}", "application/json")->body)["message"], "")
+    EXPECT_EQ(nlohmann::json::parse(
+                  client.Post("/rc/config", {{"Quillfen-Token", secret}}, "{}", "application/json")->body)["message"],
+              "")
         << "no configuration source";
     EXPECT_TRUE(fs::exists(dir / "data" / "marrowick.db"));
 

@@ -12,7 +12,9 @@ using nlohmann::json;
 namespace {
 
 json Batch(const std::string& qfUid, size_t valueBytes) {
-    return {{"bundleId", "b"}, {"qfUid", qfUid}, {"platform", "Android"},
+    return {{"bundleId", "b"},
+            {"qfUid", qfUid},
+            {"platform", "Android"},
             {"subMessages", {{{"eventName", "open"}, {"value", std::string(valueBytes, 'v')}, {"timeInMs", 1}}}}};
 }
 
@@ -94,15 +96,20 @@ TEST_F(ServerQuota, StoredBytesPerDeviceAndSender) {
     json bigger = save;
     bigger["data"] = json({{"blob", std::string(4100, 's')}}).dump();
     EXPECT_EQ(Status("/player/data/save", bigger), 429);
-    EXPECT_EQ(json::parse(server->PostJson("/player/data/fetch", save)["data"].get<std::string>())["blob"].get<std::string>().size(), 1500u)
+    EXPECT_EQ(
+        json::parse(server->PostJson("/player/data/fetch", save)["data"].get<std::string>())["blob"].get<std::string>().size(),
+        1500u)
         << "the refused save leaves the last one";
     // The save and the tracking of one device count together.
     EXPECT_EQ(Status("/tracking/events", Batch("saver", 2000)), 200);
     EXPECT_EQ(Status("/tracking/events", Batch("saver", 1000)), 429);
 
     // Messages count for their sender, once per recipient.
-    const json send = {{"bundleId", "b"}, {"fromFacebookId", "sender"}, {"toFacebookId", "r1,r2,r3"},
-                       {"message", "1"}, {"text", std::string(1000, 't')}};
+    const json send = {{"bundleId", "b"},
+                       {"fromFacebookId", "sender"},
+                       {"toFacebookId", "r1,r2,r3"},
+                       {"message", "1"},
+                       {"text", std::string(1000, 't')}};
     EXPECT_EQ(Status("/player/messages/send", send), 200);
     EXPECT_EQ(Status("/player/messages/send", send), 429);
 

@@ -94,8 +94,8 @@ class ServerChild {
 public:
     explicit ServerChild(const fs::path& dir, const std::vector<std::string>& extra = {}) : log_(dir / "server.log") {
         WriteFile(dir / "token", std::string(kToken) + "\n");
-        std::vector<std::string> args{MW_SERVER_BIN, "--port", "0", "--data", (dir / "data").string(),
-                                      "--token-file", (dir / "token").string()};
+        std::vector<std::string> args{
+            MW_SERVER_BIN, "--port", "0", "--data", (dir / "data").string(), "--token-file", (dir / "token").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         int out[2];
         if (::pipe(out) != 0) return;

@@ -65,7 +65,8 @@ private:
             char byte;
             while (::read(fds[0], &byte, 1) > 0) {
             }
-            const std::string stop = "bash '" + script + "' stop '" + dir_.string() + "'; rm -rf '" + dir_.string() + "'";
+            const std::string stop = "bash '" + script + "' stop '" + dir_.string() + "'; rm -rf '" + dir_.string() +
+                                     "'";
             ::execl("/bin/sh", "sh", "-c", stop.c_str(), static_cast<char*>(nullptr));
             ::_exit(1);
         }
@@ -79,8 +80,9 @@ private:
         while (out && std::fgets(buf, sizeof buf, out)) text += buf;
         const int status = out ? ::pclose(out) : -1;
         if (status != 0) {
-            why_ = WIFEXITED(status) && WEXITSTATUS(status) == 3 ? "PostgreSQL is not installed (apt-get install postgresql): " + text
-                                                                 : "PostgreSQL did not start: " + text;
+            why_ = WIFEXITED(status) && WEXITSTATUS(status) == 3
+                       ? "PostgreSQL is not installed (apt-get install postgresql): " + text
+                       : "PostgreSQL did not start: " + text;
             return;
         }
         url_ = "host=" + dir_.string() + " port=5432 user=mw dbname=postgres";

@@ -44,9 +44,11 @@ public:
     ServerChild(const fs::path& dir, const std::string& storage, std::vector<std::string> extra = {}) : dir_(dir) {
         fs::create_directories(dir / "data");
         std::ofstream(dir / "token") << kPgToken << "\n";
-        std::vector<std::string> args = {MW_SERVER_BIN, "--port", "0", "--data", (dir / "data").string(), "--token-file",
-                                         (dir / "token").string(), "--threads", "8"};
-        if (storage != "sqlite") args.insert(args.end(), {"--storage", "postgres", "--pg-url", storage, "--pg-pool", "4"});
+        std::vector<std::string> args = {
+            MW_SERVER_BIN, "--port", "0", "--data", (dir / "data").string(), "--token-file", (dir / "token").string(),
+            "--threads",   "8"};
+        if (storage != "sqlite")
+            args.insert(args.end(), {"--storage", "postgres", "--pg-url", storage, "--pg-pool", "4"});
         args.insert(args.end(), extra.begin(), extra.end());
         int out[2];
         if (::pipe(out) != 0) return;
@@ -68,7 +70,8 @@ public:
         if (std::fgets(line, sizeof line, f)) {
             std::smatch m;
             const std::string text = line;
-            if (std::regex_search(text, m, std::regex(R"(listening on http://127\.0\.0\.1:(\d+)/)"))) port_ = std::stoi(m[1]);
+            if (std::regex_search(text, m, std::regex(R"(listening on http://127\.0\.0\.1:(\d+)/)")))
+                port_ = std::stoi(m[1]);
         }
         std::fclose(f);
     }

@@ -38,37 +38,53 @@ protected:
 TEST_P(ServerStorage, StoredEndpointsKeepWhatTheyAcknowledge) {
     auto server = std::make_unique<ServerChild>(dir / "a", storage);
     ASSERT_GT(server->Port(), 0) << server->Log();
-    const json device = {{"developerDeviceId", "device-1"}, {"bundleId", "com.quillfen.marrowick"}, {"platform", "Android"},
+    const json device = {{"developerDeviceId", "device-1"},
+                         {"bundleId", "com.quillfen.marrowick"},
+                         {"platform", "Android"},
                          {"qfUid", ""}};
     const std::string id = server->PostJson("/player/auth", device).value("qfUid", "");
     EXPECT_EQ(id.size(), 32u);
 
-    const json batch = {{"bundleId", "b"}, {"qfUid", id}, {"platform", "Android"},
+    const json batch = {{"bundleId", "b"},
+                        {"qfUid", id},
+                        {"platform", "Android"},
                         {"subMessages", {{{"eventName", "open"}, {"value", "it's"}, {"timeInMs", 1766500000000}}}}};
     EXPECT_EQ(server->PostJson("/tracking/events", batch), json({{"message", "ok"}}));
     const std::string record = R"({"hearts":3,"levelsUnlock":12})";
-    EXPECT_EQ(server->PostJson("/player/data/save", {{"qfUid", id}, {"facebookId", "fb1"}, {"bundleId", "b"}, {"data", record}}),
+    EXPECT_EQ(server->PostJson("/player/data/save",
+                               {{"qfUid", id}, {"facebookId", "fb1"}, {"bundleId", "b"}, {"data", record}}),
               json({{"message", "ok"}}));
-    EXPECT_EQ(server->PostJson("/player/messages/send", {{"bundleId", "b"}, {"fromFacebookId", "fb1"},
-                                                         {"toFacebookId", "bob,carol"}, {"message", "1"},
-                                                         {"messageType", "gift"}, {"text", "a heart"}}),
+    EXPECT_EQ(server->PostJson("/player/messages/send", {{"bundleId", "b"},
+                                                         {"fromFacebookId", "fb1"},
+                                                         {"toFacebookId", "bob,carol"},
+                                                         {"message", "1"},
+                                                         {"messageType", "gift"},
+                                                         {"text", "a heart"}}),
               json({{"message", "ok"}}));
-    EXPECT_EQ(server->PostJson("/player/push/registration",
-                               {{"token", "fcm-1"}, {"platform", "FCM"}, {"qfUid", id}, {"bundleId", "b"}, {"country", "FR"}}),
-              json({{"message", "ok"}}));
+    EXPECT_EQ(
+        server->PostJson("/player/push/registration",
+                         {{"token", "fcm-1"}, {"platform", "FCM"}, {"qfUid", id}, {"bundleId", "b"}, {"country", "FR"}}),
+        json({{"message", "ok"}}));
 
     // kill -9 right after the acknowledgements: a new process finds all of it.
     EXPECT_EQ(server->Stop(SIGKILL), 128 + SIGKILL);
     server = std::make_unique<ServerChild>(dir / "a", storage);
     ASSERT_GT(server->Port(), 0) << server->Log();
     EXPECT_EQ(server->PostJson("/player/auth", device)["qfUid"], id);
-    EXPECT_EQ(server->PostJson("/player/data/fetch", {{"qfUid", "q2"}, {"facebookId", "fb1"}, {"bundleId", "b"}})["data"], record);
-    const json bob = server->PostJson("/player/messages", {{"bundleId", "b"}, {"facebookId", "bob"}, {"messageType", "gift"}});
+    EXPECT_EQ(
+        server->PostJson("/player/data/fetch", {{"qfUid", "q2"}, {"facebookId", "fb1"}, {"bundleId", "b"}})["data"],
+        record);
+    const json bob = server->PostJson("/player/messages",
+                                      {{"bundleId", "b"}, {"facebookId", "bob"}, {"messageType", "gift"}});
     ASSERT_EQ(bob.size(), 1u);
     EXPECT_EQ(server->PostJson("/player/messages/mark", {{"bundleId", "b"}, {"messageId", bob[0]["messageId"]}}),
               json({{"message", "ok"}}));
-    EXPECT_EQ(server->PostJson("/player/messages", {{"bundleId", "b"}, {"facebookId", "bob"}, {"messageType", "gift"}}).size(), 0u);
-    EXPECT_EQ(server->PostJson("/player/messages", {{"bundleId", "b"}, {"facebookId", "carol"}, {"messageType", "gift"}}).size(), 1u);
+    EXPECT_EQ(
+        server->PostJson("/player/messages", {{"bundleId", "b"}, {"facebookId", "bob"}, {"messageType", "gift"}}).size(),
+        0u);
+    EXPECT_EQ(
+        server->PostJson("/player/messages", {{"bundleId", "b"}, {"facebookId", "carol"}, {"messageType", "gift"}}).size(),
+        1u);
     EXPECT_EQ(server->Post("/player/messages/mark", R"({"bundleId":"b","messageId":"nope"})")->status, 404);
     server.reset();
 
@@ -103,13 +119,15 @@ TEST(ServerOnPostgres, TwoInstancesAnswerForEachOther) {
                   json({{"message", "ok"}}));
         EXPECT_EQ(reader.PostJson("/player/data/fetch", {{"qfUid", id}, {"bundleId", "b"}})["data"], data) << i;
     }
-    a.PostJson("/player/messages/send", {{"bundleId", "b"}, {"fromFacebookId", "x"}, {"toFacebookId", "y"},
-                                         {"messageType", "gift"}, {"message", "1"}});
+    a.PostJson(
+        "/player/messages/send",
+        {{"bundleId", "b"}, {"fromFacebookId", "x"}, {"toFacebookId", "y"}, {"messageType", "gift"}, {"message", "1"}});
     const json inbox = b.PostJson("/player/messages", {{"bundleId", "b"}, {"facebookId", "y"}, {"messageType", "gift"}});
     ASSERT_EQ(inbox.size(), 1u);
     EXPECT_EQ(b.PostJson("/player/messages/mark", {{"bundleId", "b"}, {"messageId", inbox[0]["messageId"]}}),
               json({{"message", "ok"}}));
-    EXPECT_EQ(a.PostJson("/player/messages", {{"bundleId", "b"}, {"facebookId", "y"}, {"messageType", "gift"}}).size(), 0u);
+    EXPECT_EQ(a.PostJson("/player/messages", {{"bundleId", "b"}, {"facebookId", "y"}, {"messageType", "gift"}}).size(),
+              0u);
     fs::remove_all(dir);
 }
 
@@ -119,12 +137,16 @@ TEST(ServerOnPostgres, TextWithANulIsRefusedWhole) {
     const fs::path dir = FreshDir("nul");
     ServerChild server(dir, PgCluster::Shared().NewDatabase());
     ASSERT_GT(server.Port(), 0) << server.Log();
-    const auto refused = server.Post("/player/messages/send",
-                                     R"({"bundleId":"b","fromFacebookId":"a\u0000b","toFacebookId":"c","messageType":"gift"})");
+    const auto refused = server.Post(
+        "/player/messages/send",
+        R"({"bundleId":"b","fromFacebookId":"a\u0000b","toFacebookId":"c","messageType":"gift"})");
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status, 400) << refused->body;
-    EXPECT_EQ(server.PostJson("/player/messages", {{"bundleId", "b"}, {"facebookId", "c"}, {"messageType", "gift"}}).size(), 0u);
-    EXPECT_EQ(server.PostJson("/player/data/save", {{"qfUid", "q"}, {"bundleId", "b"}, {"data", "{}"}}), json({{"message", "ok"}}));
+    EXPECT_EQ(
+        server.PostJson("/player/messages", {{"bundleId", "b"}, {"facebookId", "c"}, {"messageType", "gift"}}).size(),
+        0u);
+    EXPECT_EQ(server.PostJson("/player/data/save", {{"qfUid", "q"}, {"bundleId", "b"}, {"data", "{}"}}),
+              json({{"message", "ok"}}));
     fs::remove_all(dir);
 }
 
@@ -143,7 +165,8 @@ TEST(ServerOnPostgres, StorageOptionMistakes) {
         {"--storage mysql", 2, "--storage takes sqlite or postgres"},
         {"--storage postgres", 2, "needs --pg-url or MARROWICK_PG_URL"},
         {"--pg-url host=/tmp", 2, "--pg-url goes with --storage postgres"},
-        {"--storage postgres --pg-url 'host=" + dir.string() + " port=1 connect_timeout=2'", 1, "cannot connect to PostgreSQL"},
+        {"--storage postgres --pg-url 'host=" + dir.string() + " port=1 connect_timeout=2'", 1,
+         "cannot connect to PostgreSQL"},
         {"--pg-pool 0", 2, "--pg-pool takes a whole number"},
         {"--public-url ftp://x/", 2, "--public-url takes"},
         {"--public-url https://x", 2, "--public-url takes"},
@@ -151,7 +174,8 @@ TEST(ServerOnPostgres, StorageOptionMistakes) {
         {"--public-url https:///", 2, "--public-url takes"},
     };
     for (const Case& c : cases) {
-        const std::string command = "env -u MARROWICK_PG_URL " + base + " " + c.args + " > /dev/null 2> " + (dir / "err").string();
+        const std::string command = "env -u MARROWICK_PG_URL " + base + " " + c.args + " > /dev/null 2> " +
+                                    (dir / "err").string();
         const int status = std::system(command.c_str());
         EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << c.args;
         EXPECT_NE(ReadAll(dir / "err").find(c.says), std::string::npos) << c.args << ": " << ReadAll(dir / "err");
@@ -185,15 +209,18 @@ TEST(ServerBehindABalancer, AnswersAndProxyUseThePublicAddress) {
         std::string link;
         int status;
     };
-    for (const Case& c : std::vector<Case>{{level, 200},
-                                           {"http://127.0.0.1:" + std::to_string(server.Port()) + "/bundles/episode4/3/episode4.level", 200},
-                                           {"https://play.example.com:8443/game/proxy?link=x", 400},
-                                           {"https://play.example.com:9999/bundles/episode4/3/episode4.level", 400},
-                                           {"https://other.example.com:8443/bundles/episode4/3/episode4.level", 400}}) {
+    for (const Case& c : std::vector<Case>{
+             {level, 200},
+             {"http://127.0.0.1:" + std::to_string(server.Port()) + "/bundles/episode4/3/episode4.level", 200},
+             {"https://play.example.com:8443/game/proxy?link=x", 400},
+             {"https://play.example.com:9999/bundles/episode4/3/episode4.level", 400},
+             {"https://other.example.com:8443/bundles/episode4/3/episode4.level", 400}}) {
         const auto r = client.Get("/game/proxy?link=" + httplib::detail::encode_query_param(c.link), token);
         ASSERT_TRUE(r) << c.link;
         EXPECT_EQ(r->status, c.status) << c.link;
-        if (c.status == 200) { EXPECT_EQ(r->body, "level bytes"); }
+        if (c.status == 200) {
+            EXPECT_EQ(r->body, "level bytes");
+        }
     }
     fs::remove_all(dir);
 }

@@ -46,13 +46,15 @@ protected:
     std::unique_ptr<Storage> storage;
 };
 
-mwserver::DeviceRecord Device(std::string deviceId, std::string bundle = "com.quillfen.marrowick", std::string qfUid = "") {
+mwserver::DeviceRecord Device(std::string deviceId, std::string bundle = "com.quillfen.marrowick",
+                              std::string qfUid = "") {
     return {std::move(qfUid), std::move(deviceId), std::move(bundle), "ad", "Android", "FR", "Pixel", "14"};
 }
 
 mwserver::MessageRecord Message(std::string id, std::string to, std::string type, int64_t expiredAt,
                                 std::string bundle = "b") {
-    return {std::move(id), std::move(bundle), "alice", std::move(to), "1", std::move(type), "a heart", "unread", expiredAt};
+    return {std::move(id),   std::move(bundle), "alice",  std::move(to), "1",
+            std::move(type), "a heart",         "unread", expiredAt};
 }
 
 TEST_P(StorageContract, DeviceIds) {
@@ -65,7 +67,8 @@ TEST_P(StorageContract, DeviceIds) {
     const std::string other = storage->IdentifyDevice(Device("device-2"));
     EXPECT_NE(other, id);
     EXPECT_NE(storage->IdentifyDevice(Device("device-1", "com.quillfen.other")), id) << "ids are per app";
-    EXPECT_NE(storage->IdentifyDevice(Device("")), storage->IdentifyDevice(Device(""))) << "no device id: a new id each time";
+    EXPECT_NE(storage->IdentifyDevice(Device("")), storage->IdentifyDevice(Device("")))
+        << "no device id: a new id each time";
 
     storage = Open();
     EXPECT_EQ(storage->IdentifyDevice(Device("device-1")), id) << "kept across a restart";
@@ -73,7 +76,8 @@ TEST_P(StorageContract, DeviceIds) {
 }
 
 TEST_P(StorageContract, TrackingKeepsEveryBatchInOrderPerKind) {
-    const std::vector<std::string> bodies = {R"({"n":1})", R"({"n":"it's"})", "{\"n\":\"\xc3\xa9t\xc3\xa9 \xe2\x9c\x93\"}",
+    const std::vector<std::string> bodies = {R"({"n":1})", R"({"n":"it's"})",
+                                             "{\"n\":\"\xc3\xa9t\xc3\xa9 \xe2\x9c\x93\"}",
                                              R"({"n":"'); DROP TABLE tracking; --"})", std::string(200000, 'x')};
     for (const std::string& b : bodies) storage->AddTracking("events", "q1", b);
     storage->AddTracking("xpromo", "q1", R"({"x":1})");
@@ -85,7 +89,8 @@ TEST_P(StorageContract, TrackingKeepsEveryBatchInOrderPerKind) {
 }
 
 TEST_P(StorageContract, TrackingEventsAreKeptOncePerKeyAndRollOffWithTheirBatches) {
-    const mwserver::TrackingEventKey a{"q1", "s1", 1000, "open"}, b{"q1", "s1", 1001, "open"}, c{"q2", "s1", 1000, "open"};
+    const mwserver::TrackingEventKey a{"q1", "s1", 1000, "open"}, b{"q1", "s1", 1001, "open"},
+        c{"q2", "s1", 1000, "open"};
     EXPECT_TRUE(storage->AddTrackingEvent("events", a, R"({"n":1})"));
     EXPECT_FALSE(storage->AddTrackingEvent("events", a, R"({"n":1})")) << "the same event again is a copy";
     EXPECT_TRUE(storage->AddTrackingEvent("events", b, R"({"n":2})"));
@@ -208,7 +213,8 @@ TEST_F(PgOnly, InstancesStartingTogetherAgreeOnOneIdPerDevice) {
     for (int i = 0; i < kInstances; ++i)
         threads.emplace_back([&, i] {
             instances[i] = std::make_unique<mwserver::PgStorage>(url, 2);
-            for (int d = 0; d < kDevices; ++d) ids[i][d] = instances[i]->IdentifyDevice(Device("dev-" + std::to_string(d)));
+            for (int d = 0; d < kDevices; ++d)
+                ids[i][d] = instances[i]->IdentifyDevice(Device("dev-" + std::to_string(d)));
         });
     for (std::thread& t : threads) t.join();
     for (int d = 0; d < kDevices; ++d)
@@ -245,8 +251,8 @@ TEST_F(PgOnly, StoredBytesPerOwnerAndRollOff) {
     storage.StoreSave({"b", "", "q1"}, std::string(70, 's'));
     storage.StoreSave({"b", "", "q1"}, std::string(30, 's'));  // replaced: 30 count, not 100
     storage.StoreSave({"other", "", "q1"}, std::string(5, 's'));
-    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::system_clock::now().time_since_epoch()).count();
+    const int64_t now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     storage.AddMessage(Message("m1", "bob", "gift", now + 3'600'000));  // "1" + "a heart": 8 bytes from alice
     storage.AddMessage(Message("m2", "bob", "gift", now - 1000));
     EXPECT_EQ(storage.StoredBytes("qf:q1"), 235);
@@ -273,8 +279,8 @@ TEST_F(PgOnly, RollOffFromSeveralInstancesAtOnceCountsEachRowOnce) {
     mwserver::PgStorage first(url, 2);
     for (int i = 0; i < 300; ++i) first.AddTracking("events", "q" + std::to_string(i % 5), std::string(10, 'o'));
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const int64_t cut = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::system_clock::now().time_since_epoch()).count();
+    const int64_t cut =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     for (int i = 0; i < 5; ++i) first.AddTracking("events", "q" + std::to_string(i), std::string(7, 'n'));
     std::vector<std::unique_ptr<mwserver::PgStorage>> instances;
@@ -282,12 +288,14 @@ TEST_F(PgOnly, RollOffFromSeveralInstancesAtOnceCountsEachRowOnce) {
     // Another session holds the old rows, so every instance's roll-off has begun and waits for them.
     PGconn* holder = PQconnectdb(url.c_str());
     PQclear(PQexec(holder, "BEGIN"));
-    PGresult* held = PQexec(holder, ("SELECT 1 FROM tracking WHERE received_ms < " + std::to_string(cut) + " FOR UPDATE").c_str());
+    PGresult* held = PQexec(
+        holder, ("SELECT 1 FROM tracking WHERE received_ms < " + std::to_string(cut) + " FOR UPDATE").c_str());
     ASSERT_EQ(PQntuples(held), 300);
     PQclear(held);
     std::vector<int64_t> removed(instances.size());
     std::vector<std::thread> threads;
-    for (size_t i = 0; i < instances.size(); ++i) threads.emplace_back([&, i] { removed[i] = instances[i]->RollOff(cut); });
+    for (size_t i = 0; i < instances.size(); ++i)
+        threads.emplace_back([&, i] { removed[i] = instances[i]->RollOff(cut); });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     PQclear(PQexec(holder, "COMMIT"));
     PQfinish(holder);
@@ -318,7 +326,8 @@ TEST_F(PgOnly, StuckStatementGivesUpAtTheTimeLimit) {
 TEST_F(PgOnly, ClearErrors) {
     // No server behind the address: the constructor says so.
     try {
-        mwserver::PgStorage nowhere("host=" + PgCluster::Shared().Dir().string() + " port=1 user=mw dbname=postgres connect_timeout=2", 1);
+        mwserver::PgStorage nowhere(
+            "host=" + PgCluster::Shared().Dir().string() + " port=1 user=mw dbname=postgres connect_timeout=2", 1);
         ADD_FAILURE() << "connected to nothing";
     } catch (const mwserver::StorageError& e) {
         EXPECT_NE(std::string(e.what()).find("cannot connect to PostgreSQL"), std::string::npos) << e.what();

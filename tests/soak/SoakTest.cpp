@@ -57,7 +57,7 @@ TEST(SoakInstrument, ACrashingScriptIsReportedWithItsSeedAndSavedAndTheRunGoesOn
     Write(fake, "#!/bin/sh\ncase \"$2\" in *:1) kill -SEGV $$ ;; esac\nexit 0\n");
     fs::permissions(fake, fs::perms::owner_all);
     const Ran r = Game("--soak 77 --scripts 3 --jobs 1 --data " + (dir / "data").string() + " --out " +
-                      (dir / "out").string() + " --soak-exe " + fake.string());
+                       (dir / "out").string() + " --soak-exe " + fake.string());
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_THAT(r.out, ::testing::HasSubstr("script 1 (carried over): crash\n    signal Segmentation fault"));
     EXPECT_THAT(r.out, ::testing::HasSubstr("script 2 (carried over): ok"));
@@ -75,12 +75,11 @@ TEST(SoakInstrument, ACrashingScriptIsReportedWithItsSeedAndSavedAndTheRunGoesOn
 // gone are each a loss (here a fresh folder stands for a save that lost everything).
 TEST(SoakInstrument, WhatTheLastScriptLeftAndTheRestartLacksIsALoss) {
     const fs::path dir = Fresh("loss");
-    Write(dir / "expect.json",
-          R"({"levels":2,"hearts":1,"countdown":"","pendingHearts":0,"unlocked":[0,999],)"
-          R"("itemColours":{"apple":"3"},"findable":[0,1],"clock":""})");
+    Write(dir / "expect.json", R"({"levels":2,"hearts":1,"countdown":"","pendingHearts":0,"unlocked":[0,999],)"
+                               R"("itemColours":{"apple":"3"},"findable":[0,1],"clock":""})");
     Write(dir / "none.txt", "# no events\n");
-    const Ran r = Game("--soak-script 5:0 --input " + (dir / "none.txt").string() + " --data " + (dir / "data").string() +
-                      " --expect " + (dir / "expect.json").string());
+    const Ran r = Game("--soak-script 5:0 --input " + (dir / "none.txt").string() + " --data " +
+                       (dir / "data").string() + " --expect " + (dir / "expect.json").string());
     EXPECT_EQ(r.status, 4) << r.out;
     EXPECT_THAT(r.out, ::testing::HasSubstr("soak\tloss\tafter the restart: finished levels went from 2 to 0"));
     EXPECT_THAT(r.out, ::testing::HasSubstr("soak\tloss\tafter the restart: hearts came back: 1 shown"));

@@ -17,7 +17,7 @@ TEST(GiftSentList, AFriendIsServedOnlyByAWholeEntry) {
         const char* id;
         bool served;
     } cases[] = {{"12,123", "12", true}, {"123", "12", false}, {"1123,5", "123", false}, {"", "1", false},
-                 {"a,,b", "b", true},    {"a", "", false},     {"x,y,z", "z", true},       {"xy", "y", false}};
+                 {"a,,b", "b", true},    {"a", "", false},     {"x,y,z", "z", true},     {"xy", "y", false}};
     for (const Case& c : cases) EXPECT_EQ(IsInSentList(c.list, c.id), c.served) << c.list << " / " << c.id;
 }
 
@@ -58,12 +58,14 @@ TEST_F(GiftDay, TheDayCheckEmptiesTheListOnlyOnAnotherDay) {
     } cases[] = {{0, false}, {-1, false}, {1, true}, {3, true}, {-2, true}, {99, false}};
     for (const Case& c : cases) {
         OfflineData::SetString(GiftKeys::GIFT_SENT_IDS, "f1");
-        OfflineData::SetString(GiftKeys::GIFT_TODAY,
-                               c.daysAgo == 99 ? "not a date"
-                                               : Utils::ConvertDateTimeToShortDateString(LocalNow() - days{c.daysAgo}));
+        OfflineData::SetString(
+            GiftKeys::GIFT_TODAY,
+            c.daysAgo == 99 ? "not a date" : Utils::ConvertDateTimeToShortDateString(LocalNow() - days{c.daysAgo}));
         tab->CheckDayEnd();
         EXPECT_EQ(OfflineData::GetString(GiftKeys::GIFT_SENT_IDS, "?"), c.emptied ? "" : "f1") << c.daysAgo;
-        if (c.emptied || c.daysAgo == 99) { EXPECT_EQ(OfflineData::GetString(GiftKeys::GIFT_TODAY, ""), Today()); }
+        if (c.emptied || c.daysAgo == 99) {
+            EXPECT_EQ(OfflineData::GetString(GiftKeys::GIFT_TODAY, ""), Today());
+        }
     }
 }
 

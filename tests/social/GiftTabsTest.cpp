@@ -20,10 +20,11 @@ protected:
     void SetUp() override {
         MessengerTest::SetUp();
         eng.scenes().RegisterTemplate(
-            "TestRow", {{"name", "Row"},
-                        {"components", {{{"type", "GiftItem"}, {"fields", {{"button", "#b"}, {"Avatar", "#a"}}}}}},
-                        {"children",
-                         {{{"name", "B"}, {"id", "b"}}, {{"name", "A"}, {"id", "a"}, {"components", {{{"type", "RawImage"}}}}}}}});
+            "TestRow",
+            {{"name", "Row"},
+             {"components", {{{"type", "GiftItem"}, {"fields", {{"button", "#b"}, {"Avatar", "#a"}}}}}},
+             {"children",
+              {{{"name", "B"}, {"id", "b"}}, {{"name", "A"}, {"id", "a"}, {"components", {{{"type", "RawImage"}}}}}}}});
         net->initialized = true;
     }
     // Logs "me" in with `n` friends who play (f0..f(n-1)).
@@ -131,9 +132,12 @@ TEST_F(GiftTabs, APooledRowTakesOnlyThePictureOfTheFriendItShows) {
     // A PNG's header claiming 5000 x 5000 pixels, and a file past the byte cap.
     std::string huge = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + std::string("\0\0\x13\x88\0\0\x13\x88", 8);
     huge += std::string(20, '\0');
-    const std::string small = write("small.png", std::string(
-        "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0\x90\x77\x53\xde\0\0\0\x0cIDATx\x9c"
-        "c\xf8\xcf\xc0\0\0\x03\x01\x01\0\xc9\xfe\x92\xef\0\0\0\0IEND\xae\x42\x60\x82", 69));
+    const std::string small = write(
+        "small.png",
+        std::string(
+            "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0\x90\x77\x53\xde\0\0\0\x0cIDATx\x9c"
+            "c\xf8\xcf\xc0\0\0\x03\x01\x01\0\xc9\xfe\x92\xef\0\0\0\0IEND\xae\x42\x60\x82",
+            69));
     LogIn("me", "Me");
     fb->RequestFriendList({});
     net->AnswerOk(FriendsPage({User("a", "A", small), User("b", "B", write("huge.png", huge)),
@@ -149,7 +153,8 @@ TEST_F(GiftTabs, APooledRowTakesOnlyThePictureOfTheFriendItShows) {
     row->RequestPicture("b");
     int waitingB = 0;
     b->RequestAvatar([&](const std::string&, const std::shared_ptr<engine::Texture2D>&) { ++waitingB; });
-    ASSERT_TRUE(StepUntil([&] { return a->Avatar() && b->PendingAvatarRequests() == 0 && c->PendingAvatarRequests() == 0; }));
+    ASSERT_TRUE(
+        StepUntil([&] { return a->Avatar() && b->PendingAvatarRequests() == 0 && c->PendingAvatarRequests() == 0; }));
     EXPECT_EQ(row->Avatar->texture, nullptr) << "A's picture did not land on B's row";
     EXPECT_EQ(a->Avatar()->Width(), 1);
     EXPECT_EQ(fb->GetCachedTexture().count("a"), 1u);

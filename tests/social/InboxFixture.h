@@ -13,8 +13,8 @@ namespace socialtest {
 using nlohmann::json;
 
 inline json Gift(const std::string& id, const std::string& from) {
-    return {{"messageId", id}, {"fromFacebookId", from}, {"message", "heart"}, {"messageType", "gift"},
-            {"messageState", "unread"}, {"expiredAt", 1}};
+    return {{"messageId", id},       {"fromFacebookId", from},   {"message", "heart"},
+            {"messageType", "gift"}, {"messageState", "unread"}, {"expiredAt", 1}};
 }
 
 class MessengerTest : public SocialTest {
@@ -28,7 +28,8 @@ protected:
         engine::GameObject* go = engine::Template::Instantiate(
             {{"name", "Inbox"},
              {"components",
-              {{{"type", "Messenger"}, {"fields", {{"gameInfo", "GameInfo"}, {"GiftCountChangeEvent", "GiftCountChangeEvent"}}}}}}});
+              {{{"type", "Messenger"},
+                {"fields", {{"gameInfo", "GameInfo"}, {"GiftCountChangeEvent", "GiftCountChangeEvent"}}}}}}});
         ASSERT_NE(go, nullptr);
         m = go->GetComponent<Messenger>();
         eng.assets().Get<BasicEvent>("GiftCountChangeEvent")->RegisterListener(&countChanges);
@@ -38,14 +39,17 @@ protected:
         SocialTest::TearDown();
     }
     // Steps until `done` (at most 5 s of real time).
-    template <class F> bool StepUntil(F done) {
+    template <class F>
+    bool StepUntil(F done) {
         for (int i = 0; i < 500 && !done(); ++i) {
             Step();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return done();
     }
-    bool Settle() { return StepUntil([&] { return m->RequestsInFlight() == 0; }); }
+    bool Settle() {
+        return StepUntil([&] { return m->RequestsInFlight() == 0; });
+    }
     // Fetches for `who`; the outcome, or none when no answer came.
     std::optional<bool> Fetch(const std::string& who = "b") {
         std::optional<bool> out;
@@ -66,6 +70,5 @@ protected:
     Messenger* m = nullptr;
     BasicCount countChanges;
 };
-
 
 }  // namespace socialtest

@@ -7,7 +7,11 @@ using namespace socialtest;
 using nlohmann::json;
 
 TEST_F(MessengerTest, AFetchKeepsTheOldListUntilAWholeAnswerIsRead) {
-    Serve({Gift("m1", "a"), Gift("m2", "c"), Gift("m1", "dup"), {{"messageId", "m3"}}, {{"fromFacebookId", "x"}},
+    Serve({Gift("m1", "a"),
+           Gift("m2", "c"),
+           Gift("m1", "dup"),
+           {{"messageId", "m3"}},
+           {{"fromFacebookId", "x"}},
            {{"messageId", "m4"}, {"fromFacebookId", "d"}}});
     ASSERT_EQ(Fetch(), true);
     EXPECT_EQ(Listed(), (std::vector<std::string>{"m1", "m2", "m4"})) << "only the id and the sender are required";

@@ -64,7 +64,8 @@ protected:
         TrackingManager::SetObserver([this](const std::string& n, const std::string& v, const std::string&) {
             tracked.push_back(v.empty() ? n : n + "=" + v);
         });
-        for (const char* name : {"LoginSuccessEvent", "LogoutSuccessEvent", "SynchronizeDataEvent", "GiftCountChangeEvent"})
+        for (const char* name :
+             {"LoginSuccessEvent", "LogoutSuccessEvent", "SynchronizeDataEvent", "GiftCountChangeEvent"})
             eng.assets().Register({{"name", name}, {"type", "BasicEvent"}});
         eng.assets().Register({{"name", "FriendsInvitedResponseEvent"}, {"type", "StringEvent"}});
         engine::GameObject* go = engine::Template::Instantiate(

@@ -90,7 +90,8 @@ TEST_F(CinematicTest, EpisodeFourFiresTheGuestsTriggers) {
     auto make = [&](const char* name) {
         auto* go = engine::GameObject::Create(name);
         auto* a = go->AddComponent<engine::Animator>();
-        a->controller = nlohmann::json::parse(R"({"states": [{"name": "S", "clip": "c"}], "clips": {"c": {"length": 1}}})");
+        a->controller = nlohmann::json::parse(
+            R"({"states": [{"name": "S", "clip": "c"}], "clips": {"c": {"length": 1}}})");
         return a;
     };
     auto* party = engine::GameObject::Create("Party")->AddComponent<Episode4>();

@@ -91,7 +91,8 @@ TEST_F(DialogTest, CancelForgetsTheLineAndItsCallback) {
     int done = 0;
     int owner = 0;
     engine::GameObject* speaker = engine::GameObject::Create("Speaker");
-    dialog->SetContent("abc", [&] { ++done; }, speaker);
+    dialog->SetContent(
+        "abc", [&] { ++done; }, speaker);
     dialog->Show({0, 0, 0}, false);
     Frames(3, 0.21f);
     dialog->Cancel(reinterpret_cast<engine::Object*>(&owner));

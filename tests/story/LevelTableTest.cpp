@@ -15,7 +15,10 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Key(std::string s, char space, bool upper) {
-    for (char& c : s) c = c == ' ' ? space : static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c)) : std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = c == ' ' ? space
+                     : static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c))
+                                               : std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 

@@ -116,7 +116,7 @@ protected:
 
 TEST_F(ReplayTest, StrokesAreReadOncePerItemAndOnlyExistingOnesReplay) {
     const std::string strokes = R"({"style":1,"data":[{"points":[{"x":0,"y":0},{"x":1,"y":1}],"colorIndex":2}]})";
-    WriteStrokes("apple", strokes);        // level 1 (index 0) and the others are apples
+    WriteStrokes("apple", strokes);             // level 1 (index 0) and the others are apples
     WriteStrokes("light_bulb", "{\"style\":");  // level 2 (index 1): a file cut in the middle
     DrawProbe drawn;
     autoDraw.RegisterListener(&drawn);
@@ -170,9 +170,8 @@ TEST_F(ReplayTest, RedrawCostsAHeartAndShareOpensThePopupOnceThenSharesDirectly)
 }
 
 TEST_F(MenusTest, HeartRowCountsDownTheNextHeartAndKeepsTheRewardedOne) {
-    Localization::SetTextSource([](const std::string& key) {
-        return key == "NEXT_HEART" ? std::string("Next heart in {0}") : key;
-    });
+    Localization::SetTextSource(
+        [](const std::string& key) { return key == "NEXT_HEART" ? std::string("Next heart in {0}") : key; });
     engine::WallClock::Set(engine::WallClock::TimePoint{std::chrono::seconds{1798027200}});
     save.LocalData().Hearts = 3;
     save.LocalData().CountDownTime = ToLongDateString(AddSeconds(LocalNow(), 125));

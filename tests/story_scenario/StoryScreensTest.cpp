@@ -44,8 +44,9 @@ namespace {
 // Episode 1's items (the level flow's table), then the story's rows.
 std::vector<LevelInfoParams> HundredLevels() {
     std::vector<LevelInfoParams> rows;
-    for (const char* item : {"apple", "house", "ladder", "umbrella", "key", "light bulb", "book", "cup", "fish", "tree",
-                             "sun", "star", "alarm clock", "envelope", "scissors", "hammer", "bicycle", "rainbow", "balloon", "moon"})
+    for (const char* item : {"apple",    "house",  "ladder",  "umbrella", "key",     "light bulb",  "book",
+                             "cup",      "fish",   "tree",    "sun",      "star",    "alarm clock", "envelope",
+                             "scissors", "hammer", "bicycle", "rainbow",  "balloon", "moon"})
         rows.push_back({item, "Level", "", "a"});
     std::ifstream in(fs::path(MW_CONTENT_DIR) / "levels" / "LevelsInfo_21_100.json");
     for (const auto& r : nlohmann::json::parse(in))
@@ -116,8 +117,9 @@ protected:
         engine::Bitmap img(64, 64, engine::TextureFormat::RGBA32);
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
-                img.SetPixel(x, y, (x - 32) * (x - 32) + (y - 32) * (y - 32) < 500 ? engine::Color32{230, 80, 60, 255}
-                                                                                      : engine::Color32{255, 255, 255, 255});
+                img.SetPixel(x, y,
+                             (x - 32) * (x - 32) + (y - 32) * (y - 32) < 500 ? engine::Color32{230, 80, 60, 255}
+                                                                             : engine::Color32{255, 255, 255, 255});
         const fs::path dir = engine::Paths::PersistentDataPath();
         ASSERT_TRUE(engine::SavePNG(img, (dir / ((pictureName.empty() ? itemName : pictureName) + ".img")).string()));
         std::ofstream(dir / (RoundInfo::ItemKey(itemName) + ".points"))
@@ -128,7 +130,8 @@ protected:
         ASSERT_NE(item, nullptr);
         const engine::Rect r = RectOf(item->transform());
         const engine::Vector2 at{r.x + r.width / 2, r.y + r.height / 2};
-        ASSERT_TRUE(at.x > 0 && at.x < 540 && at.y > 0 && at.y < 960) << "level " << item->levelIndex + 1 << " is off screen";
+        ASSERT_TRUE(at.x > 0 && at.x < 540 && at.y > 0 && at.y < 960)
+            << "level " << item->levelIndex + 1 << " is off screen";
         TapAt(at);
     }
     bool ShowsPicture(LevelItem* item) {
@@ -149,8 +152,8 @@ TEST_F(StoryScreens, LevelSelectSnapsPagesAndOpensReplayOrHearts) {
     WaitFor(MenuType::MENU_MAIN);
     save->LocalData().LevelsUnlocked = 24;
     StoreDrawing("ladder");
-    StoreDrawing("light bulb");                   // level 6
-    StoreDrawing("alarm clock", "alarm_clock");   // level 13, its picture under the older name
+    StoreDrawing("light bulb");                  // level 6
+    StoreDrawing("alarm clock", "alarm_clock");  // level 13, its picture under the older name
     round->SetLevel(24);
     UI()->PushMenu(MenuType::MENU_LEVEL_SELECT);
     WaitFor(MenuType::MENU_LEVEL_SELECT);
@@ -180,7 +183,8 @@ TEST_F(StoryScreens, LevelSelectSnapsPagesAndOpensReplayOrHearts) {
     EXPECT_TRUE(ShowsPicture(Button(2)));
     EXPECT_TRUE(ShowsPicture(Button(5))) << "light bulb";
     EXPECT_TRUE(ShowsPicture(Button(12))) << "alarm clock";
-    EXPECT_TRUE(fs::exists(engine::Paths::PersistentDataPath() / "alarm clock.img")) << "moved to the name it is written under";
+    EXPECT_TRUE(fs::exists(engine::Paths::PersistentDataPath() / "alarm clock.img"))
+        << "moved to the name it is written under";
     EXPECT_FALSE(ShowsPicture(Button(3)));
 
     // A won level opens its replay, even with no hearts.

@@ -121,7 +121,9 @@ TEST_F(TrackingTest, ClientErrorsDropTheBatchButTimeOutsAndThrottlingAreRetried)
         Step(0.3);
         EXPECT_EQ(Manager().GetQueue().size(), kept ? 5u : 0u) << status;
         EXPECT_EQ(Manager().IsBackingOff(), kept) << status;
-        if (!kept) { EXPECT_TRUE(log.Contains("dropped")) << status; }
+        if (!kept) {
+            EXPECT_TRUE(log.Contains("dropped")) << status;
+        }
     }
 }
 

@@ -64,9 +64,7 @@ protected:
         }
     }
     // The server's read-back of one kind ("events", "xpromo", "impression").
-    nlohmann::json ReadBack(const std::string& kind = "events") {
-        return server.GetJson("/test/tracking/" + kind);
-    }
+    nlohmann::json ReadBack(const std::string& kind = "events") { return server.GetJson("/test/tracking/" + kind); }
     size_t Batches(const std::string& kind = "events") { return ReadBack(kind)["batches"].size(); }
     std::vector<std::string> StoredNames(const std::string& kind = "events") {
         std::vector<std::string> names;
@@ -76,8 +74,9 @@ protected:
     }
     // Arms a fault on a path; returns the server's answer (its "faults" tell what is left armed).
     nlohmann::json Fault(const std::string& path, int status, int count, long delayMs = 0, bool handle = false) {
-        return server.PostJson("/test/hooks", {{"fault", {{"path", path}, {"status", status}, {"count", count},
-                                                          {"delayMs", delayMs}, {"handle", handle}}}});
+        return server.PostJson(
+            "/test/hooks",
+            {{"fault", {{"path", path}, {"status", status}, {"count", count}, {"delayMs", delayMs}, {"handle", handle}}}});
     }
     // Armed answers left on a path.
     int FaultsLeft(const std::string& path) {
@@ -97,7 +96,8 @@ protected:
         return Names({q.begin(), q.end()});
     }
     std::vector<std::string> FileNames() {
-        return Names(Quillfen::Utilities::Utils::LoadFile<Marrowick::TrackingEventList>(TrackingManager::TRACKING_SAVE).events);
+        return Names(
+            Quillfen::Utilities::Utils::LoadFile<Marrowick::TrackingEventList>(TrackingManager::TRACKING_SAVE).events);
     }
     bool FileExists() { return Quillfen::Utilities::Utils::IsSaveFileExist(TrackingManager::TRACKING_SAVE); }
 

@@ -88,7 +88,8 @@ TEST_F(KillTest, KillsWhileBatchesAreInFlightOrTheFileIsWrittenLoseNothingAndKee
         engine::Preferences::CloseInstance();
         TrackingEventList list;
         for (int i = 0; i < kEvents; ++i)
-            list.events.push_back({"k" + std::to_string(i), "", 1'700'000'000'000LL + i, "seeded-session", "c", "v", ""});
+            list.events.push_back(
+                {"k" + std::to_string(i), "", 1'700'000'000'000LL + i, "seeded-session", "c", "v", ""});
         ASSERT_TRUE(Quillfen::Utilities::Utils::SaveFile(list, Marrowick::TrackingManager::TRACKING_SAVE));
     }
     std::mt19937 rng(24);
@@ -99,8 +100,9 @@ TEST_F(KillTest, KillsWhileBatchesAreInFlightOrTheFileIsWrittenLoseNothingAndKee
         // back end refuses the batches (a batch out at the kill is lost unless the game kept it),
         // then it stores them before its late answer (a batch out at the kill comes again).
         if (k == 0 || k == kKills / 2)
-            Hooks({{"fault", {{"path", "tracking/events"}, {"status", 503}, {"delayMs", 1200}, {"count", 100000},
-                              {"handle", k > 0}}}});
+            Hooks(
+                {{"fault",
+                  {{"path", "tracking/events"}, {"status", 503}, {"delayMs", 1200}, {"count", 100000}, {"handle", k > 0}}}});
         const int before = FaultsLeft();
         const pid_t game = StartGame();
         // Killed while a batch is out: some time after the back end got it, before its answer.

@@ -104,7 +104,8 @@ TEST_F(TrackingTest, ASessionSurvivesAShortPauseAndANewOneStartsAfterSixtySecond
     engine::WallClock::Set(std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000)));
     Manager().Reset();
     const std::string first = Manager().SessionId();
-    EXPECT_TRUE(std::regex_match(first, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"))) << first;
+    EXPECT_TRUE(std::regex_match(first, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")))
+        << first;
     Manager().OnApplicationPause(true);
     engine::WallClock::Advance(std::chrono::seconds(30));
     Manager().OnApplicationPause(false);
@@ -151,7 +152,8 @@ TEST_F(TrackingTest, ListenersHearEveryEventWithItsNumberAndMayRemoveThemselves)
         TrackingManager::RemoveListener(selfId);
     });
     std::vector<std::string> observed;
-    TrackingManager::SetObserver([&](const std::string& n, const std::string&, const std::string&) { observed.push_back(n); });
+    TrackingManager::SetObserver(
+        [&](const std::string& n, const std::string&, const std::string&) { observed.push_back(n); });
     TrackingManager::SendEvent("loading_end", "12.5");
     TrackingManager::SendEvent("press_hint_button", "apple");
     TrackingManager::SendCrossPromoEvent("clicked_cross_promo", "7");

@@ -134,8 +134,8 @@ public:
 };
 
 struct Input {
-    MenuType owner;        // whose button; ignored for the back key
-    const char* path;      // nullptr: the back key
+    MenuType owner;    // whose button; ignored for the back key
+    const char* path;  // nullptr: the back key
 };
 
 struct Case {
@@ -144,46 +144,125 @@ struct Case {
     Input open;                        // the screen change under test
     int frames;                        // frames after it when the input lands
     Input input;
-    MenuType wantTop;                  // what the screen settles on
+    MenuType wantTop;  // what the screen settles on
     MenuType wantMenu;
 };
 
 // Show and hide animations run for about a third of a second, fades for one second.
 const Case kCases[] = {
-    {"MainHiding_Colors", nullptr, {MenuType::MENU_MAIN, "Play"}, 6, {MenuType::MENU_MAIN, "Colors"},
-     MenuType::MENU_INGAME, MenuType::MENU_INGAME},
-    {"MainHiding_Settings", nullptr, {MenuType::MENU_MAIN, "Play"}, 6, {MenuType::MENU_MAIN, "Header/Settings"},
-     MenuType::MENU_INGAME, MenuType::MENU_INGAME},
-    {"MainHiding_Back", nullptr, {MenuType::MENU_MAIN, "Play"}, 6, {kNone, nullptr}, MenuType::MENU_INGAME,
+    {"MainHiding_Colors",
+     nullptr,
+     {MenuType::MENU_MAIN, "Play"},
+     6,
+     {MenuType::MENU_MAIN, "Colors"},
+     MenuType::MENU_INGAME,
      MenuType::MENU_INGAME},
-    {"MainRightAfterLevels_Back", nullptr, {MenuType::MENU_MAIN, "Levels"}, 40, {kNone, nullptr},
-     MenuType::MENU_MAIN, MenuType::MENU_MAIN},
-    {"LevelSelectShowing_Home", nullptr, {MenuType::MENU_MAIN, "Levels"}, 12,
-     {MenuType::MENU_LEVEL_SELECT, "Home"}, MenuType::MENU_LEVEL_SELECT, MenuType::MENU_LEVEL_SELECT},
-    {"SettingsShowing_Language", nullptr, {MenuType::MENU_MAIN, "Header/Settings"}, 3,
-     {MenuType::POPUP_SETTINGS, "Panel/Language"}, MenuType::POPUP_SETTINGS, MenuType::MENU_MAIN},
-    {"SettingsShowing_Back", nullptr, {MenuType::MENU_MAIN, "Header/Settings"}, 3, {kNone, nullptr},
-     MenuType::POPUP_SETTINGS, MenuType::MENU_MAIN},
-    {"HeartsShowing_Back", nullptr, {MenuType::MENU_MAIN, "Header/Hearts"}, 3, {kNone, nullptr},
-     MenuType::POPUP_HEARTS, MenuType::MENU_MAIN},
-    {"HeartsHiding_Settings", &TransitionInput::ToHearts, {MenuType::POPUP_HEARTS, "Panel/OK"}, 2,
-     {MenuType::MENU_MAIN, "Header/Settings"}, MenuType::MENU_MAIN, MenuType::MENU_MAIN},
-    {"LanguageFade_Back", &TransitionInput::ToLanguages, {MenuType::POPUP_LANGUAGE, "Panel/Grid/Lang_FR"}, 27,
-     {kNone, nullptr}, MenuType::POPUP_SETTINGS, MenuType::MENU_MAIN},
-    {"LanguageFade_Close", &TransitionInput::ToLanguages, {MenuType::POPUP_LANGUAGE, "Panel/Grid/Lang_FR"}, 27,
-     {MenuType::POPUP_LANGUAGE, "Panel/Close"}, MenuType::POPUP_SETTINGS, MenuType::MENU_MAIN},
-    {"PauseShowing_Levels", &TransitionInput::ToLine, {kNone, kHudPause}, 3, {MenuType::POPUP_PAUSE, "Panel/Levels"},
-     MenuType::POPUP_PAUSE, MenuType::MENU_INGAME},
-    {"PauseShowing_Back", &TransitionInput::ToLine, {kNone, kHudPause}, 3, {kNone, nullptr}, MenuType::POPUP_PAUSE,
+    {"MainHiding_Settings",
+     nullptr,
+     {MenuType::MENU_MAIN, "Play"},
+     6,
+     {MenuType::MENU_MAIN, "Header/Settings"},
+     MenuType::MENU_INGAME,
      MenuType::MENU_INGAME},
-    {"PauseHiding_Pause", &TransitionInput::ToPause, {MenuType::POPUP_PAUSE, "Panel/Resume"}, 3, {kNone, kHudPause},
-     MenuType::MENU_INGAME, MenuType::MENU_INGAME},
-    {"PauseLevelsFade_Back", &TransitionInput::ToPause, {MenuType::POPUP_PAUSE, "Panel/Levels"}, 18,
-     {kNone, nullptr}, MenuType::MENU_LEVEL_SELECT, MenuType::MENU_LEVEL_SELECT},
-    {"PauseLevelsFadeOut_Back", &TransitionInput::ToPause, {MenuType::POPUP_PAUSE, "Panel/Levels"}, 100,
-     {kNone, nullptr}, MenuType::MENU_LEVEL_SELECT, MenuType::MENU_LEVEL_SELECT},
-    {"PauseLevelsFade_Home", &TransitionInput::ToPause, {MenuType::POPUP_PAUSE, "Panel/Levels"}, 50,
-     {MenuType::MENU_LEVEL_SELECT, "Home"}, MenuType::MENU_LEVEL_SELECT, MenuType::MENU_LEVEL_SELECT},
+    {"MainHiding_Back", nullptr, {MenuType::MENU_MAIN, "Play"}, 6, {kNone, nullptr}, MenuType::MENU_INGAME, MenuType::MENU_INGAME},
+    {"MainRightAfterLevels_Back",
+     nullptr,
+     {MenuType::MENU_MAIN, "Levels"},
+     40,
+     {kNone, nullptr},
+     MenuType::MENU_MAIN,
+     MenuType::MENU_MAIN},
+    {"LevelSelectShowing_Home",
+     nullptr,
+     {MenuType::MENU_MAIN, "Levels"},
+     12,
+     {MenuType::MENU_LEVEL_SELECT, "Home"},
+     MenuType::MENU_LEVEL_SELECT,
+     MenuType::MENU_LEVEL_SELECT},
+    {"SettingsShowing_Language",
+     nullptr,
+     {MenuType::MENU_MAIN, "Header/Settings"},
+     3,
+     {MenuType::POPUP_SETTINGS, "Panel/Language"},
+     MenuType::POPUP_SETTINGS,
+     MenuType::MENU_MAIN},
+    {"SettingsShowing_Back",
+     nullptr,
+     {MenuType::MENU_MAIN, "Header/Settings"},
+     3,
+     {kNone, nullptr},
+     MenuType::POPUP_SETTINGS,
+     MenuType::MENU_MAIN},
+    {"HeartsShowing_Back",
+     nullptr,
+     {MenuType::MENU_MAIN, "Header/Hearts"},
+     3,
+     {kNone, nullptr},
+     MenuType::POPUP_HEARTS,
+     MenuType::MENU_MAIN},
+    {"HeartsHiding_Settings",
+     &TransitionInput::ToHearts,
+     {MenuType::POPUP_HEARTS, "Panel/OK"},
+     2,
+     {MenuType::MENU_MAIN, "Header/Settings"},
+     MenuType::MENU_MAIN,
+     MenuType::MENU_MAIN},
+    {"LanguageFade_Back",
+     &TransitionInput::ToLanguages,
+     {MenuType::POPUP_LANGUAGE, "Panel/Grid/Lang_FR"},
+     27,
+     {kNone, nullptr},
+     MenuType::POPUP_SETTINGS,
+     MenuType::MENU_MAIN},
+    {"LanguageFade_Close",
+     &TransitionInput::ToLanguages,
+     {MenuType::POPUP_LANGUAGE, "Panel/Grid/Lang_FR"},
+     27,
+     {MenuType::POPUP_LANGUAGE, "Panel/Close"},
+     MenuType::POPUP_SETTINGS,
+     MenuType::MENU_MAIN},
+    {"PauseShowing_Levels",
+     &TransitionInput::ToLine,
+     {kNone, kHudPause},
+     3,
+     {MenuType::POPUP_PAUSE, "Panel/Levels"},
+     MenuType::POPUP_PAUSE,
+     MenuType::MENU_INGAME},
+    {"PauseShowing_Back",
+     &TransitionInput::ToLine,
+     {kNone, kHudPause},
+     3,
+     {kNone, nullptr},
+     MenuType::POPUP_PAUSE,
+     MenuType::MENU_INGAME},
+    {"PauseHiding_Pause",
+     &TransitionInput::ToPause,
+     {MenuType::POPUP_PAUSE, "Panel/Resume"},
+     3,
+     {kNone, kHudPause},
+     MenuType::MENU_INGAME,
+     MenuType::MENU_INGAME},
+    {"PauseLevelsFade_Back",
+     &TransitionInput::ToPause,
+     {MenuType::POPUP_PAUSE, "Panel/Levels"},
+     18,
+     {kNone, nullptr},
+     MenuType::MENU_LEVEL_SELECT,
+     MenuType::MENU_LEVEL_SELECT},
+    {"PauseLevelsFadeOut_Back",
+     &TransitionInput::ToPause,
+     {MenuType::POPUP_PAUSE, "Panel/Levels"},
+     100,
+     {kNone, nullptr},
+     MenuType::MENU_LEVEL_SELECT,
+     MenuType::MENU_LEVEL_SELECT},
+    {"PauseLevelsFade_Home",
+     &TransitionInput::ToPause,
+     {MenuType::POPUP_PAUSE, "Panel/Levels"},
+     50,
+     {MenuType::MENU_LEVEL_SELECT, "Home"},
+     MenuType::MENU_LEVEL_SELECT,
+     MenuType::MENU_LEVEL_SELECT},
 };
 
 class TransitionTable : public TransitionInput, public ::testing::WithParamInterface<Case> {};
@@ -309,9 +388,11 @@ TEST_F(TransitionInput, PopupsCoverTheInGameHeader) {
 // A second confirmation while one is shown leaves the shown one's actions alone.
 TEST_F(TransitionInput, SecondConfirmationKeepsTheShownActions) {
     std::vector<std::string> ran;
-    UI()->ShowPopupConfirmation("A", "first", [&] { ran.push_back("ok A"); }, [&] { ran.push_back("cancel A"); });
+    UI()->ShowPopupConfirmation(
+        "A", "first", [&] { ran.push_back("ok A"); }, [&] { ran.push_back("cancel A"); });
     WaitCalm(MenuType::POPUP_CONFIRMATION);
-    UI()->ShowPopupConfirmation("B", "second", [&] { ran.push_back("ok B"); }, [&] { ran.push_back("cancel B"); });
+    UI()->ShowPopupConfirmation(
+        "B", "second", [&] { ran.push_back("ok B"); }, [&] { ran.push_back("cancel B"); });
     Frames(30);
     TapNow(MenuType::POPUP_CONFIRMATION, "Panel/Cancel");
     ASSERT_TRUE(Settles());

@@ -54,8 +54,9 @@ TEST(LanguageLinesTest, EachLanguageDrawsItsLineWithItsOwnFont) {
         text->fontSize = 52;
         text->color = {0.15f, 0.12f, 0.1f, 1};
         text->alignment = engine::TextAnchor::MiddleLeft;
-        text->text = code + "  " + Localization::Format(Localization::GetTextWithID("AI_TEXT_01"),
-                                                           Localization::GetTextWithID("ITEM_APPLE"));
+        text->text = code + "  " +
+                     Localization::Format(Localization::GetTextWithID("AI_TEXT_01"),
+                                          Localization::GetTextWithID("ITEM_APPLE"));
         EXPECT_EQ(text->text.find("AI_TEXT"), std::string::npos) << code << " has its own text";
         // Every code point has a glyph in one of the label's faces.
         for (char32_t cp : text->font->Faces()[0].regular->MissingGlyphs(text->text)) {

@@ -25,16 +25,12 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
     }
     ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
     }
 
 private:
@@ -105,10 +101,21 @@ TEST_F(LocalizationTest, PlaceholdersAreFilledOneWayEverywhere) {
 
 TEST_F(LocalizationTest, DeviceLanguageChoosesTheCode) {
     const std::pair<const char*, const char*> names[] = {
-        {"Chinese", "ZH"},   {"ChineseSimplified", "ZH"}, {"ChineseTraditional", "ZH"}, {"French", "FR"},
-        {"German", "DE"},    {"Japanese", "JP"},          {"Korean", "KO"},             {"Portuguese", "PT"},
-        {"Russian", "RU"},   {"Spanish", "SP"},           {"Vietnamese", "VN"},         {"English", "EN"},
-        {"Italian", "EN"},   {"Unknown", "EN"},           {"", "EN"},
+        {"Chinese", "ZH"},
+        {"ChineseSimplified", "ZH"},
+        {"ChineseTraditional", "ZH"},
+        {"French", "FR"},
+        {"German", "DE"},
+        {"Japanese", "JP"},
+        {"Korean", "KO"},
+        {"Portuguese", "PT"},
+        {"Russian", "RU"},
+        {"Spanish", "SP"},
+        {"Vietnamese", "VN"},
+        {"English", "EN"},
+        {"Italian", "EN"},
+        {"Unknown", "EN"},
+        {"", "EN"},
     };
     for (const auto& [name, code] : names) {
         deviceLanguage = name;
@@ -214,8 +221,8 @@ TEST_F(LocalizationTest, GetSizeReturnsTheFieldOfEachSize) {
     info.VeryLargeFontSize = 90, info.LargeFontSize = 70, info.LargeMediumFontSize = 56, info.MediumFontSize = 45;
     info.MediumSmallFontSize = 38, info.SmallFontSize = 32, info.VerySmallFontSize = 26;
     const std::pair<FONT_SIZE, int> sizes[] = {
-        {FONT_SIZE::VERY_LARGE, 90}, {FONT_SIZE::LARGE, 70},        {FONT_SIZE::MEDIUM, 45},
-        {FONT_SIZE::SMALL, 32},      {FONT_SIZE::VERY_SMALL, 26},   {FONT_SIZE::MEDIUM_SMALL, 38},
+        {FONT_SIZE::VERY_LARGE, 90},   {FONT_SIZE::LARGE, 70},           {FONT_SIZE::MEDIUM, 45},
+        {FONT_SIZE::SMALL, 32},        {FONT_SIZE::VERY_SMALL, 26},      {FONT_SIZE::MEDIUM_SMALL, 38},
         {FONT_SIZE::LARGE_MEDIUM, 56}, {static_cast<FONT_SIZE>(42), 45},
     };
     for (const auto& [size, expected] : sizes) EXPECT_EQ(info.GetSize(size), expected) << static_cast<int>(size);
@@ -282,7 +289,8 @@ TEST_F(LocalizationTest, ShippedLanguagesLoadWithTheirFonts) {
             EXPECT_EQ(uncovered, 0u);
             if (c != "RU") {
                 // The check has teeth: the Latin face lacks these scripts.
-                EXPECT_FALSE(en.RegularFont->Faces()[0].regular->MissingGlyphs(Localization::GetTextWithID("UI_LEVEL")).empty());
+                EXPECT_FALSE(
+                    en.RegularFont->Faces()[0].regular->MissingGlyphs(Localization::GetTextWithID("UI_LEVEL")).empty());
             }
             ASSERT_NE(info->OutlineMaterial, nullptr);
             EXPECT_GT(info->OutlineMaterial->outline, 0);
@@ -327,11 +335,11 @@ TEST_F(LocalizationTest, EachLanguageDrawsItsScriptWithTheRightFontFamily) {
     const Case cases[] = {
         {"EN", "Noto Sans", "A", nullptr},
         {"VN", "Noto Sans", "\xE1\xBB\x87", nullptr},                   // ệ
-        {"FR", "Noto Sans", "\xC3\xA9", nullptr},                        // é
-        {"SP", "Noto Sans", "\xC3\xB1", nullptr},                        // ñ
-        {"PT", "Noto Sans", "\xC3\xA3", nullptr},                        // ã
-        {"DE", "Noto Sans", "\xC3\x9F", nullptr},                        // ß
-        {"RU", "Noto Sans", "\xD0\x94", nullptr},                        // Д
+        {"FR", "Noto Sans", "\xC3\xA9", nullptr},                       // é
+        {"SP", "Noto Sans", "\xC3\xB1", nullptr},                       // ñ
+        {"PT", "Noto Sans", "\xC3\xA3", nullptr},                       // ã
+        {"DE", "Noto Sans", "\xC3\x9F", nullptr},                       // ß
+        {"RU", "Noto Sans", "\xD0\x94", nullptr},                       // Д
         {"JP", "Noto Sans CJK JP", "\xE3\x81\x82", "\xEB\xB7\x81"},     // あ, 뷁
         {"KO", "Noto Sans CJK KR", "\xED\x95\x9C", "\xE3\x82\x94"},     // 한, ゔ
         {"ZH", "WenQuanYi Micro Hei", "\xE4\xB8\xAD", "\xEB\xB7\x81"},  // 中, 뷁

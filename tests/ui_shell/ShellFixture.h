@@ -152,9 +152,9 @@ protected:
         return out;
     }
 
-    static constexpr std::pair<int, const char*> kItems[] = {
-        {1, "Main"}, {2, "Levels"}, {3, "InGame"}, {4, "Result"}, {102, "Settings"}, {111, "Languages"},
-        {100, "Name"}, {116, "Rate"}};
+    static constexpr std::pair<int, const char*> kItems[] = {{1, "Main"},   {2, "Levels"},     {3, "InGame"},
+                                                             {4, "Result"}, {102, "Settings"}, {111, "Languages"},
+                                                             {100, "Name"}, {116, "Rate"}};
 
     engine::ScopedDataRoots roots;
     engine::Engine eng;

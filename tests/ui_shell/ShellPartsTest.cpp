@@ -111,16 +111,15 @@ TEST_P(MorseTest, Entry) {
     EXPECT_TRUE(m.currentCheatSignal.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MorseTest,
-    ::testing::Values(MorseCase{"SoundThenMusicIsA", "ab", "01", 0, false, "a"},
-                      MorseCase{"TwoLettersWithALongPause", "ab", "01p1000", 10, true, ""},
-                      MorseCase{"SixSymbolsClearEverything", "ab", "01p000000", 2, false, ""},
-                      MorseCase{"AWrongLetterClearsTheWord", "ab", "01p0", 2, false, ""},
-                      MorseCase{"AnUnknownSignalClearsTheWord", "ab", "01p00110", 2, false, ""},
-                      MorseCase{"DigitsCount", "7", "11000", 0, true, ""},
-                      MorseCase{"AnEmptyCodeNeverCompletes", "", "01", 0, false, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MorseTest,
+                         ::testing::Values(MorseCase{"SoundThenMusicIsA", "ab", "01", 0, false, "a"},
+                                           MorseCase{"TwoLettersWithALongPause", "ab", "01p1000", 10, true, ""},
+                                           MorseCase{"SixSymbolsClearEverything", "ab", "01p000000", 2, false, ""},
+                                           MorseCase{"AWrongLetterClearsTheWord", "ab", "01p0", 2, false, ""},
+                                           MorseCase{"AnUnknownSignalClearsTheWord", "ab", "01p00110", 2, false, ""},
+                                           MorseCase{"DigitsCount", "7", "11000", 0, true, ""},
+                                           MorseCase{"AnEmptyCodeNeverCompletes", "", "01", 0, false, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MorseMap, CoversLettersAndDigitsOnly) {
     const auto& map = MorseEntry::morseCodeMap();
@@ -189,7 +188,8 @@ TEST_F(RetentionTest, AClockMovedBackCountsAtOnceAndAnUnreadableMomentOnlyResets
 
 TEST_F(RetentionTest, PlayWithoutHeartsOpensTheHeartsPopupAndSendsNothing) {
     std::vector<std::string> events;
-    TrackingManager::SetObserver([&](const std::string& n, const std::string&, const std::string&) { events.push_back(n); });
+    TrackingManager::SetObserver(
+        [&](const std::string& n, const std::string&, const std::string&) { events.push_back(n); });
     save->LocalData().Hearts = 0;
     ui->menus.push_back({MenuType::POPUP_HEARTS, "Rate"});  // any popup template will do
     menu->OnPlayButtonPressed();
@@ -210,14 +210,17 @@ protected:
         save = eng.assets().Get<SaveGameData>("Save");
         shop = std::make_unique<ShopData>();
         auto item = [](int id, const char* group, int amount) {
-            return nlohmann::json{{"name", "c" + std::to_string(id)}, {"ID", id}, {"color", "#102030"},
-                                  {"targetGroup", group}, {"targetAmount", amount}};
+            return nlohmann::json{{"name", "c" + std::to_string(id)},
+                                  {"ID", id},
+                                  {"color", "#102030"},
+                                  {"targetGroup", group},
+                                  {"targetAmount", amount}};
         };
-        ASSERT_TRUE(shop->LoadCatalogue({{"colorItems",
-                                          {item(0, "ALWAYS_UNLOCKED", 1), item(1, "FINISH_LEVEL", 5),
-                                           item(2, "ALWAYS_UNLOCKED", 1), item(3, "FINISH_LEVEL", 2),
-                                           item(4, "ALWAYS_UNLOCKED", 1), item(5, "ALWAYS_UNLOCKED", 1),
-                                           item(6, "ALWAYS_UNLOCKED", 1)}}}));
+        ASSERT_TRUE(shop->LoadCatalogue(
+            {{"colorItems",
+              {item(0, "ALWAYS_UNLOCKED", 1), item(1, "FINISH_LEVEL", 5), item(2, "ALWAYS_UNLOCKED", 1),
+               item(3, "FINISH_LEVEL", 2), item(4, "ALWAYS_UNLOCKED", 1), item(5, "ALWAYS_UNLOCKED", 1),
+               item(6, "ALWAYS_UNLOCKED", 1)}}}));
     }
     SaveGameData* save = nullptr;
     std::unique_ptr<ShopData> shop;
@@ -252,8 +255,8 @@ TEST_F(ColorGridTest, ClosingKeepsThePenWhileItsColourIsStillInThePicker) {
 TEST(ScriptedInputTest, EventsAreScaledToTheScreenWithATopLeftOrigin) {
     engine::InputScript script;
     std::string error;
-    ASSERT_TRUE(ScriptedInput::Parse("# menu\n0.5 tap 270 480\n\n1 drag 0.5 0 0 540 960  # corner to corner\n2 key back\n",
-                                     1080, 1920, script, error))
+    ASSERT_TRUE(ScriptedInput::Parse(
+        "# menu\n0.5 tap 270 480\n\n1 drag 0.5 0 0 540 960  # corner to corner\n2 key back\n", 1080, 1920, script, error))
         << error;
     EXPECT_EQ(ScriptedInput::ToScreen({270, 480}, 1080, 1920).x, 540);
     EXPECT_EQ(ScriptedInput::ToScreen({0, 0}, 1080, 1920).y, 1920);
@@ -269,9 +272,9 @@ TEST(ScriptedInputTest, EventsAreScaledToTheScreenWithATopLeftOrigin) {
 
 TEST(ScriptedInputTest, ABadLineNamesItselfAndAddsNothing) {
     const std::pair<const char*, const char*> bad[] = {
-        {"0 tap 1 2\nx tap 1 2", "line 2"}, {"0 tap 1", "line 1"}, {"0 drag 0.5 1 2", "line 1"},
-        {"0 key home", "line 1"}, {"-1 tap 1 2", "line 1"}, {"0 jump 1 2", "line 1"}, {"0 tap 1 2 3", "line 1"},
-        {"0 drag 0 1 2 3 4", "line 1"}, {"nan tap 1 2", "line 1"}};
+        {"0 tap 1 2\nx tap 1 2", "line 2"}, {"0 tap 1", "line 1"},          {"0 drag 0.5 1 2", "line 1"},
+        {"0 key home", "line 1"},           {"-1 tap 1 2", "line 1"},       {"0 jump 1 2", "line 1"},
+        {"0 tap 1 2 3", "line 1"},          {"0 drag 0 1 2 3 4", "line 1"}, {"nan tap 1 2", "line 1"}};
     for (auto [text, where] : bad) {
         engine::InputScript script;
         std::string error;

@@ -112,7 +112,7 @@ TEST_F(TextEntryTest, ATappedFieldTakesTypedTextWithinItsLimitAndBackspaceRemove
 }
 
 TEST_F(TextEntryTest, OneFieldHasTheKeyboardAndATouchElsewhereEndsTheEdit) {
-    InputField* a = Field("A", {0, 300});   // 150 px above the centre
+    InputField* a = Field("A", {0, 300});  // 150 px above the centre
     InputField* b = Field("B", {0, -300});
     Run();
     script.Tap(At(0.01), {270, 480 + 150});
@@ -144,8 +144,7 @@ TEST_F(TextEntryTest, OneFieldHasTheKeyboardAndATouchElsewhereEndsTheEdit) {
 TEST(ScriptedTextTest, TypedTextIsTheRestOfTheLineAndEditingKeysAreNamed) {
     InputScript script;
     std::string error;
-    ASSERT_TRUE(ScriptedInput::Parse("0.1 text Ada #1 L\n0.2 key backspace\n0.3 key return # done\n", 540, 960, script,
-                                     error))
+    ASSERT_TRUE(ScriptedInput::Parse("0.1 text Ada #1 L\n0.2 key backspace\n0.3 key return # done\n", 540, 960, script, error))
         << error;
     Input::Reset();
     script.Pump(0.15);
@@ -183,7 +182,9 @@ TEST_F(TextEntryTest, ALabelShrinksToItsBoxButNotBelowTheSmallestSizeAndGrowsBac
     const int fitted = fit->Fit();
     EXPECT_LT(fitted, 80);
     EXPECT_GE(fitted, 48);
-    if (fitted > 48) { EXPECT_LE(text->PreferredSize().x, 300.5f); }
+    if (fitted > 48) {
+        EXPECT_LE(text->PreferredSize().x, 300.5f);
+    }
 
     text->SetText(std::string(60, 'W'));
     EXPECT_EQ(fit->Fit(), 48) << "never below 24 px on the reference screen";

@@ -26,7 +26,8 @@ TEST_F(ShellTest, PopOldMenuHidesEveryMenuInTurnAndHoldsTheFlagForTheWholePush) 
     ASSERT_THAT(Names(ui->menusStack), ElementsAre("Main", "Levels", "InGame"));
     Record().clear();
     bool done = false;
-    ui->PushMenu(MenuType::MENU_RESULT, [&] { done = true; }, true);
+    ui->PushMenu(
+        MenuType::MENU_RESULT, [&] { done = true; }, true);
     int frames = 0;
     while (!done && frames < 300) {
         // The back key and a second push stay locked out from the first step to the last.
@@ -186,7 +187,8 @@ TEST_F(ShellTest, ForceDestroyRemovesTheItemFromTheCacheAndAPushOfItBuildsItAgai
     MenuItem* first = ui->GetMenuItem(MenuType::MENU_MAIN);
     engine::Ref<MenuItem> old(first);
     bool done = false;
-    ui->PushMenu(MenuType::MENU_MAIN, [&] { done = true; }, true, true);
+    ui->PushMenu(
+        MenuType::MENU_MAIN, [&] { done = true; }, true, true);
     Settle();
     ASSERT_TRUE(done) << ::testing::PrintToString(Record()) << ui->IsMenuInTransition();
     EXPECT_FALSE(old);

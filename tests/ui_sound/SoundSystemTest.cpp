@@ -36,12 +36,29 @@ namespace {
 std::vector<uint8_t> MakeWav(double seconds, int rate = 22050) {
     const uint32_t frames = static_cast<uint32_t>(seconds * rate);
     std::vector<uint8_t> w;
-    auto u32 = [&w](uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-    auto u16 = [&w](uint16_t v) { w.push_back(static_cast<uint8_t>(v)); w.push_back(static_cast<uint8_t>(v >> 8)); };
-    auto tag = [&w](const char* t) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(t[i])); };
-    tag("RIFF"); u32(36 + frames * 2); tag("WAVE");
-    tag("fmt "); u32(16); u16(1); u16(1); u32(static_cast<uint32_t>(rate)); u32(static_cast<uint32_t>(rate) * 2); u16(2); u16(16);
-    tag("data"); u32(frames * 2);
+    auto u32 = [&w](uint32_t v) {
+        for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&w](uint16_t v) {
+        w.push_back(static_cast<uint8_t>(v));
+        w.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    auto tag = [&w](const char* t) {
+        for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(t[i]));
+    };
+    tag("RIFF");
+    u32(36 + frames * 2);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(static_cast<uint32_t>(rate));
+    u32(static_cast<uint32_t>(rate) * 2);
+    u16(2);
+    u16(16);
+    tag("data");
+    u32(frames * 2);
     for (uint32_t i = 0; i < frames; ++i)
         u16(static_cast<uint16_t>(static_cast<int16_t>(6000 * std::sin(2 * M_PI * 440.0 * i / rate))));
     return w;
@@ -70,7 +87,8 @@ protected:
     SoundSystem* Make(int clipCount = 6, double clipSeconds = 0.05) {
         auto* go = engine::GameObject::Create("SoundSystem");
         auto* s = go->AddComponent<SoundSystem>();
-        for (int i = 0; i < clipCount; ++i) s->clips.push_back(audio->LoadClip(MakeWav(clipSeconds), "clip" + std::to_string(i)));
+        for (int i = 0; i < clipCount; ++i)
+            s->clips.push_back(audio->LoadClip(MakeWav(clipSeconds), "clip" + std::to_string(i)));
         Frame();  // Start
         return s;
     }
@@ -228,7 +246,8 @@ TEST_F(SoundSystemTest, StartReadsTheStoredSettingOrFallsBackToDefaults) {
     };
     const Case cases[] = {
         {"no key", nullptr, nullptr, 0, 0, true},
-        {"stored", R"({"sfxVolume":0.5,"musicVolume":0.25,"ambVolume":1,"musicEnabled":false,"sfxEnabled":true,"ambEnabled":true})",
+        {"stored",
+         R"({"sfxVolume":0.5,"musicVolume":0.25,"ambVolume":1,"musicEnabled":false,"sfxEnabled":true,"ambEnabled":true})",
          nullptr, -80, -40, false},
         {"damaged", "{\"sfxVolume\":0.5,", "[Quillfen]Can't read the AudioSetting from device:", 0, 0, true},
         {"wrong kind", R"({"sfxVolume":"loud"})", "[Quillfen]Can't read the AudioSetting from device:", 0, 0, true},
@@ -255,10 +274,8 @@ TEST_F(SoundSystemTest, StartReadsTheStoredSettingOrFallsBackToDefaults) {
         EXPECT_FLOAT_EQ(Level(SoundSystem::SFX_VOLUME), c.sfxDb);
         EXPECT_FLOAT_EQ(Level(SoundSystem::MASTER_VOLUME), 0.0f) << "master opened at start";
         EXPECT_FLOAT_EQ(Level(SoundSystem::AMB_VOLUME), -30.0f) << "ambience level is not set at start";
-        if (c.errorPart)
-            EXPECT_EQ(log.Count(c.errorPart), 1u) << c.errorPart;
-        else
-            EXPECT_TRUE(log.Empty());
+        if (c.errorPart) EXPECT_EQ(log.Count(c.errorPart), 1u) << c.errorPart;
+        else EXPECT_TRUE(log.Empty());
         if (c.errorPart && std::string(c.name) != "null") {
             EXPECT_FLOAT_EQ(s->setting->sfxVolume, 1.0f) << "defaults, not a half-read record";
         }
@@ -291,7 +308,9 @@ TEST_F(SoundSystemTest, PauseStoresTheSettingAndResumeChecksTheMaster) {
 
     engine_->SendApplicationPause(true);
     const std::string stored = OfflineData::GetString(SoundSystem::AUDIO_SETTING_KEY);
-    EXPECT_EQ(stored, R"({"sfxVolume":1.0,"musicVolume":0.5,"ambVolume":1.0,"musicEnabled":true,"sfxEnabled":false,"ambEnabled":true})");
+    EXPECT_EQ(
+        stored,
+        R"({"sfxVolume":1.0,"musicVolume":0.5,"ambVolume":1.0,"musicEnabled":true,"sfxEnabled":false,"ambEnabled":true})");
     auto back = AudioSetting::FromJson(stored);
     ASSERT_NE(back, nullptr);
     EXPECT_FLOAT_EQ(back->musicVolume, 0.5f);
@@ -394,7 +413,8 @@ TEST(QuitPathTest, EveryWayOfQuittingSavesWhatPauseSaves) {
         std::function<void(engine::Application&)> quit;
     };
     const Case cases[] = {
-        {"window closed", [](engine::Application&) {
+        {"window closed",
+         [](engine::Application&) {
              SDL_Event e{};
              e.type = SDL_QUIT;
              SDL_PushEvent(&e);

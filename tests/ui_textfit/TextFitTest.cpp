@@ -90,8 +90,7 @@ protected:
         Settle();
         if (UIManager::Instance()->GetTopPopup() && UIManager::Instance()->GetTopPopup()->GetMenuType() == type)
             Check(name);
-        else
-            misfits_.push_back(GetParam() + " " + name + ": the popup did not show");
+        else misfits_.push_back(GetParam() + " " + name + ": the popup did not show");
         UIManager::Instance()->PopPopup(false, {});
         Settle();
     }

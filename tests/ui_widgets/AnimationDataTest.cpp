@@ -68,7 +68,9 @@ TEST_F(AnimationDataTest, EveryControllerBuildsAndDrivesOnlyRegisteredProperties
         EXPECT_NE(c->FindState(c->defaultState()), nullptr);
         for (const auto& [name, clip] : def["clips"].items())
             for (const auto& curve : clip["curves"])
-                EXPECT_NE(engine::AnimationProperties::FindFloat(curve["type"].get<std::string>(), curve["property"].get<std::string>()), nullptr)
+                EXPECT_NE(engine::AnimationProperties::FindFloat(curve["type"].get<std::string>(),
+                                                                 curve["property"].get<std::string>()),
+                          nullptr)
                     << name << ": " << curve["type"] << " " << curve["property"];
         for (const auto& t : c->transitions()) {
             if (t.trigger.empty()) continue;
@@ -84,23 +86,17 @@ TEST_F(AnimationDataTest, TheTriggersTheWidgetsFireReachTheirStates) {
     struct Case {
         const char* controller;
         const char* trigger;
-        const char* state;       // right after the trigger
-        double settle;           // then, this much later...
-        const char* settledIn;   // ...the state it rests in
+        const char* state;      // right after the trigger
+        double settle;          // then, this much later...
+        const char* settledIn;  // ...the state it rests in
     };
     const std::vector<Case> cases = {
-        {"UIButton", "hover", "Hover", 0.5, "Hover"},
-        {"UIButton", "release", "Release", 0.5, "Idle"},
-        {"UIButton", "idle", "Idle", 0.5, "Idle"},
-        {"UITicker", "Tick", "Tick", 0.5, "Idle"},
-        {"UIPopup", "Show", "Show", 0.6, "Shown"},
-        {"UIMenu", "Show", "Show", 0.6, "Shown"},
-        {"UIShowHide", "Show", "Show", 0.6, "Shown"},
-        {"UINotification", "show", "Show", 3.0, "Hidden"},
-        {"UINotification", "Show", "Show", 3.0, "Hidden"},
-        {"UIAttention", "Wiggle", "Wiggle", 1.0, "Idle"},
-        {"UILoop", "Pulse", "Pulse", 3.0, "Pulse"},
-        {"UILoop", "Float", "Float", 3.0, "Float"},
+        {"UIButton", "hover", "Hover", 0.5, "Hover"},      {"UIButton", "release", "Release", 0.5, "Idle"},
+        {"UIButton", "idle", "Idle", 0.5, "Idle"},         {"UITicker", "Tick", "Tick", 0.5, "Idle"},
+        {"UIPopup", "Show", "Show", 0.6, "Shown"},         {"UIMenu", "Show", "Show", 0.6, "Shown"},
+        {"UIShowHide", "Show", "Show", 0.6, "Shown"},      {"UINotification", "show", "Show", 3.0, "Hidden"},
+        {"UINotification", "Show", "Show", 3.0, "Hidden"}, {"UIAttention", "Wiggle", "Wiggle", 1.0, "Idle"},
+        {"UILoop", "Pulse", "Pulse", 3.0, "Pulse"},        {"UILoop", "Float", "Float", 3.0, "Float"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.controller) + " " + c.trigger);
@@ -134,7 +130,8 @@ TEST_F(AnimationDataTest, PopupAndMenuAnimationsFadeAndReportTheirStartAndEnd) {
         RunFor(1);
         EXPECT_FLOAT_EQ(group->alpha, 0);
         ASSERT_EQ(hooks->calls.size(), 4u);
-        const char* order[] = {"OnStartPlayingAnimShow", "OnEndPlayingAnimShow", "OnStartPlayingAnimHide", "OnEndPlayingAnimHide"};
+        const char* order[] = {"OnStartPlayingAnimShow", "OnEndPlayingAnimShow", "OnStartPlayingAnimHide",
+                               "OnEndPlayingAnimHide"};
         for (int i = 0; i < 4; ++i) EXPECT_EQ(hooks->calls[i].first, order[i]);
         EXPECT_NEAR(hooks->calls[0].second - shown, 0, 2.5 * kDt);
         EXPECT_GT(hooks->calls[1].second - hooks->calls[0].second, 0.2) << "the end comes when the clip has played";
@@ -145,7 +142,9 @@ TEST_F(AnimationDataTest, PopupAndMenuAnimationsFadeAndReportTheirStartAndEnd) {
 }
 
 TEST_F(AnimationDataTest, AutoTriggerWaitsThenRepeatsAndRestsWhenHidden) {
-    auto* go = Animated("UIAttention", {{{"type", "AutoTriggerAnimation"}, {"fields", {{"DelayTime", 2}, {"nextTriggerTime", 1}, {"triggerValue", "Wiggle"}}}}});
+    auto* go = Animated("UIAttention",
+                        {{{"type", "AutoTriggerAnimation"},
+                          {"fields", {{"DelayTime", 2}, {"nextTriggerTime", 1}, {"triggerValue", "Wiggle"}}}}});
     auto* anim = go->GetComponent<engine::Animator>();
     std::vector<double> wiggles;
     const double t0 = Now();
@@ -171,7 +170,8 @@ TEST_F(AnimationDataTest, ShowHelpersStartTheirAnimationOrEffectWhenShown) {
     Frame();
     EXPECT_EQ(byTrigger->GetComponent<engine::Animator>()->GetCurrentStateName(), "Wiggle");
 
-    auto* sparks = Instantiate({{"name", "Sparks"}, {"components", {{{"type", "ParticleEmitter"}}, {{"type", "ParticlesWhenShown"}}}}});
+    auto* sparks = Instantiate(
+        {{"name", "Sparks"}, {"components", {{{"type", "ParticleEmitter"}}, {{"type", "ParticlesWhenShown"}}}}});
     auto* emitter = sparks->GetComponent<engine::ParticleEmitter>();
     EXPECT_TRUE(emitter->isPlaying());
     sparks->SetActive(false);

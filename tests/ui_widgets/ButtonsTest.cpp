@@ -25,7 +25,10 @@ class ButtonsTest : public WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        engine::ComponentRegistry::Instance().Register<CallProbe>("CallProbe").Base<engine::Behaviour>().Method("Hit", &CallProbe::Hit);
+        engine::ComponentRegistry::Instance()
+            .Register<CallProbe>("CallProbe")
+            .Base<engine::Behaviour>()
+            .Method("Hit", &CallProbe::Hit);
         engine::GfxAssets::AddTextureFolder(std::string(MW_ASSETS_DIR) + "/Resources");
     }
     void TearDown() override {
@@ -36,16 +39,18 @@ protected:
     // A 400 x 170 button in the middle of the screen (200 x 85 screen pixels around 270, 480).
     AnimationButton* MakeButton(bool withLongPress) {
         json fields = json::object();
-        if (withLongPress) fields["OnLongPressedEvent"] = json::array({{{"target", "Probe"}, {"component", "CallProbe"}, {"method", "Hit"}}});
-        engine::GameObject* go = Instantiate({
-            {"name", "Play"},
-            {"transform", {{"type", "RectTransform"}, {"sizeDelta", {400, 170}}}},
-            {"components",
-             {{{"type", "Image"}, {"fields", {{"sprite", "UI/btn_orange"}}}},
-              {{"type", "Button"}},
-              {{"type", "Animator"}, {"fields", {{"controller", "UIButton"}}}},
-              {{"type", "AnimationButton"}, {"fields", fields}}}},
-            {"children", {{{"name", "Probe"}, {"components", {{{"type", "CallProbe"}}}}}}}});
+        if (withLongPress)
+            fields["OnLongPressedEvent"] = json::array(
+                {{{"target", "Probe"}, {"component", "CallProbe"}, {"method", "Hit"}}});
+        engine::GameObject* go = Instantiate(
+            {{"name", "Play"},
+             {"transform", {{"type", "RectTransform"}, {"sizeDelta", {400, 170}}}},
+             {"components",
+              {{{"type", "Image"}, {"fields", {{"sprite", "UI/btn_orange"}}}},
+               {{"type", "Button"}},
+               {{"type", "Animator"}, {"fields", {{"controller", "UIButton"}}}},
+               {{"type", "AnimationButton"}, {"fields", fields}}}},
+             {"children", {{{"name", "Probe"}, {"components", {{{"type", "CallProbe"}}}}}}}});
         probe = go->transform()->Find("Probe")->gameObject()->GetComponent<CallProbe>();
         return go->GetComponent<AnimationButton>();
     }
@@ -116,14 +121,18 @@ TEST_F(ButtonsTest, PressSquashesAndReleaseBouncesThroughTheControllersStates) {
 }
 
 TEST_F(ButtonsTest, PressedSpriteShowsWhileHeldAndTheLabelSinksWithIt) {
-    engine::GameObject* go = Instantiate({
-        {"name", "Ok"},
-        {"transform", {{"type", "RectTransform"}, {"sizeDelta", {400, 170}}}},
-        {"components",
-         {{{"type", "Image"}, {"fields", {{"sprite", "UI/btn_green"}}}},
-          {{"type", "Button"}},
-          {{"type", "ButtonPressedSprite"}, {"fields", {{"pressedSprite", "UI/btn_green_pressed"}, {"content", "Label"}, {"pressedOffset", 12}}}}}},
-        {"children", {{{"name", "Label"}, {"transform", {{"type", "RectTransform"}, {"anchoredPosition", {0, 12}}}}, {"components", {{{"type", "Text"}}}}}}}});
+    engine::GameObject* go = Instantiate(
+        {{"name", "Ok"},
+         {"transform", {{"type", "RectTransform"}, {"sizeDelta", {400, 170}}}},
+         {"components",
+          {{{"type", "Image"}, {"fields", {{"sprite", "UI/btn_green"}}}},
+           {{"type", "Button"}},
+           {{"type", "ButtonPressedSprite"},
+            {"fields", {{"pressedSprite", "UI/btn_green_pressed"}, {"content", "Label"}, {"pressedOffset", 12}}}}}},
+         {"children",
+          {{{"name", "Label"},
+            {"transform", {{"type", "RectTransform"}, {"anchoredPosition", {0, 12}}}},
+            {"components", {{{"type", "Text"}}}}}}}});
     auto* image = go->GetComponent<engine::UIImage>();
     auto* label = go->transform()->Find("Label")->gameObject()->GetComponent<engine::RectTransform>();
     ASSERT_NE(image->sprite, nullptr);
@@ -140,17 +149,24 @@ TEST_F(ButtonsTest, PressedSpriteShowsWhileHeldAndTheLabelSinksWithIt) {
 }
 
 TEST_F(ButtonsTest, CustomizeButtonAndTabButtonSwitchBetweenTheirTwoLooks) {
-    engine::GameObject* hint = Instantiate({
-        {"name", "Hint"},
-        {"transform", {{"type", "RectTransform"}, {"sizeDelta", {180, 180}}}},
-        {"components",
-         {{{"type", "Image"}, {"fields", {{"sprite", "UI/btn_round_orange"}}}},
-          {{"type", "Button"}, {"fields", {{"onClick", {{{"target", "."}, {"component", "CustomizeButton"}, {"method", "OnPressed"}}}}}}},
-          {{"type", "CustomizeButton"},
-           {"fields",
-            {{"CustomButton", "."}, {"ButtonIcon", "Icon"}, {"forceNativeSize", true},
-             {"statusIcon", {"UI/icon_hint", "UI/emoji_lock"}}, {"statusColor", {"#FFFFFF", "#808080"}}}}}}},
-        {"children", {{{"name", "Icon"}, {"transform", {{"type", "RectTransform"}, {"sizeDelta", {50, 50}}}}, {"components", {{{"type", "Image"}}}}}}}});
+    engine::GameObject* hint = Instantiate(
+        {{"name", "Hint"},
+         {"transform", {{"type", "RectTransform"}, {"sizeDelta", {180, 180}}}},
+         {"components",
+          {{{"type", "Image"}, {"fields", {{"sprite", "UI/btn_round_orange"}}}},
+           {{"type", "Button"},
+            {"fields", {{"onClick", {{{"target", "."}, {"component", "CustomizeButton"}, {"method", "OnPressed"}}}}}}},
+           {{"type", "CustomizeButton"},
+            {"fields",
+             {{"CustomButton", "."},
+              {"ButtonIcon", "Icon"},
+              {"forceNativeSize", true},
+              {"statusIcon", {"UI/icon_hint", "UI/emoji_lock"}},
+              {"statusColor", {"#FFFFFF", "#808080"}}}}}}},
+         {"children",
+          {{{"name", "Icon"},
+            {"transform", {{"type", "RectTransform"}, {"sizeDelta", {50, 50}}}},
+            {"components", {{{"type", "Image"}}}}}}}});
     auto* cb = hint->GetComponent<CustomizeButton>();
     auto* icon = cb->ButtonIcon.Get();
     cb->SetEnable(false);
@@ -167,17 +183,20 @@ TEST_F(ButtonsTest, CustomizeButtonAndTabButtonSwitchBetweenTheirTwoLooks) {
     hint->GetComponent<engine::Button>()->Press();
     EXPECT_EQ(pressed, cb);
 
-    engine::GameObject* tabGo = Instantiate({
-        {"name", "Tab"},
-        {"transform", {{"type", "RectTransform"}, {"sizeDelta", {10, 10}}}},
-        {"components",
-         {{{"type", "Image"}},
-          {{"type", "Button"}},
-          {{"type", "TabButton"},
-           {"fields",
-            {{"ButtonBG", "."}, {"Content", "Label"}, {"StatusSprites", {"UI/tab_on", "UI/tab_off"}},
-             {"StatusTextColors", {"#3A2745", "#FFFFFF"}}}}}}},
-        {"children", {{{"name", "Label"}, {"transform", {{"type", "RectTransform"}}}, {"components", {{{"type", "Text"}}}}}}}});
+    engine::GameObject* tabGo = Instantiate(
+        {{"name", "Tab"},
+         {"transform", {{"type", "RectTransform"}, {"sizeDelta", {10, 10}}}},
+         {"components",
+          {{{"type", "Image"}},
+           {{"type", "Button"}},
+           {{"type", "TabButton"},
+            {"fields",
+             {{"ButtonBG", "."},
+              {"Content", "Label"},
+              {"StatusSprites", {"UI/tab_on", "UI/tab_off"}},
+              {"StatusTextColors", {"#3A2745", "#FFFFFF"}}}}}}},
+         {"children",
+          {{{"name", "Label"}, {"transform", {{"type", "RectTransform"}}}, {"components", {{{"type", "Text"}}}}}}}});
     auto* tab = tabGo->GetComponent<TabButton>();
     tab->SetActive(true);
     EXPECT_FALSE(tab->button->IsInteractable()) << "the open tab ignores taps";
@@ -193,16 +212,25 @@ TEST_F(ButtonsTest, TappingAStarLightsItAndThoseBeforeIt) {
     auto* channel = static_cast<IntEvent*>(engine_->assets().Add("RateChannel", std::make_unique<IntEvent>()));
     std::vector<RateStar*> stars;
     for (int i = 0; i < 5; ++i) {
-        engine::GameObject* go = Instantiate({
-            {"name", "Star" + std::to_string(i)},
-            {"transform", {{"type", "RectTransform"}, {"anchoredPosition", {-400 + 200 * i, 0}}, {"sizeDelta", {180, 180}}}},
-            // The star is its button's own graphic: the button's tint must not undo the star's colour.
-            {"components",
-             {{{"type", "Image"}, {"fields", {{"sprite", "UI/star_rate"}}}},
-              {{"type", "Button"}, {"fields", {{"onClick", {{{"target", "."}, {"component", "RateStar"}, {"method", "OnClickMe"}}}}}}},
-              {{"type", "RateStar"}, {"fields", {{"pos", i}, {"rateStarEvent", "RateChannel"}, {"activeColor", "#FFC83D"}, {"inActiveColor", "#8D7F99"}}}},
-              {{"type", "IntEventListener"},
-               {"fields", {{"Event", "RateChannel"}, {"Response", {{{"target", "."}, {"component", "RateStar"}, {"method", "OnAnotherRate"}}}}}}}}}});
+        engine::GameObject* go = Instantiate(
+            {{"name", "Star" + std::to_string(i)},
+             {"transform",
+              {{"type", "RectTransform"}, {"anchoredPosition", {-400 + 200 * i, 0}}, {"sizeDelta", {180, 180}}}},
+             // The star is its button's own graphic: the button's tint must not undo the star's colour.
+             {"components",
+              {{{"type", "Image"}, {"fields", {{"sprite", "UI/star_rate"}}}},
+               {{"type", "Button"},
+                {"fields", {{"onClick", {{{"target", "."}, {"component", "RateStar"}, {"method", "OnClickMe"}}}}}}},
+               {{"type", "RateStar"},
+                {"fields",
+                 {{"pos", i},
+                  {"rateStarEvent", "RateChannel"},
+                  {"activeColor", "#FFC83D"},
+                  {"inActiveColor", "#8D7F99"}}}},
+               {{"type", "IntEventListener"},
+                {"fields",
+                 {{"Event", "RateChannel"},
+                  {"Response", {{{"target", "."}, {"component", "RateStar"}, {"method", "OnAnotherRate"}}}}}}}}}});
         stars.push_back(go->GetComponent<RateStar>());
     }
     int heard = -1;
@@ -236,25 +264,37 @@ TEST_F(ButtonsTest, TappingAStarLightsItAndThoseBeforeIt) {
 }
 
 TEST_F(ButtonsTest, ProgressBarClampsAndSizesTheClipToTheFrame) {
-    engine::GameObject* go = Instantiate({
-        {"name", "Bar"},
-        {"transform", {{"type", "RectTransform"}, {"sizeDelta", {640, 64}}}},
-        {"components",
-         {{{"type", "Image"}, {"fields", {{"sprite", "UI/bar_track"}}}},
-          {{"type", "ProgressBar"}, {"fields", {{"ContaintTransform", "."}, {"Mask", "Mask"}, {"progressTransform", "Mask/Fill"}}}}}},
-        {"children",
-         {{{"name", "Mask"},
-           {"transform", {{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {0, 1}}, {"pivot", {0, 0.5}}, {"sizeDelta", {10, 0}}}},
-           {"components", {{{"type", "Mask"}}}},
-           {"children",
-            {{{"name", "Fill"},
-              {"transform", {{"type", "RectTransform"}, {"anchorMin", {0, 0.5}}, {"anchorMax", {0, 0.5}}, {"pivot", {0, 0.5}}, {"sizeDelta", {20, 64}}}},
-              {"components", {{{"type", "Image"}, {"fields", {{"sprite", "UI/bar_fill"}}}}}}}}}}}}});
+    engine::GameObject* go = Instantiate(
+        {{"name", "Bar"},
+         {"transform", {{"type", "RectTransform"}, {"sizeDelta", {640, 64}}}},
+         {"components",
+          {{{"type", "Image"}, {"fields", {{"sprite", "UI/bar_track"}}}},
+           {{"type", "ProgressBar"},
+            {"fields", {{"ContaintTransform", "."}, {"Mask", "Mask"}, {"progressTransform", "Mask/Fill"}}}}}},
+         {"children",
+          {{{"name", "Mask"},
+            {"transform",
+             {{"type", "RectTransform"},
+              {"anchorMin", {0, 0}},
+              {"anchorMax", {0, 1}},
+              {"pivot", {0, 0.5}},
+              {"sizeDelta", {10, 0}}}},
+            {"components", {{{"type", "Mask"}}}},
+            {"children",
+             {{{"name", "Fill"},
+               {"transform",
+                {{"type", "RectTransform"},
+                 {"anchorMin", {0, 0.5}},
+                 {"anchorMax", {0, 0.5}},
+                 {"pivot", {0, 0.5}},
+                 {"sizeDelta", {20, 64}}}},
+               {"components", {{{"type", "Image"}, {"fields", {{"sprite", "UI/bar_fill"}}}}}}}}}}}}});
     auto* bar = go->GetComponent<ProgressBar>();
     struct Case {
         float in, share;
     };
-    for (Case c : {Case{0.25f, 0.25f}, Case{1.5f, 1}, Case{-1, 0}, Case{std::numeric_limits<float>::quiet_NaN(), 0}, Case{1, 1}}) {
+    for (Case c : {Case{0.25f, 0.25f}, Case{1.5f, 1}, Case{-1, 0}, Case{std::numeric_limits<float>::quiet_NaN(), 0},
+                   Case{1, 1}}) {
         SCOPED_TRACE(c.in);
         bar->SetProgress(c.in);
         EXPECT_FLOAT_EQ(bar->currentPercent, c.share);

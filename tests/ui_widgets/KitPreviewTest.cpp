@@ -83,7 +83,9 @@ TEST(KitPreviewTest, MenuAndPopupRenderWithEveryPictureAndTheDisplayFont) {
     engine::LogLevel error = engine::LogLevel::Error;
     EXPECT_EQ(log.Count("", &error), 0u) << (log.Texts().empty() ? "" : log.Texts().front());
     for (auto* img : menu->GetComponentsInChildren<engine::UIImage>(true))
-        if (img->gameObject()->name() != "Mask") { EXPECT_NE(img->sprite, nullptr) << img->gameObject()->name(); }
+        if (img->gameObject()->name() != "Mask") {
+            EXPECT_NE(img->sprite, nullptr) << img->gameObject()->name();
+        }
 
     // The popup's title is set in the display font, the language font behind it.
     auto* title = popup->transform()->Find("Panel/Ribbon/Title")->gameObject()->GetComponent<engine::Text>();
@@ -107,7 +109,8 @@ TEST(KitPreviewTest, MenuAndPopupRenderWithEveryPictureAndTheDisplayFont) {
 }
 
 TEST(KitPreviewTest, PackedKitMirrorsTheContentFolder) {
-    const fs::path src = fs::path(MW_CONTENT_DIR) / "art" / "ui", packed = fs::path(MW_SOURCE_DIR) / "assets" / "Resources" / "UI";
+    const fs::path src = fs::path(MW_CONTENT_DIR) / "art" / "ui",
+                   packed = fs::path(MW_SOURCE_DIR) / "assets" / "Resources" / "UI";
     auto bytes = [](const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -116,7 +119,8 @@ TEST(KitPreviewTest, PackedKitMirrorsTheContentFolder) {
     for (const auto& e : fs::directory_iterator(src)) {
         if (e.path().extension() != ".png") continue;
         ++pictures;
-        EXPECT_EQ(bytes(e.path()), bytes(packed / e.path().filename())) << e.path().filename() << ": run tools/pack_assets/pack.sh";
+        EXPECT_EQ(bytes(e.path()), bytes(packed / e.path().filename()))
+            << e.path().filename() << ": run tools/pack_assets/pack.sh";
     }
     size_t packedCount = 0;
     for (const auto& e : fs::directory_iterator(packed)) packedCount += e.path().extension() == ".png";

@@ -8,10 +8,12 @@ namespace {
 class LabelsTest : public WidgetTest {};
 
 TEST_F(LabelsTest, FitTextWidthShrinksLongTitlesToTheBoxAndGrowsBackForShortOnes) {
-    engine::GameObject* go = Instantiate({
-        {"name", "Title"},
-        {"transform", {{"type", "RectTransform"}, {"sizeDelta", {480, 110}}}},
-        {"components", {{{"type", "Text"}, {"fields", {{"text", "Settings"}, {"fontSize", 80}, {"wrap", false}}}}, {{"type", "FitTextWidth"}}}}});
+    engine::GameObject* go = Instantiate(
+        {{"name", "Title"},
+         {"transform", {{"type", "RectTransform"}, {"sizeDelta", {480, 110}}}},
+         {"components",
+          {{{"type", "Text"}, {"fields", {{"text", "Settings"}, {"fontSize", 80}, {"wrap", false}}}},
+           {{"type", "FitTextWidth"}}}}});
     auto* label = go->GetComponent<engine::Text>();
     Frame();
     EXPECT_EQ(label->fontSize, 80) << "a short title keeps its size";

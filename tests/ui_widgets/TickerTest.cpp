@@ -30,17 +30,16 @@ protected:
 
     // A countdown as the drawing screen's template has it: badge with a number and the tick animation.
     Ticker* MakeTicker(bool active = true) {
-        engine::GameObject* go = Instantiate({
-            {"name", "Countdown"},
-            {"active", active},
-            {"transform", {{"type", "RectTransform"}, {"sizeDelta", {220, 220}}}},
-            {"components",
-             {{{"type", "Animator"}, {"fields", {{"controller", "UITicker"}}}},
-              {{"type", "Ticker"}, {"fields", {{"ResultEvent", "ResultEvent"}}}}}},
-            {"children",
-             {{{"name", "Number"},
-               {"transform", {{"type", "RectTransform"}, {"sizeDelta", {200, 200}}}},
-               {"components", {{{"type", "Text"}, {"fields", {{"fontSize", 90}}}}}}}}}});
+        engine::GameObject* go = Instantiate({{"name", "Countdown"},
+                                              {"active", active},
+                                              {"transform", {{"type", "RectTransform"}, {"sizeDelta", {220, 220}}}},
+                                              {"components",
+                                               {{{"type", "Animator"}, {"fields", {{"controller", "UITicker"}}}},
+                                                {{"type", "Ticker"}, {"fields", {{"ResultEvent", "ResultEvent"}}}}}},
+                                              {"children",
+                                               {{{"name", "Number"},
+                                                 {"transform", {{"type", "RectTransform"}, {"sizeDelta", {200, 200}}}},
+                                                 {"components", {{{"type", "Text"}, {"fields", {{"fontSize", 90}}}}}}}}}});
         return go->GetComponent<Ticker>();
     }
 

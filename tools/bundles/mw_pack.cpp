@@ -175,7 +175,8 @@ std::vector<Asset> SceneAssets(const fs::path& content, int episode) {
 
 int PackBundles(std::map<std::string, std::string> o) {
     const fs::path content = o.at("--content"), out = o.at("--out");
-    GameConfig config = ReadConfig(o.count("--config") ? fs::path(o.at("--config")) : content / "config" / "GameConfig.json");
+    GameConfig config = ReadConfig(o.count("--config") ? fs::path(o.at("--config"))
+                                                       : content / "config" / "GameConfig.json");
     const int episodes = static_cast<int>((config.LevelsInfo.size() + 19) / 20);
     const int from = o.count("--from") ? std::stoi(o.at("--from")) : 1;
     const int to = o.count("--to") ? std::stoi(o.at("--to")) : std::max(episodes, 5);

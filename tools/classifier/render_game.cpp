@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     }
     const auto images = Marrowick::RenderDrawingsTo64(drawings);
     std::ofstream out(argv[2], std::ios::binary);
-    for (const auto& img : images) out.write(reinterpret_cast<const char*>(img.data()), static_cast<std::streamsize>(img.size()));
+    for (const auto& img : images)
+        out.write(reinterpret_cast<const char*>(img.data()), static_cast<std::streamsize>(img.size()));
     if (!out) {
         std::fprintf(stderr, "cannot write %s\n", argv[2]);
         return 1;

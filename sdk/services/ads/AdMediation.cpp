@@ -54,10 +54,13 @@ public:
         const double left = std::max(0.0, length - t);
         if (countdown) countdown->SetText(left > 0 ? std::to_string(static_cast<int>(std::ceil(left))) : "");
         if (progress) progress->fillAmount = static_cast<float>(length > 0 ? std::min(1.0, t / length) : 1.0);
-        if (block) block->SetAnchoredPosition({static_cast<float>(300 * std::sin(t * 2.1)), static_cast<float>(140 * std::sin(t * 3.3))});
+        if (block)
+            block->SetAnchoredPosition(
+                {static_cast<float>(300 * std::sin(t * 2.1)), static_cast<float>(140 * std::sin(t * 3.3))});
         if (blockImage) {
             const float h = static_cast<float>(std::fmod(t * 0.25, 1.0));
-            blockImage->color = engine::Color{0.5f + 0.5f * std::sin(6.283f * h), 0.5f + 0.5f * std::sin(6.283f * (h + 0.33f)),
+            blockImage->color = engine::Color{0.5f + 0.5f * std::sin(6.283f * h),
+                                              0.5f + 0.5f * std::sin(6.283f * (h + 0.33f)),
                                               0.5f + 0.5f * std::sin(6.283f * (h + 0.66f)), 1};
         }
     }
@@ -76,8 +79,8 @@ engine::Ref<engine::GameObject>& ScreenObject() {
 
 nlohmann::json Rect(std::initializer_list<float> anchorMin, std::initializer_list<float> anchorMax,
                     std::initializer_list<float> pos, std::initializer_list<float> size) {
-    return {{"type", "RectTransform"}, {"anchorMin", anchorMin}, {"anchorMax", anchorMax}, {"pivot", {0.5, 0.5}},
-            {"anchoredPosition", pos}, {"sizeDelta", size}};
+    return {{"type", "RectTransform"}, {"anchorMin", anchorMin},  {"anchorMax", anchorMax},
+            {"pivot", {0.5, 0.5}},     {"anchoredPosition", pos}, {"sizeDelta", size}};
 }
 
 nlohmann::json TextObject(const std::string& name, const std::string& text, int size, nlohmann::json rect) {
@@ -87,7 +90,11 @@ nlohmann::json TextObject(const std::string& name, const std::string& text, int 
             {"components",
              {{{"type", "Text"},
                {"fields",
-                {{"text", text}, {"fontSize", size}, {"color", "#FFFFFF"}, {"bold", true}, {"alignment", 4},
+                {{"text", text},
+                 {"fontSize", size},
+                 {"color", "#FFFFFF"},
+                 {"bold", true},
+                 {"alignment", 4},
                  {"raycastTarget", false}}}}}}};
 }
 
@@ -291,42 +298,52 @@ void LocalAdMediation::StartVideo(const std::string& unit, ScriptedShow show) {
         });
     }
     if (show.click)
-        After(show.playSeconds / 2, [this, unit] {
-            Post([unit](AdMediationListener& l) {
-                if (l.rewardedClicked) l.rewardedClicked(unit);
-            });
-        }, tag);
+        After(
+            show.playSeconds / 2,
+            [this, unit] {
+                Post([unit](AdMediationListener& l) {
+                    if (l.rewardedClicked) l.rewardedClicked(unit);
+                });
+            },
+            tag);
     if (show.failAfter >= 0) {
-        After(show.failAfter, [this, unit] {
-            EndVideo(false);
-            Post([unit](AdMediationListener& l) {
-                if (l.rewardedFailedToPlay) l.rewardedFailedToPlay(unit, "VIDEO_PLAYBACK_ERROR");
-            });
-        }, tag);
+        After(
+            show.failAfter,
+            [this, unit] {
+                EndVideo(false);
+                Post([unit](AdMediationListener& l) {
+                    if (l.rewardedFailedToPlay) l.rewardedFailedToPlay(unit, "VIDEO_PLAYBACK_ERROR");
+                });
+            },
+            tag);
         return;
     }
     if (show.closeAfter >= 0 && show.closeAfter < show.playSeconds) {
-        After(show.closeAfter, [this] { EndVideo(true); }, tag);
+        After(
+            show.closeAfter, [this] { EndVideo(true); }, tag);
         return;
     }
-    After(show.playSeconds, [this, unit, tag] {
-        if (!video_ || video_->tag != tag) return;
-        if (video_->show.reward == ScriptedShow::Reward::BeforeClose) {
-            video_->rewarded = true;
-            Post([unit](AdMediationListener& l) {
-                if (l.rewardedReceived) l.rewardedReceived(unit, "Reward", 1);
-            });
-        }
-        if (video_->show.closeNever) {
-            // The video goes away and the app comes back, but the SDK never says so.
-            EndVideo(false);
-            return;
-        }
-        video_->closeShown = true;
-        if (auto* view = ScreenObject() ? ScreenObject()->GetComponent<AdVideoView>() : nullptr)
-            if (view->close) view->close->SetActive(true);
-        if (video_->show.autoClose) EndVideo(true);
-    }, tag);
+    After(
+        show.playSeconds,
+        [this, unit, tag] {
+            if (!video_ || video_->tag != tag) return;
+            if (video_->show.reward == ScriptedShow::Reward::BeforeClose) {
+                video_->rewarded = true;
+                Post([unit](AdMediationListener& l) {
+                    if (l.rewardedReceived) l.rewardedReceived(unit, "Reward", 1);
+                });
+            }
+            if (video_->show.closeNever) {
+                // The video goes away and the app comes back, but the SDK never says so.
+                EndVideo(false);
+                return;
+            }
+            video_->closeShown = true;
+            if (auto* view = ScreenObject() ? ScreenObject()->GetComponent<AdVideoView>() : nullptr)
+                if (view->close) view->close->SetActive(true);
+            if (video_->show.autoClose) EndVideo(true);
+        },
+        tag);
 }
 
 void LocalAdMediation::OnCloseButton() {
@@ -368,16 +385,20 @@ void LocalAdMediation::BuildScreen() {
         {"active", false},
         {"transform", Rect({1, 1}, {1, 1}, {-110, -110}, {150, 150})},
         {"components",
-         {{{"type", "Image"}, {"fields", {{"color", "#F4F4F4"}, {"raycastTarget", true}}}},
-          {{"type", "Button"}}}},
+         {{{"type", "Image"}, {"fields", {{"color", "#F4F4F4"}, {"raycastTarget", true}}}}, {{"type", "Button"}}}},
         {"children",
          {{{"name", "Label"},
            {"layer", 5},
            {"transform", stretch},
            {"components",
             {{{"type", "Text"},
-              {"fields", {{"text", "X"}, {"fontSize", 80}, {"color", "#202028"}, {"bold", true}, {"alignment", 4},
-                          {"raycastTarget", false}}}}}}}}}};
+              {"fields",
+               {{"text", "X"},
+                {"fontSize", 80},
+                {"color", "#202028"},
+                {"bold", true},
+                {"alignment", 4},
+                {"raycastTarget", false}}}}}}}}}};
     const nlohmann::json desc = {
         {"name", SCREEN_NAME},
         {"layer", 5},
@@ -410,7 +431,8 @@ void LocalAdMediation::BuildScreen() {
               {"transform", stretch},
               {"components",
                {{{"type", "Image"},
-                 {"fields", {{"color", "#3BB273"}, {"raycastTarget", false}, {"type", 1}, {"fillMethod", 0}, {"fillAmount", 0}}}}}}}}}},
+                 {"fields",
+                  {{"color", "#3BB273"}, {"raycastTarget", false}, {"type", 1}, {"fillMethod", 0}, {"fillAmount", 0}}}}}}}}}},
           closeButton}}};
     engine::GameObject* go = engine::Template::Instantiate(desc);
     if (!go) return;
@@ -424,11 +446,14 @@ void LocalAdMediation::BuildScreen() {
         view->block = engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(t));
         view->blockImage = engine::Ref<engine::UIImage>(t->gameObject()->GetComponent<engine::UIImage>());
     }
-    if (auto* t = find("ProgressBack/Progress")) view->progress = engine::Ref<engine::UIImage>(t->gameObject()->GetComponent<engine::UIImage>());
-    if (auto* t = find("Countdown")) view->countdown = engine::Ref<engine::Text>(t->gameObject()->GetComponent<engine::Text>());
+    if (auto* t = find("ProgressBack/Progress"))
+        view->progress = engine::Ref<engine::UIImage>(t->gameObject()->GetComponent<engine::UIImage>());
+    if (auto* t = find("Countdown"))
+        view->countdown = engine::Ref<engine::Text>(t->gameObject()->GetComponent<engine::Text>());
     if (auto* t = find("Close")) {
         view->close = engine::Ref<engine::GameObject>(t->gameObject());
-        if (auto* b = t->gameObject()->GetComponent<engine::Button>()) b->onClick.AddListener([this] { OnCloseButton(); });
+        if (auto* b = t->gameObject()->GetComponent<engine::Button>())
+            b->onClick.AddListener([this] { OnCloseButton(); });
     }
     view->Update();
     ScreenObject() = engine::Ref<engine::GameObject>(go);

@@ -83,22 +83,22 @@ struct ScriptedLoad {
 struct ScriptedShow {
     enum class Reward { BeforeClose, AfterClose, Never };
     Reward reward = Reward::BeforeClose;
-    double rewardDelay = 0;     // AfterClose: seconds after the close
-    double playSeconds = 5;     // length of the video; the close button appears at its end
-    double closeAfter = -1;     // >= 0: the player leaves the video that many seconds in (early: no reward)
-    bool autoClose = false;     // the close button is pressed as soon as it appears
-    bool failToPlay = false;    // the video cannot play: failed-to-play, nothing shown
-    double failAfter = -1;      // >= 0: playback breaks that many seconds in (failed-to-play, no close)
-    bool closeNever = false;    // the video ends and the app resumes, but no closed notification
-    bool impression = true;     // an impression is tracked when the video starts
-    bool impressionData = true; // false: the impression comes with entirely empty data
+    double rewardDelay = 0;      // AfterClose: seconds after the close
+    double playSeconds = 5;      // length of the video; the close button appears at its end
+    double closeAfter = -1;      // >= 0: the player leaves the video that many seconds in (early: no reward)
+    bool autoClose = false;      // the close button is pressed as soon as it appears
+    bool failToPlay = false;     // the video cannot play: failed-to-play, nothing shown
+    double failAfter = -1;       // >= 0: playback breaks that many seconds in (failed-to-play, no close)
+    bool closeNever = false;     // the video ends and the app resumes, but no closed notification
+    bool impression = true;      // an impression is tracked when the video starts
+    bool impressionData = true;  // false: the impression comes with entirely empty data
     std::optional<double> revenue = 0.0125;
-    bool click = false;         // the player taps the video once
+    bool click = false;  // the player taps the video once
 };
 
 struct AdScript {
-    double initDelay = 0;        // seconds until the SDK reports initialised
-    bool initOnThread = false;   // that answer comes from a thread of the SDK's own
+    double initDelay = 0;            // seconds until the SDK reports initialised
+    bool initOnThread = false;       // that answer comes from a thread of the SDK's own
     std::deque<ScriptedLoad> loads;  // taken in order; when empty, defaultLoad
     std::deque<ScriptedShow> shows;  // taken in order; when empty, defaultShow
     ScriptedLoad defaultLoad;

@@ -17,7 +17,8 @@ namespace Quillfen::Notify {
 void LogNotifier::Schedule(const ScheduledNotice& notice) {
     std::erase_if(pending_, [&](const ScheduledNotice& n) { return n.id == notice.id; });
     pending_.push_back(notice);
-    engine::CoreLog(engine::CoreLogLevel::Info, "[Notify] scheduled " + notice.id + " at " + notice.when + ": " + notice.title);
+    engine::CoreLog(engine::CoreLogLevel::Info,
+                    "[Notify] scheduled " + notice.id + " at " + notice.when + ": " + notice.title);
 }
 
 void LogNotifier::Cancel(const std::string& id) {
@@ -49,7 +50,8 @@ void DesktopNotifier::EndWaiter(const std::string& id) {
 }
 
 void DesktopNotifier::Reap() {
-    std::erase_if(waiters_, [](const std::pair<std::string, int>& w) { return waitpid(w.second, nullptr, WNOHANG) != 0; });
+    std::erase_if(waiters_,
+                  [](const std::pair<std::string, int>& w) { return waitpid(w.second, nullptr, WNOHANG) != 0; });
 }
 
 void DesktopNotifier::Schedule(const ScheduledNotice& notice) {

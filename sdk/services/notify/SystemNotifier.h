@@ -12,7 +12,7 @@ namespace Quillfen::Notify {
 
 struct ScheduledNotice {
     std::string id, title, body;
-    std::string when;          // the local time, in the game's long date form
+    std::string when;           // the local time, in the game's long date form
     double secondsFromNow = 0;  // the same moment, from now
 };
 

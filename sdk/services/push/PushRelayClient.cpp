@@ -107,7 +107,8 @@ std::vector<Message> PushRelayClient::ParseMessages(const std::string& body, boo
     for (const auto& item : *list) {
         if (!item.is_object()) continue;
         Message m;
-        if (item.contains("title") || item.contains("body")) m.notification = Notification{Text(item, "title"), Text(item, "body")};
+        if (item.contains("title") || item.contains("body"))
+            m.notification = Notification{Text(item, "title"), Text(item, "body")};
         if (const auto data = item.find("data"); data != item.end() && data->is_object())
             for (const auto& [key, value] : data->items())
                 m.data[key] = value.is_string() ? value.get<std::string>() : value.dump();

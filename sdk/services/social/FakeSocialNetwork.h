@@ -18,9 +18,9 @@ public:
 
     // Scripted state.
     bool initialized = false;
-    std::optional<AccessToken> token;  // logged in while set
+    std::optional<AccessToken> token;       // logged in while set
     std::optional<AccessToken> loginGives;  // what the next login ends with (none: cancelled)
-    bool holdInit = false;  // Init answers only at FinishInit
+    bool holdInit = false;                  // Init answers only at FinishInit
 
     // Recorded calls.
     int initCalls = 0, activations = 0, logins = 0, logouts = 0;
@@ -64,7 +64,8 @@ public:
         return true;
     }
     bool AnswerOk(const std::string& body) { return Answer({true, body, ""}); }
-    void AppRequest(const std::string&, const std::vector<std::string>&, std::function<void(AppRequestResult)> done) override {
+    void AppRequest(const std::string&, const std::vector<std::string>&,
+                    std::function<void(AppRequestResult)> done) override {
         pendingAppRequests.push_back(std::move(done));
     }
     bool CloseAppRequest(AppRequestResult r) {
@@ -74,7 +75,8 @@ public:
         d(std::move(r));
         return true;
     }
-    void LogAppEvent(const std::string& name, std::optional<double>, const std::map<std::string, std::string>& p) override {
+    void LogAppEvent(const std::string& name, std::optional<double>,
+                     const std::map<std::string, std::string>& p) override {
         appEvents.emplace_back(name, p);
     }
 

@@ -95,7 +95,8 @@ void SocialHttpClient::KeepToken() {
     }
     json j = {{"access_token", token_->tokenString},
               {"user_id", token_->userId},
-              {"expires_at", std::chrono::duration_cast<std::chrono::seconds>(token_->expirationTime.time_since_epoch()).count()}};
+              {"expires_at",
+               std::chrono::duration_cast<std::chrono::seconds>(token_->expirationTime.time_since_epoch()).count()}};
     const fs::path tmp = tokenFile_.string() + ".tmp";
     {
         std::ofstream out(tmp, std::ios::trunc);
@@ -106,7 +107,8 @@ void SocialHttpClient::KeepToken() {
     if (ec) LogError("cannot keep the login: " + ec.message());
 }
 
-void SocialHttpClient::Post(const std::string& path, const std::string& body, std::function<void(long, std::string)> done) {
+void SocialHttpClient::Post(const std::string& path, const std::string& body,
+                            std::function<void(long, std::string)> done) {
     auto req = engine::WebRequest::Post(base_ + path, body);
     req->SetTimeout(TIMEOUT);
     std::weak_ptr<bool> alive = alive_;
@@ -195,7 +197,8 @@ std::string SocialHttpClient::GraphURL(const std::string& query) const {
         url = base_ + "social/graph/" + EscapeQuery(q);
     }
     if (token_ && url.find("access_token=") == std::string::npos)
-        url += std::string(url.find('?') == std::string::npos ? "?" : "&") + "access_token=" + EscapeValue(token_->tokenString);
+        url += std::string(url.find('?') == std::string::npos ? "?" : "&") +
+               "access_token=" + EscapeValue(token_->tokenString);
     return url;
 }
 
@@ -223,7 +226,8 @@ void SocialHttpClient::AppRequest(const std::string& message, const std::vector<
         if (done) done({true, {}, "not logged in"});
         return;
     }
-    Post("social/apprequests", json{{"access_token", token_->tokenString}, {"message", message}, {"filters", filters}}.dump(),
+    Post("social/apprequests",
+         json{{"access_token", token_->tokenString}, {"message", message}, {"filters", filters}}.dump(),
          [done](long code, std::string body) {
              if (!done) return;
              const json j = code == 200 ? json::parse(body, nullptr, false) : json();

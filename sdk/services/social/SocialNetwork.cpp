@@ -22,7 +22,8 @@ public:
     void GraphGet(const std::string&, std::function<void(GraphResult)> done) override {
         if (done) done({false, "", "no social network"});
     }
-    void AppRequest(const std::string&, const std::vector<std::string>&, std::function<void(AppRequestResult)> done) override {
+    void AppRequest(const std::string&, const std::vector<std::string>&,
+                    std::function<void(AppRequestResult)> done) override {
         if (done) done({true, {}, "no social network"});
     }
     void LogAppEvent(const std::string&, std::optional<double>, const std::map<std::string, std::string>&) override {}

@@ -8,9 +8,9 @@
 namespace mwtflite::portable {
 
 struct Window {
-  int kh = 1, kw = 1, strideH = 1, strideW = 1, dilationH = 1, dilationW = 1;
-  int padTop = 0, padLeft = 0;
-  int outH = 1, outW = 1;
+    int kh = 1, kw = 1, strideH = 1, strideW = 1, dilationH = 1, dilationW = 1;
+    int padTop = 0, padLeft = 0;
+    int outH = 1, outW = 1;
 };
 
 // Filters as the model stores them, [O, KH, KW, I], become [KH, KW, I, O] so the
@@ -26,8 +26,7 @@ void DepthwiseConv2D(const float* x, int n, int h, int w, int inChannels, const 
                      int multiplier, const Window& win, float lo, float hi, float* y);
 // Padding is left out of both windows (TensorFlow Lite's way).
 void MaxPool2D(const float* x, int n, int h, int w, int channels, const Window& win, float lo, float hi, float* y);
-void AveragePool2D(const float* x, int n, int h, int w, int channels, const Window& win, float lo, float hi,
-                   float* y);
+void AveragePool2D(const float* x, int n, int h, int w, int channels, const Window& win, float lo, float hi, float* y);
 void FullyConnected(const float* x, int batches, int inputs, const float* packed, const float* bias, int outputs,
                     float lo, float hi, float* y);
 void Softmax(const float* x, int64_t rows, int size, float* y);

@@ -18,10 +18,10 @@ struct Model;
 
 // A verified model: the flatbuffer bytes and the root table.
 struct ModelData {
-  std::vector<uint8_t> owned;  // set when the bytes were copied (file, realignment)
-  const uint8_t* base = nullptr;
-  size_t size = 0;
-  const Model* root = nullptr;
+    std::vector<uint8_t> owned;  // set when the bytes were copied (file, realignment)
+    const uint8_t* base = nullptr;
+    size_t size = 0;
+    const Model* root = nullptr;
 };
 
 // Loads and verifies; on failure returns null and explains in `error`.
@@ -30,16 +30,16 @@ std::shared_ptr<ModelData> LoadModel(const void* data, size_t size, bool copy, s
 enum class OpKind { Conv, DepthwiseConv, MaxPool, AveragePool, FullyConnected, Reshape, Softmax, Add, Mean };
 
 struct Op {
-  OpKind kind;
-  int index = 0;              // position in the model, for messages
-  std::vector<int> inputs;    // tensor indices; -1 for an absent optional input
-  int output = -1;
-  bool samePadding = false;
-  int strideH = 1, strideW = 1, dilationH = 1, dilationW = 1;
-  int filterH = 1, filterW = 1;  // pooling window
-  float outMin = 0, outMax = 0;  // fused activation as a clamp
-  bool keepDims = false;
-  std::vector<int> newShape;     // reshape target, may hold one -1
+    OpKind kind;
+    int index = 0;            // position in the model, for messages
+    std::vector<int> inputs;  // tensor indices; -1 for an absent optional input
+    int output = -1;
+    bool samePadding = false;
+    int strideH = 1, strideW = 1, dilationH = 1, dilationW = 1;
+    int filterH = 1, filterW = 1;  // pooling window
+    float outMin = 0, outMax = 0;  // fused activation as a clamp
+    bool keepDims = false;
+    std::vector<int> newShape;  // reshape target, may hold one -1
 };
 
 enum class TensorRole { Intermediate, Input, Output, Constant };
@@ -47,42 +47,42 @@ enum class TensorRole { Intermediate, Input, Output, Constant };
 }  // namespace mwtflite
 
 struct TfLiteTensor {
-  std::string name;
-  TfLiteType type = kTfLiteNoType;
-  std::vector<int> dims;
-  mwtflite::TensorRole role = mwtflite::TensorRole::Intermediate;
-  const uint8_t* constData = nullptr;  // constants: points into the model
-  size_t constBytes = 0;
-  std::vector<uint8_t> storage;        // graph inputs and outputs, with XNNPACK's read slack
-  bool allocated = false;
+    std::string name;
+    TfLiteType type = kTfLiteNoType;
+    std::vector<int> dims;
+    mwtflite::TensorRole role = mwtflite::TensorRole::Intermediate;
+    const uint8_t* constData = nullptr;  // constants: points into the model
+    size_t constBytes = 0;
+    std::vector<uint8_t> storage;  // graph inputs and outputs, with XNNPACK's read slack
+    bool allocated = false;
 
-  size_t Bytes() const;
-  void* Data() const;
+    size_t Bytes() const;
+    void* Data() const;
 };
 
 struct TfLiteModel {
-  std::shared_ptr<mwtflite::ModelData> data;
+    std::shared_ptr<mwtflite::ModelData> data;
 };
 
 struct TfLiteInterpreterOptions {
-  int32_t numThreads = 1;
-  TFL_ErrorReporter reporter = nullptr;
-  void* reporterData = nullptr;
+    int32_t numThreads = 1;
+    TFL_ErrorReporter reporter = nullptr;
+    void* reporterData = nullptr;
 };
 
 struct TfLiteInterpreter {
-  std::shared_ptr<mwtflite::ModelData> model;
-  TfLiteInterpreterOptions options;
-  std::vector<TfLiteTensor> tensors;
-  std::vector<int> inputs, outputs;
-  std::vector<mwtflite::Op> ops;
-  std::vector<std::vector<float>> paddedConstants;  // constants XNNPACK reads as plain operands
-  xnn_runtime* runtime = nullptr;
-  pthreadpool* threadpool = nullptr;
-  bool allocated = false;
+    std::shared_ptr<mwtflite::ModelData> model;
+    TfLiteInterpreterOptions options;
+    std::vector<TfLiteTensor> tensors;
+    std::vector<int> inputs, outputs;
+    std::vector<mwtflite::Op> ops;
+    std::vector<std::vector<float>> paddedConstants;  // constants XNNPACK reads as plain operands
+    xnn_runtime* runtime = nullptr;
+    pthreadpool* threadpool = nullptr;
+    bool allocated = false;
 
-  ~TfLiteInterpreter();
-  void Report(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    ~TfLiteInterpreter();
+    void Report(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 };
 
 namespace mwtflite {

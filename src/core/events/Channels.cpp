@@ -75,17 +75,18 @@ void RegisterEventChannels() {
     RegisterDispatcher<FloatEventDispatcher, FloatEvent, float>("FloatEventDispatcher");
     RegisterFamily<StringEvent, StringEventListener, std::string>("StringEvent", "StringEventListener");
     RegisterFamily<StringArrayEvent, StringArrayEventListener, std::vector<std::string>>("StringArrayEvent",
-                                                                                       "StringArrayEventListener");
+                                                                                         "StringArrayEventListener");
     RegisterFamily<RectEvent, RectEventListener, engine::Rect>("RectEvent", "RectEventListener");
     RegisterFamily<TextureEvent, TextureEventListener, engine::Texture*>("TextureEvent", "TextureEventListener");
     RegisterFamily<PointsInfoEvent, PointsInfoListener, PointsInfo*>("PointsInfoEvent", "PointsInfoListener");
     RegisterFamily<MenuTypeEvent, MenuTypeEventListener, MenuType>("MenuTypeEvent", "MenuTypeEventListener");
-    RegisterFamily<AudioClipEvent, AudioClipEventListener, engine::AudioClip*>("AudioClipEvent", "AudioClipEventListener");
+    RegisterFamily<AudioClipEvent, AudioClipEventListener, engine::AudioClip*>("AudioClipEvent",
+                                                                               "AudioClipEventListener");
     engine::ComponentRegistry::Instance()
         .Register<AudioClipEventDispatcher>("AudioClipEventDispatcher")
         .Setter<AudioClipEvent*>("RaiseEvent", [](AudioClipEventDispatcher& d, AudioClipEvent* c) { d.RaiseEvent = c; })
-        .MethodFn<engine::AudioClip*>("OnTriggerEvent",
-                                      [](AudioClipEventDispatcher& d, engine::AudioClip* clip) { d.OnTriggerEvent(clip); })
+        .MethodFn<engine::AudioClip*>(
+            "OnTriggerEvent", [](AudioClipEventDispatcher& d, engine::AudioClip* clip) { d.OnTriggerEvent(clip); })
         .Base<engine::Behaviour>();
     reg.Register<AIGuessing::EventListener>("EventListener").Base<engine::Behaviour>();
 }

@@ -25,7 +25,8 @@ void RaiseOver(const std::vector<L*>& listeners, Call call) {
     const std::vector<L*> taken = listeners;
     for (size_t i = taken.size(); i-- > 0;) {
         L* listener = taken[i];
-        if (std::find(taken.begin() + static_cast<std::ptrdiff_t>(i) + 1, taken.end(), listener) != taken.end()) continue;
+        if (std::find(taken.begin() + static_cast<std::ptrdiff_t>(i) + 1, taken.end(), listener) != taken.end())
+            continue;
         if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end()) continue;
         call(listener);
     }

@@ -22,8 +22,8 @@ std::string FormatDate(const DateTime& time, bool withTime) {
     const year_month_day ymd(day);
     char year[8];
     std::snprintf(year, sizeof year, "%04d", static_cast<int>(ymd.year()));
-    std::string out = Two(static_cast<unsigned>(ymd.month())) + c.dateSeparator + Two(static_cast<unsigned>(ymd.day())) +
-                      c.dateSeparator + year;
+    std::string out = Two(static_cast<unsigned>(ymd.month())) + c.dateSeparator +
+                      Two(static_cast<unsigned>(ymd.day())) + c.dateSeparator + year;
     if (withTime) {
         const hh_mm_ss<milliseconds> t(time - day);
         out += " " + Two(static_cast<unsigned>(t.hours().count())) + c.timeSeparator +

@@ -7,8 +7,8 @@ namespace Quillfen::Utilities {
 
 std::optional<std::string> SafeNames::SafeFileName(std::string_view itemName) {
     auto refuse = [&](std::string_view why) -> std::optional<std::string> {
-        Logger::Error("no file name for item \"" + engine::EncodeUtf8(engine::DecodeUtf8(itemName.substr(0, 64))) + "\": " +
-                          std::string(why),
+        Logger::Error("no file name for item \"" + engine::EncodeUtf8(engine::DecodeUtf8(itemName.substr(0, 64))) +
+                          "\": " + std::string(why),
                       Logger::TAG);
         return std::nullopt;
     };

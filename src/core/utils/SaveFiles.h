@@ -28,8 +28,9 @@ public:
     static bool SaveFile(const T& data, std::string_view fileName, std::string_view directoryPath = {}) {
         std::string error;
         try {
-            const std::filesystem::path folder =
-                IsBlank(directoryPath) ? engine::Paths::PersistentDataPath() : std::filesystem::path(std::string(directoryPath));
+            const std::filesystem::path folder = IsBlank(directoryPath)
+                                                     ? engine::Paths::PersistentDataPath()
+                                                     : std::filesystem::path(std::string(directoryPath));
             const std::vector<uint8_t> bytes = engine::BinaryArchive::ToBytes(data);
             if (AtomicFiles::TryWriteFileAtomic(folder / std::string(fileName), bytes, error)) return true;
         } catch (const std::exception& e) {
@@ -41,14 +42,17 @@ public:
 
     // Reads one object from the file in the persistent data folder. A missing file, damaged
     // content or another type throw (std::system_error, engine::BinaryFormatError).
-    template <class T> static T LoadFile(std::string_view fileName) {
+    template <class T>
+    static T LoadFile(std::string_view fileName) {
         return LoadFileFullPath<T>(engine::Paths::PersistentDataPath() / std::string(fileName));
     }
-    template <class T> static T LoadFileFullPath(const std::filesystem::path& dataPath) {
+    template <class T>
+    static T LoadFileFullPath(const std::filesystem::path& dataPath) {
         return engine::BinaryArchive::ReadFile<T>(dataPath);
     }
     // Bytes in the save-file form (packaged configuration copy).
-    template <class T> static T ConvertByteArrayToSerializeObject(std::span<const uint8_t> bytes) {
+    template <class T>
+    static T ConvertByteArrayToSerializeObject(std::span<const uint8_t> bytes) {
         return engine::BinaryArchive::FromBytes<T>(bytes);
     }
 

@@ -27,7 +27,8 @@ std::string TimeText::GetTimeString(double totalSeconds) {
     } else {
         const int64_t minutesPart = s / 60;
         const auto secondsPart = static_cast<int64_t>(std::fmod(totalSeconds, 60.0));
-        std::snprintf(out, sizeof out, "%lld:%02lld", static_cast<long long>(minutesPart), static_cast<long long>(secondsPart));
+        std::snprintf(out, sizeof out, "%lld:%02lld", static_cast<long long>(minutesPart),
+                      static_cast<long long>(secondsPart));
     }
     return out;
 }

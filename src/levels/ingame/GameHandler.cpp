@@ -59,10 +59,13 @@ void GameHandler::OnEndAnimationSequence() {
     auto push = [self, afterCinematic] {
         UIManager* u = UIManager::Instance();
         if (!u) return;
-        u->PushMenu(MenuType::MENU_RESULT, [self, afterCinematic] {
-            if (self && self->SwitchCamera) self->SwitchCamera->Raise();
-            if (afterCinematic) FadeOut();
-        }, true);
+        u->PushMenu(
+            MenuType::MENU_RESULT,
+            [self, afterCinematic] {
+                if (self && self->SwitchCamera) self->SwitchCamera->Raise();
+                if (afterCinematic) FadeOut();
+            },
+            true);
     };
     if (afterCinematic) FadeIn(push);
     else push();
@@ -78,7 +81,8 @@ void GameHandler::OnLevelMissing() {
     if (ui->IsMenuInTransition()) {
         engine::Ref<GameHandler> self(this);
         StartRoutine([](engine::Ref<GameHandler> s) -> engine::Routine {
-            co_await engine::WaitWhile([] { return UIManager::Instance() && UIManager::Instance()->IsMenuInTransition(); });
+            co_await engine::WaitWhile(
+                [] { return UIManager::Instance() && UIManager::Instance()->IsMenuInTransition(); });
             if (s) s->OnLevelMissing();
         }(self));
         return;

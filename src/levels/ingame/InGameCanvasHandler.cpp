@@ -112,10 +112,13 @@ void InGameCanvasHandler::OnEndAnimation() {
         closeOverlay();
         UIManager* ui = UIManager::Instance();
         if (!ui) return;
-        ui->PushMenu(MenuType::MENU_CINEMATIC, [self, cinematic] {
-            if (self && self->CinematicEvent) self->CinematicEvent->Raise(cinematic);
-            FadeOut();
-        }, true);
+        ui->PushMenu(
+            MenuType::MENU_CINEMATIC,
+            [self, cinematic] {
+                if (self && self->CinematicEvent) self->CinematicEvent->Raise(cinematic);
+                FadeOut();
+            },
+            true);
     });
 }
 

@@ -53,10 +53,13 @@ void InGameMenu::OnDrawButtonPressed() {
     if (!ui || ui->IsMenuInTransition()) return;
     PlayUISound(SoundIDs::SFX_ACCEPT);
     if (Dialog* d = Dialog::Instance()) d->Cancel();
-    ui->PushMenu(MenuType::MENU_DRAW, [] {
-        if (UIManager* u = UIManager::Instance())
-            if (auto* draw = dynamic_cast<MenuDraw*>(u->GetCurrentMenu())) draw->UpdateContent();
-    }, true);
+    ui->PushMenu(
+        MenuType::MENU_DRAW,
+        [] {
+            if (UIManager* u = UIManager::Instance())
+                if (auto* draw = dynamic_cast<MenuDraw*>(u->GetCurrentMenu())) draw->UpdateContent();
+        },
+        true);
 }
 
 }  // namespace Marrowick

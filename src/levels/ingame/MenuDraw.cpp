@@ -78,7 +78,8 @@ void MenuDraw::OnStartPlayingAnimShow() {
     Show(SaveButton, false);
     SetButtons(false);
     if (LevelInfo)
-        LevelInfo->SetText(Localization::Format("{0} {1}", {Localization::GetTextWithID("UI_LEVEL"), std::to_string(LevelNumber(roundInfo))}));
+        LevelInfo->SetText(Localization::Format(
+            "{0} {1}", {Localization::GetTextWithID("UI_LEVEL"), std::to_string(LevelNumber(roundInfo))}));
 }
 
 void MenuDraw::OnEndPlayingAnimShow() {
@@ -124,7 +125,8 @@ void MenuDraw::UpdateContent() {
     } catch (const std::exception& e) {
         Logger::Error(e.what(), TAG);
     }
-    InfoContent->SetText(Localization::Format(Localization::GetTextWithID("UI_DRAW"), {"<color=#FF7A7A>" + prefixed + "</color>"}));
+    InfoContent->SetText(
+        Localization::Format(Localization::GetTextWithID("UI_DRAW"), {"<color=#FF7A7A>" + prefixed + "</color>"}));
 }
 
 void MenuDraw::OnRewardVideoLoaded() {

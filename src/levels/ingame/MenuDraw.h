@@ -70,8 +70,8 @@ private:
     void SetButtons(bool show);
     bool videoHooked_ = false;
     bool hintInfoHooked_ = false;
-    bool correct_ = false;   // a correct guess in this session
-    bool locked_ = false;    // the level has been won
+    bool correct_ = false;  // a correct guess in this session
+    bool locked_ = false;   // the level has been won
     bool toastShown_ = false;
     int attempt_ = 0;
     bool HasDrawing();

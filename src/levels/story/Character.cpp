@@ -42,12 +42,14 @@ void Character::Awake() {
     if (!autoTriggerDialog) return;
     if (!MenuFocus) Logger::Error("No focus channel: " + gameObject()->name() + " will not speak", "[Character]");
     ListenAtRunTime<MenuTypeEventListener>(this, MenuFocus, [this](MenuType t) { OnMenuFocus(t); });
-    if (MenuDefocus) ListenAtRunTime<MenuTypeEventListener>(this, MenuDefocus, [this](MenuType t) { OnMenuDefocus(t); });
+    if (MenuDefocus)
+        ListenAtRunTime<MenuTypeEventListener>(this, MenuDefocus, [this](MenuType t) { OnMenuDefocus(t); });
 }
 
 void Character::OnEnable() {
     // The animation controller is on the character or on its body.
-    if (auto* animator = gameObject()->GetComponentInChildren<engine::Animator>(false)) animator->SetTrigger(defaultTrigger);
+    if (auto* animator = gameObject()->GetComponentInChildren<engine::Animator>(false))
+        animator->SetTrigger(defaultTrigger);
 }
 
 void Character::OnMenuDefocus(MenuType type) {
@@ -90,7 +92,12 @@ void Character::TriggerDialog() {
     std::string key = "DIALOG_" + UpperUnderscored(Trimmed(roundInfo->GetExactCurrentItemName()));
     std::string text = ProcessContent(Localization::GetTextWithID(key));
     engine::Ref<Character> self(this);
-    dialog->SetContent(text, [self] { if (self) self->OnDialogDone(); }, this);
+    dialog->SetContent(
+        text,
+        [self] {
+            if (self) self->OnDialogDone();
+        },
+        this);
     dialog->Show(transform()->position(), false);
 }
 

@@ -27,7 +27,8 @@ void CinematicController::Awake() {
 }
 
 void CinematicController::Start() {
-    if (engine::Camera* main = engine::Camera::main()) saveMainCamera = engine::Ref<engine::GameObject>(main->gameObject());
+    if (engine::Camera* main = engine::Camera::main())
+        saveMainCamera = engine::Ref<engine::GameObject>(main->gameObject());
 }
 
 void CinematicController::OnCinematicTriggered(const std::string& trigger) {
@@ -39,7 +40,8 @@ void CinematicController::OnCinematicTriggered(const std::string& trigger) {
     }
     triggerValue = trigger;
     if (!saveMainCamera)
-        if (engine::Camera* main = engine::Camera::main()) saveMainCamera = engine::Ref<engine::GameObject>(main->gameObject());
+        if (engine::Camera* main = engine::Camera::main())
+            saveMainCamera = engine::Ref<engine::GameObject>(main->gameObject());
     if (saveMainCamera) saveMainCamera->SetActive(false);
     if (cinematicCamera) cinematicCamera->SetActive(true);
 }

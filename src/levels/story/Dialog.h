@@ -36,7 +36,8 @@ public:
     // Ignored (false) while a text runs; the callback of an ignored line never runs.
     // `owner`: the object whose leaving cancels the line (see Cancel).
     bool SetContent(const std::string& content, std::function<void()> callback, const engine::Object* owner = nullptr);
-    bool SetContents(std::vector<std::string> lines, std::function<void()> callback, const engine::Object* owner = nullptr);
+    bool SetContents(std::vector<std::string> lines, std::function<void()> callback,
+                     const engine::Object* owner = nullptr);
     void Show(engine::Vector3 worldPosition, bool showAvatar);
     void Hide();
     // Stops the running line and forgets its callback; with an owner, only that owner's line.

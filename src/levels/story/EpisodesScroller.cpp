@@ -18,7 +18,8 @@ using Quillfen::Utilities::Logger;
 
 void EpisodesScroller::Awake() {
     if (scrollRect)
-        listenerId_ = scrollRect->onValueChanged.AddListener([this](engine::Vector2 v) { OnScrollPositionChanged(v.x); }, this);
+        listenerId_ = scrollRect->onValueChanged.AddListener(
+            [this](engine::Vector2 v) { OnScrollPositionChanged(v.x); }, this);
     // Until the level select says how many pages it built, one per full episode of the table.
     if (!setUp_) {
         int levels = GameSettings::Levels ? static_cast<int>(GameSettings::Levels->size()) : 0;

@@ -25,7 +25,7 @@ public:
     RoundInfo* roundInfo = nullptr;
     SaveGameData* gameData = nullptr;
     engine::Ref<engine::Transform> dotGroup;
-    std::string dotItemTemplate;           // template name of one dot (an Image)
+    std::string dotItemTemplate;  // template name of one dot (an Image)
     engine::Color activeDotColor = engine::Color::White();
     engine::Color inactiveDotColor{1, 1, 1, 0.35f};
     engine::Ref<engine::ScrollRect> scrollRect;

@@ -64,9 +64,8 @@ void LevelItem::UpdateTexture() {
         return;
     }
     imgDraw->gameObject()->SetActive(true);
-    imgDraw->SetSprite(engine::Sprite::Create(picture, {0, 0, static_cast<float>(picture->Width()),
-                                                        static_cast<float>(picture->Height())},
-                                              {0.5f, 0.5f}, 100));
+    imgDraw->SetSprite(engine::Sprite::Create(
+        picture, {0, 0, static_cast<float>(picture->Width()), static_cast<float>(picture->Height())}, {0.5f, 0.5f}, 100));
 }
 
 void LevelItem::OnEnable() {
@@ -83,7 +82,8 @@ void LevelItem::OnButtonPressed() {
 // ---- Episode --------------------------------------------------------------------------------
 
 void Episode::UpdateTitle() {
-    if (Title && episodeIndex >= 0) Title->SetText(Localization::GetTextWithID("UI_EPISODE") + " " + std::to_string(episodeIndex + 1));
+    if (Title && episodeIndex >= 0)
+        Title->SetText(Localization::GetTextWithID("UI_EPISODE") + " " + std::to_string(episodeIndex + 1));
 }
 
 void Episode::OnEnable() { UpdateTitle(); }
@@ -168,7 +168,8 @@ void MenuLevel::Initialize() {
     if (static_cast<int>(episodeBanner.size()) < pages)
         Logger::Error(std::to_string(pages) + " episodes but " + std::to_string(episodeBanner.size()) + " banners", kTag);
     float width = 1080;
-    if (auto* canvas = EpisodeParent ? dynamic_cast<engine::RectTransform*>(transform()) : nullptr) width = canvas->rect().width;
+    if (auto* canvas = EpisodeParent ? dynamic_cast<engine::RectTransform*>(transform()) : nullptr)
+        width = canvas->rect().width;
     for (int p = 0; p < pages; ++p) {
         engine::GameObject* go = engine::Template::InstantiateNamed(EpisodeTemplate, EpisodeParent);
         Episode* page = go ? go->GetComponent<Episode>() : nullptr;
@@ -192,7 +193,9 @@ void MenuLevel::OnEnable() { TrackingManager::SendEvent("reach_menu_select_scree
 
 void MenuLevel::LateUpdate() {
     // Only the pages in the view draw (at most two while a page snaps).
-    auto* view = epsSroller && epsSroller->scrollRect ? dynamic_cast<engine::RectTransform*>(epsSroller->scrollRect->transform()) : nullptr;
+    auto* view = epsSroller && epsSroller->scrollRect
+                     ? dynamic_cast<engine::RectTransform*>(epsSroller->scrollRect->transform())
+                     : nullptr;
     if (!view) return;
     const engine::Rect v = view->WorldRect();
     for (Episode* page : pages_) {

@@ -104,7 +104,9 @@ void PopupReplay::OnShareButtonPressed() {
         return;
     }
     engine::Ref<PopupReplay> self(this);
-    StoryHooks::PushMenu(MenuType::POPUP_SHARE, false, [self] { if (self) self->isShowPopupShare = true; });
+    StoryHooks::PushMenu(MenuType::POPUP_SHARE, false, [self] {
+        if (self) self->isShowPopupShare = true;
+    });
 }
 
 }  // namespace Marrowick

@@ -58,10 +58,8 @@ bool SOHolder::AnnouncementCanShow() {
         case MenuType::MENU_INGAME:
         case MenuType::MENU_DRAW:
         case MenuType::MENU_CINEMATIC:
-        case MenuType::MENU_LOADING:
-            return false;
-        default:
-            return true;
+        case MenuType::MENU_LOADING: return false;
+        default: return true;
     }
 }
 

@@ -41,20 +41,26 @@ void StoryHooks::StartLevel(int levelIndex) {
     }
     // The episode's content first (the loading menu when it is not in yet), then fade in, load
     // the level, show the in-game menu, preload its scene and fade out.
-    ui->StartCheckingEpisode(GameSettings::EpisodeOfLevel(levelIndex), [levelIndex] {
-        auto enter = [levelIndex] {
-            LevelSpawner* spawner = LevelSpawner::Instance();
-            UIManager* u = UIManager::Instance();
-            if (!spawner || !u) return;
-            spawner->LoadLevel(levelIndex + 1);
-            u->PushMenu(MenuType::MENU_INGAME, [] {
-                if (LevelSpawner* s = LevelSpawner::Instance()) s->PreloadScene();
-                if (Transition* t = Transition::Instance()) t->TriggerTransitionOut();
-            }, true);
-        };
-        if (Transition* t = Transition::Instance()) t->TriggerTransitionIn(enter);
-        else enter();
-    }, false, false);
+    ui->StartCheckingEpisode(
+        GameSettings::EpisodeOfLevel(levelIndex),
+        [levelIndex] {
+            auto enter = [levelIndex] {
+                LevelSpawner* spawner = LevelSpawner::Instance();
+                UIManager* u = UIManager::Instance();
+                if (!spawner || !u) return;
+                spawner->LoadLevel(levelIndex + 1);
+                u->PushMenu(
+                    MenuType::MENU_INGAME,
+                    [] {
+                        if (LevelSpawner* s = LevelSpawner::Instance()) s->PreloadScene();
+                        if (Transition* t = Transition::Instance()) t->TriggerTransitionOut();
+                    },
+                    true);
+            };
+            if (Transition* t = Transition::Instance()) t->TriggerTransitionIn(enter);
+            else enter();
+        },
+        false, false);
 }
 
 }  // namespace Marrowick

@@ -37,9 +37,9 @@ using namespace PopupHelpers;
 const std::map<std::string, char>& MorseEntry::morseCodeMap() {
     // International Morse code, "0" a dot and "1" a dash; built once for the run.
     static const std::map<std::string, char> map = [] {
-        const char* letters[] = {"01",   "1000", "1010", "100",  "0",    "0010", "110",  "0000", "00",
-                                 "0111", "101",  "0100", "11",   "10",   "111",  "0110", "1101", "010",
-                                 "000",  "1",    "001",  "0001", "011",  "1001", "1011", "1100"};
+        const char* letters[] = {"01",   "1000", "1010", "100",  "0",   "0010", "110",  "0000", "00",
+                                 "0111", "101",  "0100", "11",   "10",  "111",  "0110", "1101", "010",
+                                 "000",  "1",    "001",  "0001", "011", "1001", "1011", "1100"};
         const char* digits[] = {"11111", "01111", "00111", "00011", "00001",
                                 "00000", "10000", "11000", "11100", "11110"};
         std::map<std::string, char> m;

@@ -28,7 +28,7 @@ class RoundInfo;
 class PopupLanguages : public PopupItem {
 public:
     LanguageData* languageData = nullptr;
-    std::string LanguagePref;                      // template of one language button
+    std::string LanguagePref;  // template of one language button
     engine::Ref<engine::Transform> Content;
     bool isStarted = false;
     int activeIndex = -1;

@@ -49,9 +49,7 @@ void PopupPause::OnMenuSelectButtonPressed() {
         ui->WhenIdle([fadeOut] {
             UI()->PushMenu(
                 MenuType::MENU_MAIN,
-                [fadeOut] {
-                    UI()->WhenIdle([fadeOut] { UI()->PushMenu(MenuType::MENU_LEVEL_SELECT, fadeOut); });
-                },
+                [fadeOut] { UI()->WhenIdle([fadeOut] { UI()->PushMenu(MenuType::MENU_LEVEL_SELECT, fadeOut); }); },
                 true, false);
         });
     };

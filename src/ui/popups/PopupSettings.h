@@ -28,7 +28,7 @@ class RoundInfo;
 
 class PopupSettings : public PopupItem {
 public:
-    std::string buildVersion = "1.0";   // build information (the boot's game description fills it later)
+    std::string buildVersion = "1.0";  // build information (the boot's game description fills it later)
     std::string buildNumber = "1";
     engine::Ref<engine::Text> debugInfo;
     engine::Ref<engine::UIImage> CurrentLanguage;

@@ -28,7 +28,7 @@ class RoundInfo;
 class PopupShare : public PopupItem {
 public:
     engine::Ref<engine::Text> ItemName;
-    engine::Ref<engine::GameObject> picture;   // a RawImage showing the drawing
+    engine::Ref<engine::GameObject> picture;  // a RawImage showing the drawing
     engine::Ref<engine::Text> EndGamePhrase;
     RoundInfo* roundInfo = nullptr;
     BasicEvent* ShareEvent = nullptr;

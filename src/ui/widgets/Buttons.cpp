@@ -13,7 +13,8 @@ namespace {
 // template set it, white for the kit's pictures).
 void Paint(engine::Graphic* g, engine::Color c) {
     for (engine::Button* b : g->gameObject()->GetComponents<engine::Button>()) {
-        engine::Graphic* target = b->targetGraphic ? b->targetGraphic.Get() : b->gameObject()->GetComponent<engine::Graphic>();
+        engine::Graphic* target = b->targetGraphic ? b->targetGraphic.Get()
+                                                   : b->gameObject()->GetComponent<engine::Graphic>();
         if (target == g) {
             b->normalColor = c;
             return;

@@ -10,7 +10,8 @@
 
 namespace Marrowick {
 
-std::shared_ptr<engine::Font> DisplayFont::Combine(const std::string& fontName, const std::shared_ptr<engine::Font>& base) {
+std::shared_ptr<engine::Font> DisplayFont::Combine(const std::string& fontName,
+                                                   const std::shared_ptr<engine::Font>& base) {
     // One combined font per (display font, base font), so text caches keyed by font stay warm.
     static std::map<std::pair<std::string, uint64_t>, std::weak_ptr<engine::Font>> made;
     const auto key = std::make_pair(fontName, base ? base->Id() : 0);

@@ -21,24 +21,24 @@ extern "C" {
 #endif
 
 typedef enum TfLiteStatus {
-  kTfLiteOk = 0,
-  kTfLiteError = 1,
-  kTfLiteDelegateError = 2,
+    kTfLiteOk = 0,
+    kTfLiteError = 1,
+    kTfLiteDelegateError = 2,
 } TfLiteStatus;
 
 typedef enum TfLiteType {
-  kTfLiteNoType = 0,
-  kTfLiteFloat32 = 1,
-  kTfLiteInt32 = 2,
-  kTfLiteUInt8 = 3,
-  kTfLiteInt64 = 4,
-  kTfLiteString = 5,
-  kTfLiteBool = 6,
-  kTfLiteInt16 = 7,
-  kTfLiteComplex64 = 8,
-  kTfLiteInt8 = 9,
-  kTfLiteFloat16 = 10,
-  kTfLiteFloat64 = 11,
+    kTfLiteNoType = 0,
+    kTfLiteFloat32 = 1,
+    kTfLiteInt32 = 2,
+    kTfLiteUInt8 = 3,
+    kTfLiteInt64 = 4,
+    kTfLiteString = 5,
+    kTfLiteBool = 6,
+    kTfLiteInt16 = 7,
+    kTfLiteComplex64 = 8,
+    kTfLiteInt8 = 9,
+    kTfLiteFloat16 = 10,
+    kTfLiteFloat64 = 11,
 } TfLiteType;
 
 typedef struct TfLiteModel TfLiteModel;
@@ -84,33 +84,33 @@ MW_TFL_MAP void TFL_DeleteModel(TfLiteModel* m) { TfLiteModelDelete(m); }
 MW_TFL_MAP TfLiteInterpreterOptions* TFL_NewInterpreterOptions(void) { return TfLiteInterpreterOptionsCreate(); }
 MW_TFL_MAP void TFL_DeleteInterpreterOptions(TfLiteInterpreterOptions* o) { TfLiteInterpreterOptionsDelete(o); }
 MW_TFL_MAP void TFL_InterpreterOptionsSetNumThreads(TfLiteInterpreterOptions* o, int32_t n) {
-  TfLiteInterpreterOptionsSetNumThreads(o, n);
+    TfLiteInterpreterOptionsSetNumThreads(o, n);
 }
 MW_TFL_MAP void TFL_InterpreterOptionsSetErrorReporter(TfLiteInterpreterOptions* o, TFL_ErrorReporter r, void* u) {
-  TfLiteInterpreterOptionsSetErrorReporter(o, r, u);
+    TfLiteInterpreterOptionsSetErrorReporter(o, r, u);
 }
 MW_TFL_MAP TfLiteInterpreter* TFL_NewInterpreter(const TfLiteModel* m, const TfLiteInterpreterOptions* o) {
-  return TfLiteInterpreterCreate(m, o);
+    return TfLiteInterpreterCreate(m, o);
 }
 MW_TFL_MAP void TFL_DeleteInterpreter(TfLiteInterpreter* i) { TfLiteInterpreterDelete(i); }
 MW_TFL_MAP int32_t TFL_InterpreterGetInputTensorCount(const TfLiteInterpreter* i) {
-  return TfLiteInterpreterGetInputTensorCount(i);
+    return TfLiteInterpreterGetInputTensorCount(i);
 }
 MW_TFL_MAP TfLiteTensor* TFL_InterpreterGetInputTensor(const TfLiteInterpreter* i, int32_t k) {
-  return TfLiteInterpreterGetInputTensor(i, k);
+    return TfLiteInterpreterGetInputTensor(i, k);
 }
 MW_TFL_MAP TfLiteStatus TFL_InterpreterResizeInputTensor(TfLiteInterpreter* i, int32_t k, const int* d, int32_t n) {
-  return TfLiteInterpreterResizeInputTensor(i, k, d, n);
+    return TfLiteInterpreterResizeInputTensor(i, k, d, n);
 }
 MW_TFL_MAP TfLiteStatus TFL_InterpreterAllocateTensors(TfLiteInterpreter* i) {
-  return TfLiteInterpreterAllocateTensors(i);
+    return TfLiteInterpreterAllocateTensors(i);
 }
 MW_TFL_MAP TfLiteStatus TFL_InterpreterInvoke(TfLiteInterpreter* i) { return TfLiteInterpreterInvoke(i); }
 MW_TFL_MAP int32_t TFL_InterpreterGetOutputTensorCount(const TfLiteInterpreter* i) {
-  return TfLiteInterpreterGetOutputTensorCount(i);
+    return TfLiteInterpreterGetOutputTensorCount(i);
 }
 MW_TFL_MAP const TfLiteTensor* TFL_InterpreterGetOutputTensor(const TfLiteInterpreter* i, int32_t k) {
-  return TfLiteInterpreterGetOutputTensor(i, k);
+    return TfLiteInterpreterGetOutputTensor(i, k);
 }
 MW_TFL_MAP TfLiteType TFL_TensorType(const TfLiteTensor* t) { return TfLiteTensorType(t); }
 MW_TFL_MAP int32_t TFL_TensorNumDims(const TfLiteTensor* t) { return TfLiteTensorNumDims(t); }
@@ -119,10 +119,10 @@ MW_TFL_MAP size_t TFL_TensorByteSize(const TfLiteTensor* t) { return TfLiteTenso
 MW_TFL_MAP void* TFL_TensorData(const TfLiteTensor* t) { return TfLiteTensorData(t); }
 MW_TFL_MAP const char* TFL_TensorName(const TfLiteTensor* t) { return TfLiteTensorName(t); }
 MW_TFL_MAP TfLiteStatus TFL_TensorCopyFromBuffer(TfLiteTensor* t, const void* d, size_t n) {
-  return TfLiteTensorCopyFromBuffer(t, d, n);
+    return TfLiteTensorCopyFromBuffer(t, d, n);
 }
 MW_TFL_MAP TfLiteStatus TFL_TensorCopyToBuffer(const TfLiteTensor* t, void* d, size_t n) {
-  return TfLiteTensorCopyToBuffer(t, d, n);
+    return TfLiteTensorCopyToBuffer(t, d, n);
 }
 #undef MW_TFL_MAP
 
